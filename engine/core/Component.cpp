@@ -1,0 +1,53 @@
+#include "engine/core/Component.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+
+namespace tw {
+
+Component::~Component() = default;
+
+Transform* Component::transform() const noexcept { return gameObject_->transform(); }
+World& Component::world() const noexcept { return gameObject_->world(); }
+const std::string& Component::objectName() const { return gameObject_->name(); }
+const std::string& Component::tag() const { return gameObject_->tag(); }
+bool Component::CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
+
+void Component::setEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  world().componentEnabledChanged(*this);
+}
+
+bool Component::isActiveAndEnabled() const noexcept {
+  return enabled_ && !destroyed() && gameObject_->activeInHierarchy();
+}
+
+void Component::invokable(std::string name, std::function<void()> fn) {
+  for (auto& [n, f] : invokables_)
+    if (n == name) {
+      f = std::move(fn);
+      return;
+    }
+  invokables_.emplace_back(std::move(name), std::move(fn));
+}
+
+const std::function<void()>* Component::findInvokable(std::string_view name) const {
+  for (const auto& [n, f] : invokables_)
+    if (n == name) return &f;
+  return nullptr;
+}
+
+void Component::Invoke(std::string_view method, float delay) { world().scheduleInvoke(*this, std::string(method), delay, -1.0f); }
+void Component::InvokeRepeating(std::string_view method, float delay, float rate) {
+  world().scheduleInvoke(*this, std::string(method), delay, rate);
+}
+void Component::CancelInvoke(std::string_view method) { world().cancelInvoke(*this, method); }
+void Component::CancelInvoke() { world().cancelInvoke(*this, {}); }
+bool Component::IsInvoking(std::string_view method) const { return world().isInvoking(*this, method); }
+
+CoroutineId Component::StartCoroutine(Coroutine routine) { return world().startCoroutine(*this, std::move(routine)); }
+void Component::StopCoroutine(CoroutineId id) { world().stopCoroutine(id); }
+void Component::StopAllCoroutines() { world().stopCoroutines(*this); }
+
+}  // namespace tw

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Coroutine.hpp"
+#include "engine/core/Object.hpp"
+
+namespace tw {
+
+class GameObject;
+class Transform;
+class World;
+
+// A behaviour attached to a game object. The world calls the virtual callbacks at the
+// moments its frame defines; every callback is optional.
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  [[nodiscard]] GameObject* gameObject() const noexcept { return gameObject_; }
+  [[nodiscard]] Transform* transform() const noexcept;
+  [[nodiscard]] World& world() const noexcept;
+  [[nodiscard]] const std::string& objectName() const;
+  [[nodiscard]] const std::string& tag() const;
+  [[nodiscard]] bool CompareTag(std::string_view t) const;
+
+  [[nodiscard]] bool enabled() const noexcept { return enabled_; }
+  void setEnabled(bool on);
+  // Enabled, on an object active in the hierarchy, and not destroyed.
+  [[nodiscard]] bool isActiveAndEnabled() const noexcept;
+
+  template <class T>
+  [[nodiscard]] T* GetComponent() const;
+
+  // Delayed calls by name, on methods this component registered with invokable().
+  void Invoke(std::string_view method, float delay);
+  void InvokeRepeating(std::string_view method, float delay, float rate);
+  void CancelInvoke(std::string_view method);
+  void CancelInvoke();
+  [[nodiscard]] bool IsInvoking(std::string_view method) const;
+
+  CoroutineId StartCoroutine(Coroutine routine);
+  void StopCoroutine(CoroutineId id);
+  void StopAllCoroutines();
+
+  // Callbacks. Physics and pointer callbacks live on the rooms that raise them.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+  // Lifecycle state, for the world.
+  [[nodiscard]] bool awoken() const noexcept { return awoken_; }
+  [[nodiscard]] bool started() const noexcept { return started_; }
+  [[nodiscard]] bool destroyed() const noexcept { return destroyRequested_ || !alive(); }
+
+ protected:
+  Component() = default;
+  // Makes `method` callable by Invoke and InvokeRepeating.
+  void invokable(std::string name, std::function<void()> fn);
+
+ private:
+  friend class GameObject;
+  friend class Transform;
+  friend class World;
+  const std::function<void()>* findInvokable(std::string_view name) const;
+
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableNotified_ = false;  // OnEnable delivered and OnDisable not yet
+  bool destroyRequested_ = false;
+  bool isTransform_ = false;
+  std::vector<std::pair<std::string, std::function<void()>>> invokables_;
+};
+
+}  // namespace tw

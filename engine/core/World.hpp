@@ -1,0 +1,215 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Clock.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Coroutine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Time.hpp"
+
+namespace tw {
+
+class PrefsStore;
+
+// An engine room that takes part in the frame (physics, input, pointer events, drawing).
+// The world calls these hooks at their places in the frame order.
+class WorldModule {
+ public:
+  virtual ~WorldModule() = default;
+  virtual void sampleInput() {}
+  virtual void afterFixedUpdate(float /*dt*/) {}  // the physics step and its callbacks
+  virtual void pointerEvents() {}
+  virtual void draw() {}
+  // A component became enabled-and-active (true) or stopped being so (false).
+  virtual void componentActiveChanged(Component& /*c*/, bool /*active*/) {}
+  virtual void componentDestroyed(Component& /*c*/) {}
+};
+
+struct ApplicationSettings {
+  int targetFrameRate = -1;
+  std::string version = TW_VERSION;
+  std::filesystem::path persistentDataPath;
+  bool quitRequested = false;
+  bool isFocused = true;
+  bool isPaused = false;
+};
+
+struct ScreenSettings {
+  int width = 1080;
+  int height = 1920;
+  int sleepTimeout = -2;  // SystemSetting; NeverSleep is -1
+  static constexpr int NeverSleep = -1;
+  static constexpr int SystemSetting = -2;
+};
+
+// Owns the scene, the clock, the engine rooms and the queues, and runs the frame.
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world that the engine statics (Time, Random, Screen, PlayerPrefs, ...) reach: the most
+  // recently made one that still exists, unless another is made current.
+  static World& current();
+  static bool hasCurrent();
+  void makeCurrent();
+
+  // --- objects ---
+  GameObject* CreateGameObject(std::string name = "New Game Object");
+  // A template object: copied by Instantiate, never run.
+  GameObject* CreateTemplate(std::string name);
+  // Creates with a transform of a derived type (e.g. a rectangle transform).
+  GameObject* CreateGameObject(std::string name, std::unique_ptr<Transform> transform, bool isTemplate = false);
+
+  // Destroy at the end of the frame, or after `delay` seconds of scaled time.
+  void Destroy(Object* obj, float delay = 0.0f);
+  void DestroyImmediate(Object* obj);
+  void DontDestroyOnLoad(GameObject* go);
+
+  [[nodiscard]] std::vector<GameObject*> rootObjects() const;
+  [[nodiscard]] GameObject* Find(std::string_view name) const;           // active objects only
+  [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;     // active objects only
+  [[nodiscard]] std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
+    for (Component* c : behaviours_)
+      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed() && (includeInactive || c->gameObject()->activeInHierarchy()))
+        return t;
+    return nullptr;
+  }
+  template <class T>
+  [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Component* c : behaviours_)
+      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed() && (includeInactive || c->gameObject()->activeInHierarchy()))
+        out.push_back(t);
+    return out;
+  }
+  // Destroys every object not marked to survive scene loads, at once.
+  void unloadScene();
+
+  // --- frame ---
+  // One frame with this much unscaled time since the last.
+  void step(float realDeltaSeconds);
+  void sendApplicationFocus(bool focused);
+  void sendApplicationPause(bool paused);
+  void sendApplicationQuit();
+
+  [[nodiscard]] TimeState& time() noexcept { return time_; }
+  [[nodiscard]] const TimeState& time() const noexcept { return time_; }
+  [[nodiscard]] RandomSource& random() noexcept { return random_; }
+  [[nodiscard]] Clock& clock() noexcept { return clock_; }
+  void setClock(Clock c) { clock_ = c; }
+  [[nodiscard]] LocalDateTime now() const { return clock_.now(time_.realtimeSinceStartup); }
+  [[nodiscard]] ApplicationSettings& application() noexcept { return app_; }
+  [[nodiscard]] ScreenSettings& screen() noexcept { return screen_; }
+
+  // The persisted store; an in-memory one until a data directory is opened.
+  [[nodiscard]] PrefsStore& prefs();
+  void setPrefs(std::unique_ptr<PrefsStore> store);
+
+  // --- engine rooms ---
+  template <class M, class... Args>
+  M& addModule(Args&&... args) {
+    auto m = std::make_unique<M>(std::forward<Args>(args)...);
+    M& ref = *m;
+    modules_.push_back(std::move(m));
+    moduleIndex_[std::type_index(typeid(M))] = &ref;
+    return ref;
+  }
+  template <class M>
+  [[nodiscard]] M* module() const {
+    auto it = moduleIndex_.find(std::type_index(typeid(M)));
+    return it == moduleIndex_.end() ? nullptr : static_cast<M*>(it->second);
+  }
+
+  // --- for the core's own classes ---
+  // Runs one callback; an exception is logged as an error and the frame goes on.
+  template <class F>
+  void guarded(F&& f) noexcept {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      reportException(e.what());
+    } catch (...) {
+      reportException("unknown exception");
+    }
+  }
+  void componentAdded(Component& c);
+  void activeChanged(GameObject& go);         // after activeSelf or the parent changed
+  void componentEnabledChanged(Component& c);  // after the enabled flag changed
+  void scheduleInvoke(Component& c, std::string method, float delay, float rate);
+  void cancelInvoke(Component& c, std::string_view method);
+  [[nodiscard]] bool isInvoking(const Component& c, std::string_view method) const;
+  CoroutineId startCoroutine(Component& c, Coroutine routine);
+  void stopCoroutine(CoroutineId id);
+  void stopCoroutines(const Component& c);
+  void suspendRoutine(Coroutine::Handle h, detail::WaitKind kind, float seconds);
+  [[nodiscard]] std::size_t pendingRoutineCount() const { return routines_.size(); }
+  [[nodiscard]] std::size_t objectCount() const { return objects_.size(); }
+
+ private:
+  struct Invocation;
+  struct DelayedDestroy;
+
+  void reportException(const char* what);
+  void startPass();
+  void runFixedSteps();
+  void forEachBehaviour(void (Component::*callback)(), bool needsStart);
+  void runDelayedWork();
+  void runInvocations();
+  void runRoutines();
+  void runDelayedDestroys();
+  void destroyPending();
+  void destroyNow(GameObject& go);
+  void destroyNow(Component& c);
+  void collectSubtree(GameObject& go, std::vector<GameObject*>& out);
+  void refreshActive(GameObject& go, bool parentActive);
+  void setEnableNotified(Component& c, bool on);
+  void finishRoutine(std::size_t index);
+  void releaseGraveyard();
+
+  // Scaled and fixed clocks in double so that long runs of 1/60 s frames do not drift.
+  struct Clocks {
+    double time = 0.0;
+    double fixedTime = 0.0;
+    double unscaled = 0.0;
+  };
+  Clocks clocks_;
+  TimeState time_;
+  RandomSource random_;
+  Clock clock_;
+  ApplicationSettings app_;
+  ScreenSettings screen_;
+  std::unique_ptr<PrefsStore> prefs_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> behaviours_;  // every non-transform component of a live object, in creation order
+  std::vector<Component*> pendingStart_;
+  std::vector<Object*> pendingDestroy_;
+  std::vector<std::unique_ptr<GameObject>> graveyard_;
+  std::vector<std::unique_ptr<Component>> componentGraveyard_;
+  std::vector<std::unique_ptr<Invocation>> invocations_;
+  std::vector<std::unique_ptr<DelayedDestroy>> delayedDestroys_;
+  std::vector<std::unique_ptr<detail::RoutineRecord>> routines_;
+  std::uint64_t sequence_ = 0;
+  std::uint64_t nextRoutineId_ = 1;
+  bool behavioursDirty_ = false;
+
+  std::vector<std::unique_ptr<WorldModule>> modules_;
+  std::map<std::type_index, WorldModule*> moduleIndex_;
+  World* previousCurrent_ = nullptr;
+
+  friend class GameObject;
+};
+
+}  // namespace tw

@@ -1,0 +1,44 @@
+#include "engine/math/AnimationCurve.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tw {
+
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
+  std::stable_sort(keys_.begin(), keys_.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+}
+
+AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
+  const float slope = t1 != t0 ? (v1 - v0) / (t1 - t0) : 0.0f;
+  return AnimationCurve({{t0, v0, 0.0f, slope}, {t1, v1, slope, 0.0f}});
+}
+
+AnimationCurve AnimationCurve::Constant(float t0, float t1, float v) {
+  return AnimationCurve({{t0, v, 0, 0}, {t1, v, 0, 0}});
+}
+
+void AnimationCurve::AddKey(Keyframe k) {
+  auto it = std::upper_bound(keys_.begin(), keys_.end(), k.time,
+                             [](float t, const Keyframe& key) { return t < key.time; });
+  keys_.insert(it, k);
+}
+
+float AnimationCurve::Evaluate(float t) const {
+  if (keys_.empty()) return 0.0f;
+  if (t <= keys_.front().time) return keys_.front().value;
+  if (t >= keys_.back().time) return keys_.back().value;
+  auto hi = std::upper_bound(keys_.begin(), keys_.end(), t,
+                             [](float x, const Keyframe& key) { return x < key.time; });
+  const Keyframe& b = *hi;
+  const Keyframe& a = *(hi - 1);
+  const float dt = b.time - a.time;
+  if (dt <= 0.0f) return b.value;
+  if (std::isinf(a.outTangent) || std::isinf(b.inTangent)) return a.value;  // stepped
+  const float s = (t - a.time) / dt;
+  const float s2 = s * s, s3 = s2 * s;
+  const float h00 = 2 * s3 - 3 * s2 + 1, h10 = s3 - 2 * s2 + s, h01 = -2 * s3 + 3 * s2, h11 = s3 - s2;
+  return h00 * a.value + h10 * dt * a.outTangent + h01 * b.value + h11 * dt * b.inTangent;
+}
+
+}  // namespace tw
