@@ -1,6 +1,7 @@
 #include "engine/core/Component.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 
 namespace tw {
@@ -45,6 +46,18 @@ void Component::InvokeRepeating(std::string_view method, float delay, float rate
 void Component::CancelInvoke(std::string_view method) { world().cancelInvoke(*this, method); }
 void Component::CancelInvoke() { world().cancelInvoke(*this, {}); }
 bool Component::IsInvoking(std::string_view method) const { return world().isInvoking(*this, method); }
+
+bool Component::SendMessage(std::string_view method) {
+  const std::function<void()>* fn = findInvokable(method);
+  if (!fn) {
+    Debug::LogError("SendMessage " + std::string(method) + " has no receiver on " + typeNameOf(typeid(*this)) + " of '" +
+                    objectName() + "'");
+    return false;
+  }
+  const std::function<void()> call = *fn;
+  call();
+  return true;
+}
 
 CoroutineId Component::StartCoroutine(Coroutine routine) { return world().startCoroutine(*this, std::move(routine)); }
 void Component::StopCoroutine(CoroutineId id) { world().stopCoroutine(id); }

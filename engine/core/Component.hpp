@@ -41,6 +41,8 @@ class Component : public Object {
   void CancelInvoke(std::string_view method);
   void CancelInvoke();
   [[nodiscard]] bool IsInvoking(std::string_view method) const;
+  // Runs a registered method now, as scene-bound controls do; an unknown name logs an error.
+  bool SendMessage(std::string_view method);
 
   CoroutineId StartCoroutine(Coroutine routine);
   void StopCoroutine(CoroutineId id);

@@ -1,0 +1,20 @@
+#include "engine/audio/AudioSource.hpp"
+
+#include "engine/core/World.hpp"
+
+namespace tw {
+
+void AudioSource::Play() {
+  playing_ = true;
+  startedAt_ = world().time().time;
+}
+
+bool AudioSource::isPlaying() const {
+  if (!playing_) return false;
+  if (loop) return true;
+  const AudioClip* c = clip.get();
+  if (!c) return false;
+  return world().time().time - startedAt_ < c->length;
+}
+
+}  // namespace tw

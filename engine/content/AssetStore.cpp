@@ -1,0 +1,112 @@
+#include "engine/content/AssetStore.hpp"
+
+#include <fstream>
+#include <unordered_map>
+
+#include "engine/content/ContentError.hpp"
+#include "engine/content/SceneLoader.hpp"
+
+namespace tw {
+
+namespace {
+struct LoaderEntry {
+  std::vector<std::string> extensions;
+  AssetStore::Loader loader;
+};
+std::unordered_map<std::type_index, LoaderEntry>& loaders() {
+  static std::unordered_map<std::type_index, LoaderEntry> m;
+  return m;
+}
+
+// Asset paths stay inside the assets folder: no absolute paths, no "..".
+bool safeAssetPath(std::string_view p) {
+  if (p.empty() || p.front() == '/' || p.find('\\') != std::string_view::npos) return false;
+  std::filesystem::path path{std::string(p)};
+  for (const auto& part : path)
+    if (part == "..") return false;
+  return true;
+}
+}  // namespace
+
+AssetStore::AssetStore(World& world, std::filesystem::path root) : world_(&world), root_(std::move(root)) {}
+AssetStore::~AssetStore() = default;
+
+void AssetStore::registerLoader(const std::type_info& type, std::vector<std::string> extensions, Loader loader) {
+  loaders()[std::type_index(type)] = {std::move(extensions), std::move(loader)};
+}
+
+AssetStore& assetsOf(World& world) {
+  AssetStore* s = world.module<AssetStore>();
+  if (!s) throw std::logic_error("the world has no asset store");
+  return *s;
+}
+
+GameObject* AssetStore::loadTemplate(std::string_view path) {
+  const std::string key(path);
+  if (auto it = templates_.find(key); it != templates_.end() && it->second->alive()) return it->second;
+  if (!safeAssetPath(path)) throw ContentError(key, "", "", "an asset path inside the assets folder");
+  const auto file = root_ / (key + ".json");
+  if (!std::filesystem::is_regular_file(file)) throw ContentError(file.string(), "", "", "a template file; it does not exist");
+  if (loading_.count(key)) throw ContentError(file.string(), "", "", "a template that does not use itself");
+  loading_.insert(key);
+  GameObject* t = nullptr;
+  try {
+    t = loadTemplateFile(*world_, file);
+  } catch (...) {
+    loading_.erase(key);
+    throw;
+  }
+  loading_.erase(key);
+  templates_[key] = t;
+  return t;
+}
+
+std::filesystem::path AssetStore::fileFor(const std::type_info& type, std::string_view path, bool mustExist) const {
+  auto it = loaders().find(std::type_index(type));
+  if (it == loaders().end())
+    throw ContentError(std::string(path), "", "", "an asset of a loadable type; " + typeNameOf(type) + " has no loader");
+  for (const auto& ext : it->second.extensions) {
+    auto f = root_ / (std::string(path) + ext);
+    if (std::filesystem::is_regular_file(f)) return f;
+  }
+  if (mustExist)
+    throw ContentError((root_ / std::string(path)).string(), "", "",
+                       "a " + typeNameOf(type) + " asset file; none exists");
+  return {};
+}
+
+Object* AssetStore::load(const std::type_info& type, std::string_view path) {
+  const auto key = std::make_pair(std::type_index(type), std::string(path));
+  if (auto it = assets_.find(key); it != assets_.end()) return it->second.get();
+  if (!safeAssetPath(path)) throw ContentError(std::string(path), "", "", "an asset path inside the assets folder");
+  const auto file = fileFor(type, path, true);
+  auto asset = loaders().at(std::type_index(type)).loader(file, *this);
+  if (!asset) throw ContentError(file.string(), "", "", "a readable " + typeNameOf(type));
+  asset->setName(std::filesystem::path(std::string(path)).filename().string());
+  Object* raw = asset.get();
+  assets_[key] = std::move(asset);
+  return raw;
+}
+
+Object* AssetStore::tryLoad(const std::type_info& type, std::string_view path) {
+  const auto key = std::make_pair(std::type_index(type), std::string(path));
+  if (auto it = assets_.find(key); it != assets_.end()) return it->second.get();
+  if (!safeAssetPath(path) || fileFor(type, path, false).empty()) return nullptr;
+  return load(type, path);
+}
+
+Object* AssetStore::adopt(std::string path, std::unique_ptr<Object> asset) {
+  Object* raw = asset.get();
+  assets_[std::make_pair(std::type_index(typeid(*raw)), std::move(path))] = std::move(asset);
+  return raw;
+}
+
+GameObject* Resources::LoadTemplate(std::string_view path) {
+  try {
+    return assetsOf(World::current()).loadTemplate(path);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+}  // namespace tw

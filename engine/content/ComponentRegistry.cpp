@@ -1,0 +1,51 @@
+#include "engine/content/ComponentRegistry.hpp"
+
+#include <algorithm>
+
+namespace tw {
+
+const FieldInfo* ComponentType::field(std::string_view n) const {
+  for (const auto& f : fields)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+
+ComponentRegistry& ComponentRegistry::instance() {
+  static ComponentRegistry r;
+  return r;
+}
+
+ComponentType& ComponentRegistry::insert(ComponentType t) {
+  if (auto it = byName_.find(t.name); it != byName_.end()) {
+    // Registering again replaces the description (fields are rebuilt by the caller).
+    ComponentType* existing = it->second;
+    byType_.erase(existing->type);
+    *existing = std::move(t);
+    byType_[existing->type] = existing;
+    return *existing;
+  }
+  types_.push_back(std::make_unique<ComponentType>(std::move(t)));
+  ComponentType* p = types_.back().get();
+  byName_[p->name] = p;
+  byType_[p->type] = p;
+  return *p;
+}
+
+const ComponentType* ComponentRegistry::find(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+const ComponentType* ComponentRegistry::find(const std::type_info& type) const {
+  auto it = byType_.find(std::type_index(type));
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> ComponentRegistry::names() const {
+  std::vector<std::string> out;
+  for (const auto& t : types_) out.push_back(t->name);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace tw

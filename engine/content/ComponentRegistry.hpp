@@ -1,0 +1,117 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+
+namespace tw {
+
+class GameObject;
+class LoadContext;
+class CopyContext;
+
+// One scene field of a component type: its name in content files, how to read it from JSON
+// and how to copy it (with references into a copied hierarchy pointing at the copies).
+struct FieldInfo {
+  std::string name;
+  std::function<void(Component&, const nlohmann::json&, LoadContext&)> load;
+  std::function<void(Component& dst, const Component& src, const CopyContext&)> copy;
+};
+
+struct ComponentType {
+  std::string name;
+  std::type_index type;
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+
+  [[nodiscard]] const FieldInfo* field(std::string_view n) const;
+};
+
+template <class T>
+class ComponentTypeBuilder;
+
+// Every component type that content files name or Instantiate copies, with its scene fields.
+// The one description drives loading, copying and the error messages.
+class ComponentRegistry {
+ public:
+  static ComponentRegistry& instance();
+
+  // Registers T under `name` (again: replaces). Fields are added on the returned builder.
+  template <class T>
+  ComponentTypeBuilder<T> add(std::string name);
+
+  [[nodiscard]] const ComponentType* find(std::string_view name) const;
+  [[nodiscard]] const ComponentType* find(const std::type_info& type) const;
+  [[nodiscard]] std::vector<std::string> names() const;
+
+ private:
+  ComponentType& insert(ComponentType t);
+  std::vector<std::unique_ptr<ComponentType>> types_;
+  std::unordered_map<std::string, ComponentType*> byName_;
+  std::unordered_map<std::type_index, ComponentType*> byType_;
+};
+
+}  // namespace tw
+
+#include "engine/content/FieldCodec.hpp"
+
+namespace tw {
+
+template <class T>
+class ComponentTypeBuilder {
+ public:
+  explicit ComponentTypeBuilder(ComponentType& t) : type_(&t) {}
+
+  template <class M, class Base>
+  ComponentTypeBuilder& field(std::string name, M Base::*member) {
+    static_assert(std::is_base_of_v<Base, T>);
+    FieldInfo f;
+    f.name = std::move(name);
+    f.load = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+      FieldCodec<M>::load(static_cast<T&>(c).*member, j, ctx);
+    };
+    f.copy = [member](Component& dst, const Component& src, const CopyContext& ctx) {
+      M& d = static_cast<T&>(dst).*member;
+      d = static_cast<const T&>(src).*member;
+      FieldCodec<M>::remap(d, ctx);
+    };
+    type_->fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A field reached through a getter and a setter (for values the component checks).
+  template <class V, class Base>
+  ComponentTypeBuilder& property(std::string name, V (Base::*get)() const, void (Base::*set)(V)) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.load = [set](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+      std::decay_t<V> v{};
+      FieldCodec<std::decay_t<V>>::load(v, j, ctx);
+      (static_cast<T&>(c).*set)(v);
+    };
+    f.copy = [get, set](Component& dst, const Component& src, const CopyContext&) {
+      (static_cast<T&>(dst).*set)((static_cast<const T&>(src).*get)());
+    };
+    type_->fields.push_back(std::move(f));
+    return *this;
+  }
+
+ private:
+  ComponentType* type_;
+};
+
+template <class T>
+ComponentTypeBuilder<T> ComponentRegistry::add(std::string name) {
+  static_assert(std::is_base_of_v<Component, T>);
+  ComponentType t{std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, {}};
+  return ComponentTypeBuilder<T>(insert(std::move(t)));
+}
+
+}  // namespace tw

@@ -1,0 +1,266 @@
+#include "engine/content/SceneLoader.hpp"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/content/AssetStore.hpp"
+#include "engine/content/ComponentRegistry.hpp"
+#include "engine/content/ContentError.hpp"
+#include "engine/content/Instantiate.hpp"
+
+namespace tw {
+
+namespace {
+
+using nlohmann::json;
+
+std::string joinNames(const std::vector<std::string>& names) {
+  std::string s;
+  for (const auto& n : names) s += (s.empty() ? "" : ", ") + n;
+  return s;
+}
+
+class FileBuilder final : public LoadContext {
+ public:
+  FileBuilder(World& world, std::filesystem::path file, bool asTemplate)
+      : world_(world), file_(std::move(file)), asTemplate_(asTemplate) {}
+
+  std::vector<GameObject*> build() {
+    const json doc = parseFile();
+    std::vector<const json*> rootsJson;
+    if (doc.is_object() && doc.contains("objects")) {
+      if (!doc["objects"].is_array()) fail("", "objects", "an array of objects");
+      for (const auto& o : doc["objects"]) rootsJson.push_back(&o);
+    } else if (doc.is_object() && doc.contains("object")) {
+      rootsJson.push_back(&doc["object"]);
+    } else {
+      fail("", "", "a JSON object with \"objects\" (an array) or \"object\"");
+    }
+    if (asTemplate_ && rootsJson.size() != 1) fail("", "objects", "exactly one root object in a template file");
+    try {
+      for (const json* r : rootsJson) {
+        bool active = true;
+        GameObject* go = buildObject(*r, nullptr, "", &active);
+        roots_.push_back(go);
+        rootActive_.push_back(active);
+      }
+      applyFields();
+    } catch (...) {
+      for (GameObject* r : roots_) world_.DestroyImmediate(r);
+      throw;
+    }
+    // Everything is in place and every reference resolved: now the objects come alive.
+    for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->SetActive(rootActive_[i]);
+    return roots_;
+  }
+
+  GameObject* objectAt(std::string_view path) override {
+    const auto slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (GameObject* r : roots_) {
+      if (r->name() != first) continue;
+      if (slash == std::string_view::npos) return r;
+      if (Transform* t = r->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+    }
+    return nullptr;
+  }
+
+  GameObject* templateAt(std::string_view assetPath) override {
+    try {
+      return assetsOf(world_).loadTemplate(assetPath);
+    } catch (const ContentError& e) {
+      throw FieldError{"a template that loads: " + std::string(e.what())};
+    }
+  }
+
+  Object* assetAt(const std::type_info& type, std::string_view assetPath) override {
+    try {
+      return assetsOf(world_).load(type, assetPath);
+    } catch (const ContentError& e) {
+      throw FieldError{"an asset that loads: " + std::string(e.what())};
+    }
+  }
+
+ private:
+  struct PendingField {
+    Component* component;
+    const ComponentType* type;
+    const FieldInfo* field;
+    const json* value;
+    std::string objectPath;
+  };
+
+  [[noreturn]] void fail(const std::string& path, const std::string& field, const std::string& expected) const {
+    throw ContentError(file_.string(), path, field, expected);
+  }
+
+  json parseFile() const {
+    std::ifstream in(file_);
+    if (!in) fail("", "", "a readable file; it cannot be opened");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+      return json::parse(ss.str(), nullptr, true, /*ignore_comments=*/true);
+    } catch (const json::parse_error& e) {
+      fail("", "", std::string("valid JSON: ") + e.what());
+    }
+  }
+
+  static Vector3 vec3(const json& j, const std::string& path, const std::string& field, const FileBuilder& b) {
+    try {
+      auto f = readFloats(j, 3, 3, "a 3-vector [x, y, z]");
+      return {f[0], f[1], f[2]};
+    } catch (const FieldError& e) {
+      b.fail(path, field, e.expected);
+    }
+  }
+
+  GameObject* buildObject(const json& j, Transform* parent, const std::string& parentPath, bool* rootActive) {
+    if (!j.is_object()) fail(parentPath, "", "an object description ({...}), not " + jsonKind(j));
+    std::string name;
+    if (j.contains("name")) {
+      if (!j["name"].is_string()) fail(parentPath, "name", "a string");
+      name = j["name"].get<std::string>();
+    }
+    GameObject* go = nullptr;
+    bool defaultActive = true;
+    if (j.contains("use")) {
+      if (!j["use"].is_string()) fail(parentPath + "/" + name, "use", "a template asset path");
+      GameObject* tmpl = nullptr;
+      try {
+        tmpl = assetsOf(world_).loadTemplate(j["use"].get<std::string>());
+      } catch (const ContentError& e) {
+        fail(parentPath.empty() ? name : parentPath + "/" + name, "use", std::string("a template that loads: ") + e.what());
+      }
+      go = detail::copyHierarchy(tmpl, asTemplate_);
+      defaultActive = tmpl->activeSelf();
+      if (name.empty()) name = tmpl->name();
+      go->setName(name);
+    } else {
+      if (name.empty()) fail(parentPath, "name", "a non-empty \"name\" string");
+      go = world_.CreateGameObject(name, std::make_unique<Transform>(), asTemplate_);
+      if (!parent && !asTemplate_) go->SetActive(false);
+    }
+    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    if (parent) go->transform()->SetParent(parent, false);
+    if (!parent && !roots_.empty() && asTemplate_) fail(path, "", "one root object in a template file");
+
+    static const std::set<std::string> known = {"name", "use", "tag", "layer", "active", "transform", "components", "children"};
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (!known.count(it.key()))
+        fail(path, it.key(), "one of the object keys: name, use, tag, layer, active, transform, components, children");
+
+    if (j.contains("tag")) {
+      if (!j["tag"].is_string()) fail(path, "tag", "a string");
+      go->setTag(j["tag"].get<std::string>());
+    }
+    if (j.contains("layer")) {
+      if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+        fail(path, "layer", "a layer number 0..31");
+      go->setLayer(j["layer"].get<int>());
+    }
+    bool active = defaultActive;
+    if (j.contains("active")) {
+      if (!j["active"].is_boolean()) fail(path, "active", "a boolean");
+      active = j["active"].get<bool>();
+    }
+    // A live root stays inactive until the whole file is built; everything else takes its flag now.
+    if (!parent && !asTemplate_)
+      *rootActive = active;
+    else
+      go->SetActive(active);
+
+    if (j.contains("transform")) {
+      const json& t = j["transform"];
+      if (!t.is_object()) fail(path, "transform", "an object with position, rotation and scale");
+      for (auto it = t.begin(); it != t.end(); ++it)
+        if (it.key() != "position" && it.key() != "rotation" && it.key() != "scale")
+          fail(path, "transform." + it.key(), "one of position, rotation, scale");
+      Transform* tr = go->transform();
+      if (t.contains("position")) tr->setLocalPosition(vec3(t["position"], path, "transform.position", *this));
+      if (t.contains("rotation")) tr->setLocalRotation(Quaternion::Euler(vec3(t["rotation"], path, "transform.rotation", *this)));
+      if (t.contains("scale")) tr->setLocalScale(vec3(t["scale"], path, "transform.scale", *this));
+    }
+
+    if (j.contains("components")) {
+      const json& comps = j["components"];
+      if (!comps.is_array()) fail(path, "components", "an array of components");
+      for (const json& cj : comps) addComponent(*go, cj, path);
+    }
+    if (j.contains("children")) {
+      const json& kids = j["children"];
+      if (!kids.is_array()) fail(path, "children", "an array of objects");
+      for (const json& kj : kids) buildObject(kj, go->transform(), path, nullptr);
+    }
+    return go;
+  }
+
+  void addComponent(GameObject& go, const json& cj, const std::string& path) {
+    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+      fail(path, "components", "a component {\"type\": \"Name\", fields...}");
+    const std::string typeName = cj["type"].get<std::string>();
+    const ComponentType* type = ComponentRegistry::instance().find(typeName);
+    if (!type) fail(path, "components", "a known component type, not '" + typeName + "'");
+    Component* c = nullptr;
+    // A transform type (a rectangle transform) replaces nothing: its fields go to the object's transform.
+    if (typeid(*go.transform()) == type->type) {
+      c = go.transform();
+    } else {
+      c = go.AddComponent(type->create());
+    }
+    for (auto it = cj.begin(); it != cj.end(); ++it) {
+      const std::string& key = it.key();
+      if (key == "type") continue;
+      if (key == "enabled") {
+        if (!it->is_boolean()) fail(path, typeName + ".enabled", "a boolean");
+        c->setEnabled(it->get<bool>());
+        continue;
+      }
+      const FieldInfo* f = type->field(key);
+      if (!f) {
+        std::vector<std::string> names;
+        for (const auto& fi : type->fields) names.push_back(fi.name);
+        fail(path, typeName + "." + key,
+             "a scene field of " + typeName + (names.empty() ? " (it has none)" : " (one of: " + joinNames(names) + ")"));
+      }
+      pending_.push_back({c, type, f, &*it, path});
+    }
+  }
+
+  void applyFields() {
+    for (const PendingField& p : pending_) {
+      try {
+        p.field->load(*p.component, *p.value, *this);
+      } catch (const FieldError& e) {
+        fail(p.objectPath, p.type->name + "." + p.field->name, e.expected);
+      }
+    }
+  }
+
+  World& world_;
+  std::filesystem::path file_;
+  bool asTemplate_;
+  std::vector<GameObject*> roots_;
+  std::vector<bool> rootActive_;
+  std::vector<PendingField> pending_;
+};
+
+}  // namespace
+
+std::vector<GameObject*> loadSceneFile(World& world, const std::filesystem::path& file) {
+  FileBuilder b(world, file, false);
+  return b.build();
+}
+
+GameObject* loadTemplateFile(World& world, const std::filesystem::path& file) {
+  FileBuilder b(world, file, true);
+  return b.build().front();
+}
+
+std::vector<GameObject*> loadScene(World& world, const std::filesystem::path& file) {
+  world.unloadScene();
+  return loadSceneFile(world, file);
+}
+
+}  // namespace tw

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/Component.hpp"
+#include "engine/math/Color.hpp"
+
+namespace tw {
+
+class Sprite;  // engine/render/Sprite.hpp
+
+enum class ImageType { Simple = 0, Filled = 3 };
+
+// An image widget: a sprite tinted by a colour; a filled image shows `fillAmount` (0..1) of its
+// rectangle from the left.
+class Image : public Component {
+ public:
+  Ref<Sprite> sprite;
+  Color color = Color::white();
+  ImageType type = ImageType::Simple;
+
+  [[nodiscard]] float fillAmount() const { return fillAmount_; }
+  void setFillAmount(float f);
+
+ private:
+  float fillAmount_ = 1.0f;
+  friend struct ImageFields;
+};
+
+}  // namespace tw
