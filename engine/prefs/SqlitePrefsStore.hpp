@@ -39,12 +39,14 @@ class SqlitePrefsStore final : public PrefsStore {
   [[nodiscard]] std::vector<Entry> entries() const override;
 
   [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+  // True when the last put or remove could not be written (disk full, file gone); it was logged.
+  [[nodiscard]] bool lastWriteFailed() const;
 
  private:
   SqlitePrefsStore(std::filesystem::path path, sqlite3* db);
   bool prepare(std::string* error);
   // Logs a failed write once per run of failures, so a full disk does not flood the log.
-  void reportWrite(int rc, std::string_view what);
+  void reportWrite(int rc, const char* verb, std::string_view key);
 
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;
