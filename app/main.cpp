@@ -1,1 +1,12 @@
-int main() { return 0; }
+#include <iostream>
+
+#include "app/HeadlessRunner.hpp"
+#include "app/PrefsTool.hpp"
+#include "app/RunOptions.hpp"
+
+int main(int argc, char** argv) {
+  tw::RunOptions options;
+  if (auto status = tw::parseRunOptions(argc, argv, options)) return *status;
+  if (options.prefsTool) return tw::runPrefsTool(options.dataDir, options.prefsArgs, std::cout, std::cerr);
+  return tw::runHeadless(options);
+}

@@ -1,0 +1,41 @@
+#include "app/AppWorld.hpp"
+
+#include "engine/content/AssetStore.hpp"
+#include "engine/content/EngineComponents.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/prefs/SqlitePrefsStore.hpp"
+#include "game/GameComponents.hpp"
+
+namespace tw {
+
+void registerAllComponents() {
+  static const bool once = [] {
+    registerEngineComponents();
+    registerGameComponents();
+    return true;
+  }();
+  (void)once;
+}
+
+std::unique_ptr<World> makeAppWorld(const RunOptions& options) {
+  registerAllComponents();
+  auto world = std::make_unique<World>();
+  world->screen().width = options.width;
+  world->screen().height = options.height;
+  world->application().persistentDataPath = options.dataDir;
+  world->random().reseed(options.seed);
+  if (options.now) world->setClock(Clock(*options.now));
+  world->setPrefs(SqlitePrefsStore::open(options.dataDir));
+  world->addModule<AssetStore>(*world, options.assetsDir);
+  world->addModule<InputModule>();
+  addGameModules(*world);
+  return world;
+}
+
+std::filesystem::path sceneFile(const RunOptions& options) {
+  const std::filesystem::path asGiven(options.scene);
+  if (asGiven.extension() == ".json" || options.scene.find('/') != std::string::npos) return asGiven;
+  return options.assetsDir / "scenes" / (options.scene + ".json");
+}
+
+}  // namespace tw

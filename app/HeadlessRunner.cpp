@@ -1,0 +1,108 @@
+#include "app/HeadlessRunner.hpp"
+
+#include <cmath>
+#include <iostream>
+
+#include "app/AppWorld.hpp"
+#include "app/InputScript.hpp"
+#include "app/StateDump.hpp"
+#include "engine/content/ContentError.hpp"
+#include "engine/content/SceneLoader.hpp"
+#include "engine/core/Log.hpp"
+
+namespace tw {
+
+namespace {
+
+AutopilotFactory& autopilotFactory() {
+  static AutopilotFactory f;
+  return f;
+}
+
+class ScriptDriver final : public RunDriver {
+ public:
+  explicit ScriptDriver(InputScript s) : script_(std::move(s)) {}
+  bool beforeFrame(World& world, double elapsed) override { return script_.apply(world, elapsed); }
+
+ private:
+  InputScript script_;
+};
+
+constexpr double kFrame = 1.0 / 60.0;
+
+}  // namespace
+
+void setAutopilotFactory(AutopilotFactory f) { autopilotFactory() = std::move(f); }
+
+std::unique_ptr<RunDriver> makeAutopilot(const RunOptions& options) {
+  return autopilotFactory() ? autopilotFactory()(options) : nullptr;
+}
+
+void runFrames(World& world, const RunOptions& options, std::vector<std::unique_ptr<RunDriver>>& drivers) {
+  // Frame n starts at n/60 s; the run ends once the asked time has passed.
+  const std::int64_t frames = options.seconds ? static_cast<std::int64_t>(std::llround(*options.seconds * 60.0))
+                                              : std::int64_t{60} * 60 * 60 * 24;
+  for (std::int64_t n = 0; n < frames; ++n) {
+    const double elapsed = static_cast<double>(n) * kFrame;
+    bool quit = false;
+    for (auto& d : drivers) quit = d->beforeFrame(world, elapsed) || quit;
+    if (quit) break;
+    world.step(static_cast<float>(kFrame));
+    for (auto& d : drivers) d->afterFrame(world, elapsed + kFrame);
+    if (world.application().quitRequested) break;
+  }
+}
+
+int runHeadless(const RunOptions& options) {
+  std::error_code ec;
+  std::filesystem::create_directories(options.dataDir, ec);
+  if (ec || !std::filesystem::is_directory(options.dataDir)) {
+    std::cerr << "tintwhirl: --data-dir: cannot create '" << options.dataDir.string() << "': " << ec.message() << "\n";
+    return 2;
+  }
+  LogOutput::toStdout(true);
+  LogOutput::toFile(options.dataDir / "log.txt");
+
+  std::vector<std::unique_ptr<RunDriver>> drivers;
+  if (!options.script.empty()) {
+    try {
+      drivers.push_back(std::make_unique<ScriptDriver>(InputScript::load(options.script)));
+    } catch (const std::exception& e) {
+      std::cerr << "tintwhirl: --script: " << e.what() << "\n";
+      return 2;
+    }
+  }
+  const auto scene = sceneFile(options);
+  if (!std::filesystem::is_regular_file(scene)) {
+    std::cerr << "tintwhirl: --scene: no scene '" << options.scene << "' (looked for " << scene.string() << ")\n";
+    return 2;
+  }
+
+  auto world = makeAppWorld(options);
+  try {
+    loadSceneFile(*world, scene);
+  } catch (const ContentError& e) {
+    Debug::LogError(e.what());
+    std::cerr << "tintwhirl: " << e.what() << "\n";
+    return 1;
+  }
+  if (options.autoplay) {
+    if (auto pilot = makeAutopilot(options))
+      drivers.push_back(std::move(pilot));
+    else
+      Debug::LogWarning("autoplay: this scene has no autopilot");
+  }
+  runFrames(*world, options, drivers);
+  world->sendApplicationQuit();
+  if (!options.dumpState.empty()) {
+    try {
+      writeStateDump(*world, options.dumpState);
+    } catch (const std::exception& e) {
+      std::cerr << "tintwhirl: --dump-state: " << e.what() << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace tw

@@ -1,0 +1,134 @@
+#include "app/InputScript.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/core/Log.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/ui/Button.hpp"
+
+namespace tw {
+
+namespace {
+using nlohmann::json;
+
+[[noreturn]] void bad(const std::filesystem::path& file, std::size_t index, const std::string& what) {
+  throw std::runtime_error(file.string() + ": event " + std::to_string(index) + ": " + what);
+}
+
+double number(const json& e, const char* key, const std::filesystem::path& file, std::size_t i) {
+  if (!e.contains(key) || !e[key].is_number()) bad(file, i, std::string("needs a number \"") + key + "\"");
+  return e[key].get<double>();
+}
+}  // namespace
+
+InputScript InputScript::fromEvents(std::vector<ScriptEvent> events) {
+  InputScript s;
+  std::stable_sort(events.begin(), events.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+  s.events_ = std::move(events);
+  return s;
+}
+
+InputScript InputScript::load(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error(file.string() + ": cannot be read");
+  json doc;
+  try {
+    doc = json::parse(in, nullptr, true, true);
+  } catch (const json::parse_error& e) {
+    throw std::runtime_error(file.string() + ": not valid JSON: " + e.what());
+  }
+  if (!doc.is_array()) throw std::runtime_error(file.string() + ": expected a JSON list of events");
+  std::vector<ScriptEvent> events;
+  for (std::size_t i = 0; i < doc.size(); ++i) {
+    const json& e = doc[i];
+    if (!e.is_object()) bad(file, i, "expected an object");
+    ScriptEvent ev;
+    ev.time = number(e, "t", file, i);
+    if (!(ev.time >= 0.0)) bad(file, i, "\"t\" must be 0 or more");
+    if (!e.contains("type") || !e["type"].is_string()) bad(file, i, "needs a \"type\"");
+    const std::string type = e["type"].get<std::string>();
+    if (type == "down" || type == "move" || type == "up") {
+      ev.kind = type == "down" ? ScriptEvent::Kind::Down : type == "move" ? ScriptEvent::Kind::Move : ScriptEvent::Kind::Up;
+      ev.position = {static_cast<float>(number(e, "x", file, i)), static_cast<float>(number(e, "y", file, i))};
+    } else if (type == "touches") {
+      ev.kind = ScriptEvent::Kind::Touches;
+      if (!e.contains("touches") || !e["touches"].is_array() || e["touches"].size() > 10)
+        bad(file, i, "needs \"touches\": a list of up to 10 [x, y] positions");
+      for (const json& p : e["touches"]) {
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+          bad(file, i, "each touch is [x, y]");
+        ev.touches.push_back({p[0].get<float>(), p[1].get<float>()});
+      }
+    } else if (type == "click") {
+      ev.kind = ScriptEvent::Kind::Click;
+      if (!e.contains("object") || !e["object"].is_string()) bad(file, i, "needs \"object\": the button's object name");
+      ev.object = e["object"].get<std::string>();
+    } else if (type == "focus" || type == "pause") {
+      ev.kind = type == "focus" ? ScriptEvent::Kind::Focus : ScriptEvent::Kind::Pause;
+      if (!e.contains("value") || !e["value"].is_boolean()) bad(file, i, "needs \"value\": true or false");
+      ev.value = e["value"].get<bool>();
+    } else if (type == "screenshot") {
+      ev.kind = ScriptEvent::Kind::Screenshot;
+      if (!e.contains("file") || !e["file"].is_string()) bad(file, i, "needs \"file\": a PNG path");
+      ev.file = e["file"].get<std::string>();
+    } else if (type == "quit") {
+      ev.kind = ScriptEvent::Kind::Quit;
+    } else {
+      bad(file, i, "unknown type '" + type + "' (down, move, up, touches, click, focus, pause, screenshot, quit)");
+    }
+    events.push_back(ev);
+  }
+  return fromEvents(std::move(events));
+}
+
+bool clickButtonNamed(World& world, const std::string& name) {
+  GameObject* go = world.Find(name);
+  Button* b = go ? go->GetComponent<Button>() : nullptr;
+  if (!b) {
+    Debug::LogWarning("script: no active button named '" + name + "'");
+    return false;
+  }
+  return b->Click();
+}
+
+bool InputScript::apply(World& world, double elapsed) {
+  bool quit = false;
+  InputModule* input = world.module<InputModule>();
+  while (next_ < events_.size() && events_[next_].time <= elapsed + 1e-9) {
+    const ScriptEvent& e = events_[next_++];
+    switch (e.kind) {
+      case ScriptEvent::Kind::Down:
+        if (input) input->pointerDown(e.position);
+        break;
+      case ScriptEvent::Kind::Move:
+        if (input) input->pointerMove(e.position);
+        break;
+      case ScriptEvent::Kind::Up:
+        if (input) input->pointerUp(e.position);
+        break;
+      case ScriptEvent::Kind::Touches: {
+        std::vector<std::pair<int, Vector2>> fingers;
+        for (std::size_t i = 0; i < e.touches.size(); ++i) fingers.emplace_back(static_cast<int>(i), e.touches[i]);
+        if (input) input->setTouches(std::move(fingers));
+        break;
+      }
+      case ScriptEvent::Kind::Click: clickButtonNamed(world, e.object); break;
+      case ScriptEvent::Kind::Focus: world.sendApplicationFocus(e.value); break;
+      case ScriptEvent::Kind::Pause: world.sendApplicationPause(e.value); break;
+      case ScriptEvent::Kind::Screenshot: shots_.push_back(e.file); break;
+      case ScriptEvent::Kind::Quit: quit = true; break;
+    }
+  }
+  return quit;
+}
+
+std::vector<std::filesystem::path> InputScript::takeScreenshots(double) {
+  std::vector<std::filesystem::path> out;
+  out.swap(shots_);
+  return out;
+}
+
+}  // namespace tw

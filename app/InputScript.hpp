@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.hpp"
+#include "engine/math/Vector2.hpp"
+
+namespace tw {
+
+// Timed input for a run: a JSON list of events at game times (seconds since start).
+//   {"t": 1.0, "type": "down" | "move" | "up", "x": 540, "y": 900}   primary pointer, pixels, y up
+//   {"t": 2.0, "type": "touches", "touches": [[x, y], [x, y]]}      fingers now down ([] lifts all)
+//   {"t": 3.0, "type": "click", "object": "RetryButton"}            a click on a UI button by object name
+//   {"t": 4.0, "type": "focus", "value": false}                      focus lost (false) or gained (true)
+//   {"t": 4.5, "type": "pause", "value": true}                       paused (true) or resumed (false)
+//   {"t": 5.0, "type": "screenshot", "file": "shot.png"}             the frame at that time as PNG
+//   {"t": 6.0, "type": "quit"}
+struct ScriptEvent {
+  enum class Kind { Down, Move, Up, Touches, Click, Focus, Pause, Screenshot, Quit };
+  double time = 0.0;
+  Kind kind = Kind::Quit;
+  Vector2 position;
+  std::vector<Vector2> touches;
+  std::string object;
+  bool value = false;
+  std::filesystem::path file;
+};
+
+class InputScript {
+ public:
+  // Throws std::runtime_error with a one-line message naming the event that is wrong.
+  static InputScript load(const std::filesystem::path& file);
+  static InputScript fromEvents(std::vector<ScriptEvent> events);
+
+  // Applies every event due at `elapsed` seconds; true once a quit event was applied.
+  bool apply(World& world, double elapsed);
+  // Screenshots due at `elapsed` (taken after the frame is drawn).
+  std::vector<std::filesystem::path> takeScreenshots(double elapsed);
+  [[nodiscard]] bool empty() const { return events_.empty(); }
+
+ private:
+  std::vector<ScriptEvent> events_;  // by time, stable
+  std::size_t next_ = 0;
+  std::vector<std::filesystem::path> shots_;
+};
+
+// The button click a person would make: a click on the active object of that name with a button.
+bool clickButtonNamed(World& world, const std::string& name);
+
+}  // namespace tw

@@ -1,0 +1,54 @@
+#include "app/StateDump.hpp"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/prefs/PrefsStore.hpp"
+
+namespace tw {
+
+namespace {
+using nlohmann::ordered_json;
+
+ordered_json objectJson(GameObject& go) {
+  ordered_json o;
+  o["name"] = go.name();
+  o["tag"] = go.tag();
+  o["active"] = go.activeSelf();
+  const Vector3 p = go.transform()->position();
+  o["position"] = {p.x, p.y, p.z};
+  ordered_json kids = ordered_json::array();
+  for (Transform* c : go.transform()->children())
+    if (c->gameObject()->alive()) kids.push_back(objectJson(*c->gameObject()));
+  if (!kids.empty()) o["children"] = std::move(kids);
+  return o;
+}
+}  // namespace
+
+std::string stateDumpJson(World& world) {
+  ordered_json doc;
+  ordered_json prefs = ordered_json::object();
+  for (const auto& e : world.prefs().entries()) {
+    ordered_json v;
+    switch (e.type) {
+      case PrefsStore::Type::Int: v = {{"type", "int"}, {"value", e.intValue}}; break;
+      case PrefsStore::Type::Float: v = {{"type", "float"}, {"value", e.floatValue}}; break;
+      case PrefsStore::Type::String: v = {{"type", "string"}, {"value", e.stringValue}}; break;
+    }
+    prefs[e.key] = v;
+  }
+  doc["prefs"] = prefs;
+  ordered_json objects = ordered_json::array();
+  for (GameObject* root : world.rootObjects()) objects.push_back(objectJson(*root));
+  doc["objects"] = objects;
+  return doc.dump(2) + "\n";
+}
+
+void writeStateDump(World& world, const std::filesystem::path& file) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+  out << stateDumpJson(world);
+}
+
+}  // namespace tw
