@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Transform.hpp"
 
 namespace tw {
 
@@ -30,6 +31,7 @@ struct ComponentType {
   std::type_index type;
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
+  bool isTransform = false;  // a transform type (e.g. a rectangle transform): the object is made with it
 
   [[nodiscard]] const FieldInfo* field(std::string_view n) const;
 };
@@ -110,7 +112,8 @@ class ComponentTypeBuilder {
 template <class T>
 ComponentTypeBuilder<T> ComponentRegistry::add(std::string name) {
   static_assert(std::is_base_of_v<Component, T>);
-  ComponentType t{std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, {}};
+  ComponentType t{std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, {},
+                  std::is_base_of_v<Transform, T>};
   return ComponentTypeBuilder<T>(insert(std::move(t)));
 }
 

@@ -116,6 +116,16 @@ class FileBuilder final : public LoadContext {
     }
   }
 
+  // A transform type listed among the components (a rectangle transform) becomes the object's transform.
+  static std::unique_ptr<Transform> transformFor(const json& j) {
+    if (j.contains("components") && j["components"].is_array())
+      for (const json& c : j["components"])
+        if (c.is_object() && c.contains("type") && c["type"].is_string())
+          if (const ComponentType* t = ComponentRegistry::instance().find(c["type"].get<std::string>()); t && t->isTransform)
+            return std::unique_ptr<Transform>(static_cast<Transform*>(t->create().release()));
+    return std::make_unique<Transform>();
+  }
+
   GameObject* buildObject(const json& j, Transform* parent, const std::string& parentPath, bool* rootActive) {
     if (!j.is_object()) fail(parentPath, "", "an object description ({...}), not " + jsonKind(j));
     std::string name;
@@ -139,7 +149,7 @@ class FileBuilder final : public LoadContext {
       go->setName(name);
     } else {
       if (name.empty()) fail(parentPath, "name", "a non-empty \"name\" string");
-      go = world_.CreateGameObject(name, std::make_unique<Transform>(), asTemplate_);
+      go = world_.CreateGameObject(name, transformFor(j), asTemplate_);
       if (!parent && !asTemplate_) go->SetActive(false);
     }
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
