@@ -1,0 +1,164 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/ParticleSystem.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/LayerMask.hpp"
+#include "engine/math/Color.hpp"
+#include "engine/math/Quaternion.hpp"
+#include "engine/math/Vector3.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+
+namespace tw {
+
+class CameraFollow;
+class ZU_SceneManager;
+class Texture2D;
+
+// The hub of the level game. Course components talk to it through its statics, which it polls
+// every frame; it starts levels, runs the two-step completion, banks progress and restarts.
+class Player : public Component {
+ public:
+  // ---- shared level state (process-wide, never stored) ----
+  static inline bool m_IsCollide = false;
+  static inline bool m_PLAY_LEVEL_COMPLE_ANIMATION = false;
+  static inline int MARBLE_1_COUNT = 0;
+  static inline int MARBLE_2_COUNT = 0;
+  static inline int LIVE_MARBLE_1_COUNT = 0;
+  static inline int LIVE_MARBLE_2_COUNT = 0;
+  static inline Vector3 m_SplashPosition{};
+  static inline bool m_IsPlayerIsInWater = false;
+  static inline bool m_IsGamePauseForEffect = false;
+  static inline bool m_IS_LEVEL_HALF_CUT = false;
+  static inline bool m_CanCrouch = false;
+  static inline bool m_IsEndStarted = false;
+  static inline int m_CurrentHammerPower = 0;
+  static inline bool m_RegenerateComponent = false;
+  static inline bool m_RegenerateHeadComponent = false;
+  static inline bool m_DestroyedHeadComponent = false;
+  static inline bool m_DestroyedComponentParts = false;
+  static inline int m_DiskCount = 0;
+  static inline bool m_PlayerEndActivated = false;
+  static inline bool is_DestroyEffectActivated = false;
+  static inline Vector3 destroyEffectPosition{};
+  static inline bool m_PlayerEndFlag = false;
+  static inline float m_CollectedSize = 0.0f;
+  static inline int m_PerfectTextCount = 0;
+  static inline float m_LevelEndCameraEffectOffset = 0.0f;
+  static inline float m_ProgressPercentage = 0.0f;
+  static inline int m_RealTimeCollectItem = 0;
+  static inline int m_CommonDestroyableCounter = 0;
+  static inline Color m_Color{0, 0, 0, 0};
+  static inline const char* m_RayTargetTag = nullptr;
+  static inline Vector3 m_StartPosition{};
+  static inline Vector3 m_EndHitPosition{};
+  static inline bool m_IS_GAME_PLAYING = false;
+  static inline bool m_IS_LEVEL_COMPLETE = false;
+  static inline bool m_LEVEL_COMPLETED = false;
+  static inline bool isDestroyFlag = false;
+  static inline bool m_IS_FLOATING_TEXT = false;
+  static inline int m_Fast_CollectCount = 0;
+  static inline int m_CoinScoreValue = 0;
+  static inline float m_CurrentLevelProgress = 0.0f;
+  static inline float m_CurrentLevelLength = 0.0f;
+  static inline int m_LEVEL_INDEX = 0;
+  static inline Vector3 m_PLAYER_FEVER_POSITION{};
+  static inline bool isLevelCompletePlatformEnabled = false;
+  static inline bool isFeverActive = false;
+  static inline bool m_IsMouseDown = false;
+  static inline Ref<Material> m_DestroyableMaterial;
+  static inline Color m_DestroyableColor{0, 0, 0, 0};
+  static inline int m_PLAYER_OBSTACLE_SECTION_INDEX = 0;
+
+  // Back to the values a fresh process starts with.
+  static void resetStatics();
+
+  // ---- scene fields ----
+  Ref<ZU_SceneManager> m_SceneManager;
+  int m_PlayerColorIndex = 0;
+  std::vector<Ref<GameObject>> m_LiquidSplashPrefab;
+  std::vector<Ref<GameObject>> m_SplashPaintPrefab;
+  LayerMask m_LayerMask;
+  Ref<Transform> m_SlidingControlTransform;
+  Ref<CameraFollow> _CameraFollow;
+  std::vector<Ref<GameObject>> m_LevelsObjects;
+  bool isDestroyingOrLevelCompletingGame = false;
+  Vector3 m_CameraStartPos{};
+  Quaternion m_CameraStartRot{};
+  Quaternion m_PushRollarStartRot{};
+  float m_LevelLength = 0.0f;
+  float m_LastPlayedLevelLength = 0.0f;
+  Ref<Camera> m_MainCamera;
+  Ref<GameObject> m_ALL_OBJECT_SET;
+  Ref<GameObject> m_LevelCompletePrefab;
+  Ref<GameObject> m_Points;
+  Ref<GameObject> m_MainMenuPanel;
+  Ref<GameObject> m_InGamePanel;
+  Ref<GameObject> m_RetryButton;
+  Ref<GameObject> m_SettingButton;
+  Ref<GameObject> m_SET;
+  Ref<Text> m_LevelText;
+  Ref<Text> m_PercentText;
+  Ref<Text> m_BestScoreText;
+  Ref<Text> m_TapToPlayText;
+  Ref<Text> m_DynamicInstrObj;
+  Ref<Text> m_InGameLevelScoreText;
+  Ref<Text> m_InGameLevelStartIndexText;
+  Ref<Text> m_InGameLevelCompleteIndexText;
+  Ref<Image> m_InGameLevelProgressBarImage;
+  Vector3 m_PlayerStartPosition{};
+  Vector3 m_MainCameraStartPosition{};
+  Ref<Material> m_Material_1, m_Material_2, m_Material_3, m_Material_4, m_Material_5, m_Material_6, m_Material_7,
+      m_Material_8;
+  std::vector<Ref<Texture2D>> m_BallStrip_Marble_1;
+  std::vector<Ref<Texture2D>> m_BallStrip_Marble_2;
+  std::vector<Ref<Material>> m_SkyBoxMaterial;
+  std::vector<Color> m_Material_1_Color, m_Material_2_Color, m_Material_3_Color, m_Material_4_Color,
+      m_Material_5_Color, m_Material_6_Color;
+  Ref<ParticleSystem> m_LevelCompleteFx1;
+  Ref<ParticleSystem> m_LevelCompleteFx2;
+  Ref<ParticleSystem> m_LevelCompleteFx3;
+  Vector3 tmpMousePosition{};
+  bool isDayOnceStatus = false;
+  float startTime = 0.0f;
+  bool moveFlag = true;
+  bool playerUpDownMove = false;
+  bool isScaleUpActivated = false;
+  int retryBossLevelCount = 0;
+
+  Player();
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  void playGame();
+  void retryGame();
+  void askReview() {}
+
+  // The course list entry for level `level` among `count` courses: level 1 takes entry 0, level
+  // `count` the last, level `count` + 1 entry 0 again.
+  static int courseIndex(int level, int count);
+  // The colour scheme 0..4 of a level.
+  static int colorScheme(int level);
+  // The completion text for a stored progress and length.
+  static std::string percentText(float progress, float length);
+
+ private:
+  void updateMenuText();
+  void initialiseLevel();
+  void saveGameDate();
+  void updateLevelProgressBar();
+  void LevelCompleteCall();
+  void levelComplete();
+  void applyColorScheme(int level);
+  void stopEffects();
+  void destroyCourse();
+};
+
+}  // namespace tw
