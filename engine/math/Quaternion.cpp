@@ -81,21 +81,27 @@ float wrap360(float deg) {
 }  // namespace
 
 Vector3 Quaternion::eulerAngles() const {
-  // Inverse of R = Ry * Rx * Rz.
-  const Quaternion q = normalized();
-  const float sinX = 2.0f * (q.w * q.x - q.y * q.z);
-  float ex, ey, ez;
-  if (std::fabs(sinX) >= 0.99999f) {
-    // Gimbal lock: fold Z into Y.
-    ex = std::copysign(90.0f, sinX);
-    ey = std::atan2(-2.0f * (q.x * q.z - q.w * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)) * Mathf::Rad2Deg;
-    ez = 0.0f;
-  } else {
-    ex = std::asin(sinX) * Mathf::Rad2Deg;
-    ey = std::atan2(2.0f * (q.x * q.z + q.w * q.y), 1.0f - 2.0f * (q.x * q.x + q.y * q.y)) * Mathf::Rad2Deg;
-    ez = std::atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z)) * Mathf::Rad2Deg;
-  }
-  return {wrap360(ex), wrap360(ey), wrap360(ez)};
+  // Inverse of R = Ry * Rx * Rz. X and Y come from the matrix terms with atan2, which stays
+  // exact near the poles; Z is what is left after undoing them, so that the three angles
+  // always give back this rotation (at a pole Z is folded into Y).
+  const Quaternion n = normalized();
+  const double x = n.x, y = n.y, z = n.z, w = n.w;
+  const double r02 = 2.0 * (x * z + w * y), r22 = 1.0 - 2.0 * (x * x + y * y);
+  const double r20 = 2.0 * (x * z - w * y), r00 = 1.0 - 2.0 * (y * y + z * z);
+  const double sinX = 2.0 * (w * x - y * z);
+  const double cosX = std::sqrt(r02 * r02 + r22 * r22);
+  const double ex = std::atan2(sinX, cosX);
+  const double ey = cosX > 1e-6 ? std::atan2(r02, r22) : std::atan2(-r20, r00);
+  // Residual q' = (Ry * Rx)^-1 * q, a turn about Z.
+  const double hx = ex * 0.5, hy = ey * 0.5;
+  const double px = std::cos(hy) * std::sin(hx), py = std::sin(hy) * std::cos(hx);
+  const double pz = -std::sin(hy) * std::sin(hx), pw = std::cos(hy) * std::cos(hx);
+  const double rz = pw * z - pz * w - px * y + py * x;
+  const double rw = pw * w + px * x + py * y + pz * z;
+  const double ez = 2.0 * std::atan2(rz, rw);
+  constexpr double kRad2Deg = 57.295779513082320876;
+  return {wrap360(static_cast<float>(ex * kRad2Deg)), wrap360(static_cast<float>(ey * kRad2Deg)),
+          wrap360(static_cast<float>(ez * kRad2Deg))};
 }
 
 }  // namespace tw
