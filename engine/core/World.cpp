@@ -524,7 +524,7 @@ void World::finishRoutine(std::size_t) {
       r->finished = true;
     }
   }
-  std::erase_if(routines_, [](const auto& r) { return r->finished && !r->running; });
+  if (!inRoutinePass_) std::erase_if(routines_, [](const auto& r) { return r->finished && !r->running; });
 }
 
 void World::stopCoroutine(CoroutineId id) {
@@ -560,7 +560,9 @@ void World::runRoutines() {
   }
   if (due.empty()) return;
   std::stable_sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
-  // Records are owned by routines_ and only erased in finishRoutine below, so the pointers hold.
+  // Records are owned by routines_ and only erased in finishRoutine below, so the pointers hold
+  // (a routine started and finished inside a step leaves its record until then).
+  inRoutinePass_ = true;
   for (detail::RoutineRecord* r : due) {
     if (r->finished || !r->handle) continue;
     r->running = true;
@@ -568,6 +570,7 @@ void World::runRoutines() {
     r->running = false;
     if (r->handle.done()) r->finished = true;
   }
+  inRoutinePass_ = false;
   finishRoutine(0);
 }
 

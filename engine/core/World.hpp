@@ -204,6 +204,7 @@ class World {
   std::uint64_t sequence_ = 0;
   std::uint64_t nextRoutineId_ = 1;
   bool behavioursDirty_ = false;
+  bool inRoutinePass_ = false;  // runRoutines holds record pointers: finished records wait
 
   std::vector<std::unique_ptr<WorldModule>> modules_;
   std::map<std::type_index, WorldModule*> moduleIndex_;
