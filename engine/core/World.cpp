@@ -259,7 +259,8 @@ void World::unloadScene() {
   for (auto& o : objects_)
     if (o->alive() && !o->template_ && !o->transform_->parent_ && !o->dontDestroyOnLoad_) pendingDestroy_.push_back(o.get());
   destroyPending();
-  releaseGraveyard();
+  // Called from a callback, the frame's loops still walk these objects: free them at its end.
+  if (!inFrame_) releaseGraveyard();
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -315,6 +316,7 @@ void World::componentEnabledChanged(Component& c) {
 void World::step(float realDeltaSeconds) {
   Clocks& clk = clocks_;
   // 1. The clock.
+  inFrame_ = true;
   const float unscaled = std::min(std::max(realDeltaSeconds, 0.0f), TimeState::kMaximumDeltaTime);
   const float dt = unscaled * time_.timeScale;
   time_.realtimeSinceStartup += std::max(realDeltaSeconds, 0.0f);
@@ -345,6 +347,7 @@ void World::step(float realDeltaSeconds) {
   // 9. Destruction, then drawing.
   destroyPending();
   std::erase_if(routines_, [](const auto& r) { return r->finished && !r->running; });
+  inFrame_ = false;
   releaseGraveyard();
   for (auto& m : modules_) m->draw();
 }

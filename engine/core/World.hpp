@@ -205,6 +205,7 @@ class World {
   std::uint64_t nextRoutineId_ = 1;
   bool behavioursDirty_ = false;
   bool inRoutinePass_ = false;  // runRoutines holds record pointers: finished records wait
+  bool inFrame_ = false;        // the frame's passes hold component pointers: memory is freed at its end
 
   std::vector<std::unique_ptr<WorldModule>> modules_;
   std::map<std::type_index, WorldModule*> moduleIndex_;
