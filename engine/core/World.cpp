@@ -181,16 +181,19 @@ void World::destroyNow(GameObject& go) {
   std::vector<GameObject*> subtree;
   collectSubtree(go, subtree);
   for (GameObject* o : subtree) o->destroyRequested_ = true;
+  // Indexing, not iterators: the callbacks may add components or destroy one at once.
   for (GameObject* o : subtree)
-    for (auto& c : o->components_) {
-      if (c->isTransform_) continue;
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->isTransform_ || !c->alive()) continue;
       c->destroyRequested_ = true;
       setEnableNotified(*c, false);
       stopCoroutines(*c);
     }
   for (GameObject* o : subtree)
-    for (auto& c : o->components_) {
-      if (c->isTransform_) continue;
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->isTransform_ || !c->alive()) continue;
       if (c->awoken_) guarded([&] { c->OnDestroy(); });
       for (auto& m : modules_) m->componentDestroyed(*c);
     }
@@ -209,7 +212,8 @@ void World::destroyNow(GameObject& go) {
 }
 
 void World::destroyNow(Component& c) {
-  if (!c.alive()) return;
+  // Already on its way out, alone or with its object: that teardown sends the callbacks.
+  if (!c.alive() || c.destroyRequested_) return;
   if (c.isTransform_) {
     Debug::LogError("Can't destroy Transform component of '" + c.gameObject()->name() +
                     "'. If you want to destroy the game object, destroy the game object instead.");
