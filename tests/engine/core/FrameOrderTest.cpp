@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/Log.hpp"
+#include "tests/engine/core/Recorder.hpp"
+
+namespace tw::test {
+namespace {
+
+using FrameOrder = WorldTest;
+
+Coroutine noteEachFrame(Recorder& r, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    co_await nextFrame();
+    r.note("Routine");
+  }
+}
+
+TEST_F(FrameOrder, AwakeAndOnEnableRunInsideAddComponentAndStartWaitsForTheFrame) {
+  GameObject* go = world.CreateGameObject("a");
+  record(go, "A");
+  EXPECT_EQ(trace, (Trace{"A.Awake", "A.OnEnable"}));
+  frames(3);
+  // 1/60 s frames: the first has no fixed step, the next two one each.
+  EXPECT_EQ(trace, (Trace{"A.Awake", "A.OnEnable", "#1", "A.Start", "A.Update", "A.LateUpdate", "#2",
+                          "A.FixedUpdate", "A.Update", "A.LateUpdate", "#3", "A.FixedUpdate", "A.Update",
+                          "A.LateUpdate"}));
+}
+
+TEST_F(FrameOrder, StartPrecedesTheFixedStepsOfTheFirstFrame) {
+  spawn("A");
+  spawn("B");
+  trace.clear();
+  frame(0.05f);  // two fixed steps
+  EXPECT_EQ(trace, (Trace{"#1", "A.Start", "B.Start", "A.FixedUpdate", "B.FixedUpdate", "A.FixedUpdate",
+                          "B.FixedUpdate", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
+}
+
+TEST_F(FrameOrder, DelayedWorkRunsAfterEveryUpdateAndBeforeLateUpdate) {
+  Recorder* a = spawn("A");
+  spawn("B");
+  a->addInvokable("Call");
+  a->onStart = [](Recorder& r) { r.StartCoroutine(noteEachFrame(r, 1)); };
+  a->onUpdate = [](Recorder& r) {
+    if (Time::frameCount() == 1) r.Invoke("Call", 0.0f);
+  };
+  trace.clear();
+  frames(2);
+  EXPECT_EQ(without({"FixedUpdate"}),
+            (Trace{"#1", "A.Start", "B.Start", "A.Update", "B.Update", "A.Call", "A.LateUpdate", "B.LateUpdate",
+                   "#2", "A.Update", "B.Update", "A.Routine", "A.LateUpdate", "B.LateUpdate"}));
+}
+
+struct FixedCase {
+  float dt;
+  int frames;
+  int expectedSteps;
+  int maxStepsInAFrame;
+};
+
+class FixedSteps : public WorldTest, public ::testing::WithParamInterface<FixedCase> {};
+
+TEST_P(FixedSteps, CountFollowsTheScaledClockAndFixedStepsReadTheFixedDelta) {
+  const FixedCase c = GetParam();
+  Recorder* a = spawn("A");
+  int steps = 0, inFrame = 0, maxInFrame = 0;
+  bool fixedDeltaOk = true;
+  a->onFixedUpdate = [&](Recorder&) {
+    ++steps;
+    ++inFrame;
+    fixedDeltaOk = fixedDeltaOk && Time::deltaTime() == 0.02f && Time::time() == Time::fixedTime();
+  };
+  for (int i = 0; i < c.frames; ++i) {
+    inFrame = 0;
+    world.step(c.dt);
+    maxInFrame = std::max(maxInFrame, inFrame);
+  }
+  EXPECT_EQ(steps, c.expectedSteps);
+  EXPECT_EQ(maxInFrame, c.maxStepsInAFrame);
+  EXPECT_TRUE(fixedDeltaOk);
+  EXPECT_EQ(Time::deltaTime(), std::min(c.dt, 0.3333f)) << "outside the fixed steps the frame delta returns";
+  EXPECT_NEAR(Time::time(), c.frames * std::min(c.dt, 0.3333f), 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, FixedSteps,
+                         ::testing::Values(FixedCase{1.0f / 60, 600, 500, 1}, FixedCase{1.0f / 120, 1200, 500, 1},
+                                           FixedCase{0.02f, 500, 500, 1}, FixedCase{1.0f / 30, 300, 500, 2},
+                                           FixedCase{0.05f, 200, 500, 3},
+                                           // a long frame is capped at 0.3333 s
+                                           FixedCase{1.0f, 3, 49, 17}));
+
+TEST_F(FrameOrder, ADisabledComponentGetsNoCallbacksUntilEnabledAndThenStartsFirst) {
+  Recorder* a = spawn("A");
+  a->setEnabled(false);
+  frames(2);
+  a->setEnabled(true);
+  frame();
+  EXPECT_EQ(without({"FixedUpdate"}),
+            (Trace{"A.Awake", "A.OnEnable", "A.OnDisable", "#1", "#2", "A.OnEnable", "#3", "A.Start", "A.Update",
+                   "A.LateUpdate"}));
+}
+
+TEST_F(FrameOrder, CreatedInUpdateStartsInTheNextFramesFirstStartPass) {
+  Recorder* a = spawn("A");
+  a->onUpdate = [this](Recorder&) {
+    if (Time::frameCount() == 2) spawn("B");
+  };
+  frames(3);
+  EXPECT_EQ(trace, (Trace{"A.Awake", "A.OnEnable", "#1", "A.Start", "A.Update", "A.LateUpdate", "#2",
+                          "A.FixedUpdate", "A.Update", "B.Awake", "B.OnEnable", "A.LateUpdate", "#3", "B.Start",
+                          "A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.Update", "A.LateUpdate",
+                          "B.LateUpdate"}));
+}
+
+TEST_F(FrameOrder, CreatedInLateUpdateOrDelayedWorkStartsNextFrame) {
+  Recorder* a = spawn("A");
+  a->addInvokable("Make", [this](Recorder&) { spawn("C"); });
+  a->onStart = [](Recorder& r) { r.Invoke("Make", 0.0f); };
+  a->onLateUpdate = [this](Recorder&) {
+    if (Time::frameCount() == 1) spawn("B");
+  };
+  frames(2);
+  EXPECT_EQ(without({"FixedUpdate", "Awake", "OnEnable"}),
+            (Trace{"#1", "A.Start", "A.Update", "A.Make", "A.LateUpdate", "#2", "C.Start", "B.Start", "A.Update",
+                   "C.Update", "B.Update", "A.LateUpdate", "C.LateUpdate", "B.LateUpdate"}));
+}
+
+TEST_F(FrameOrder, CreatedInFixedUpdateStartsBeforeThatFramesUpdateAndSkipsLaterFixedSteps) {
+  Recorder* a = spawn("A");
+  bool made = false;
+  a->onFixedUpdate = [&](Recorder& r) {
+    if (!made) record(r.gameObject(), "B");
+    made = true;
+  };
+  trace.clear();
+  frame(0.05f);  // two fixed steps
+  EXPECT_EQ(trace, (Trace{"#1", "A.Start", "A.FixedUpdate", "B.Awake", "B.OnEnable", "A.FixedUpdate", "B.Start",
+                          "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
+}
+
+TEST_F(FrameOrder, ComponentsAddedDuringStartStartInTheSamePass) {
+  Recorder* a = spawn("A");
+  a->onStart = [this](Recorder&) { spawn("B"); };
+  trace.clear();
+  frame();
+  EXPECT_EQ(trace, (Trace{"#1", "A.Start", "B.Awake", "B.OnEnable", "B.Start", "A.Update", "B.Update",
+                          "A.LateUpdate", "B.LateUpdate"}));
+}
+
+TEST_F(FrameOrder, AnExceptionInOneUpdateIsLoggedAndTheOthersStillRun) {
+  LogCapture log;
+  spawn("A");
+  Recorder* b = spawn("B");
+  spawn("C");
+  b->onUpdate = [](Recorder&) { throw std::runtime_error("pool is empty"); };
+  b->onStart = [](Recorder&) { throw MissingReferenceException("no target"); };
+  trace.clear();
+  frames(2);
+  EXPECT_EQ(without({"FixedUpdate"}),
+            (Trace{"#1", "A.Start", "B.Start", "C.Start", "A.Update", "B.Update", "C.Update", "A.LateUpdate",
+                   "B.LateUpdate", "C.LateUpdate", "#2", "A.Update", "B.Update", "C.Update", "A.LateUpdate",
+                   "B.LateUpdate", "C.LateUpdate"}));
+  EXPECT_EQ(log.count("pool is empty"), 2);
+  EXPECT_EQ(log.count("no target"), 1);
+  for (const auto& line : log.lines())
+    if (line.text.find("pool is empty") != std::string::npos) {
+      EXPECT_EQ(line.level, LogLevel::Error);
+    }
+}
+
+// ---------------------------------------------------------------- time scale
+
+Coroutine waitSeconds(Recorder& r, float s) {
+  co_await seconds(s);
+  r.note("Waited");
+}
+
+TEST_F(FrameOrder, AtTimeScaleZeroOnlyFrameWaitsEnd) {
+  Recorder* a = spawn("A");
+  a->addInvokable("Call");
+  GameObject* doomed = world.CreateGameObject("doomed");
+  Ref<GameObject> doomedRef = doomed;
+  frame();
+  Time::setTimeScale(0.0f);
+  a->Invoke("Call", 0.1f);
+  a->StartCoroutine(waitSeconds(*a, 0.1f));
+  a->StartCoroutine(noteEachFrame(*a, 3));
+  world.Destroy(doomed, 0.1f);
+  trace.clear();
+  bool zeroDelta = true;
+  a->onUpdate = [&](Recorder&) { zeroDelta = zeroDelta && Time::deltaTime() == 0.0f; };
+  const float before = Time::time();
+  frames(60);
+  EXPECT_TRUE(zeroDelta);
+  EXPECT_EQ(Time::time(), before);
+  const Trace seen = without({"Update", "LateUpdate"});
+  Trace expected;
+  for (int f = 2; f <= 61; ++f) {
+    expected.push_back("#" + std::to_string(f));
+    if (f <= 4) expected.push_back("A.Routine");
+  }
+  EXPECT_EQ(seen, expected) << "no fixed step, no timed call, only the frame waits";
+  EXPECT_TRUE(doomedRef);
+
+  Time::setTimeScale(1.0f);
+  trace.clear();
+  frames(7);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "A.Call"), 1);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "A.Waited"), 1);
+  EXPECT_FALSE(doomedRef);
+}
+
+TEST_F(FrameOrder, HalfTimeScaleHalvesFrameTimeAndFixedSteps) {
+  Recorder* a = spawn("A");
+  int fixedSteps = 0;
+  a->onFixedUpdate = [&](Recorder&) { ++fixedSteps; };
+  Time::setTimeScale(0.5f);
+  frames(120);
+  EXPECT_NEAR(Time::time(), 1.0f, 1e-4);
+  EXPECT_FLOAT_EQ(Time::deltaTime(), 0.5f / 60);
+  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 1.0f / 60);
+  EXPECT_EQ(fixedSteps, 50);
+}
+
+}  // namespace
+}  // namespace tw::test
