@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/AppWorld.hpp"
+#include "app/Autopilot.hpp"
 #include "app/InputScript.hpp"
 #include "app/StateDump.hpp"
 #include "engine/content/ContentError.hpp"
@@ -13,11 +14,6 @@
 namespace tw {
 
 namespace {
-
-AutopilotFactory& autopilotFactory() {
-  static AutopilotFactory f;
-  return f;
-}
 
 class ScriptDriver final : public RunDriver {
  public:
@@ -31,12 +27,6 @@ class ScriptDriver final : public RunDriver {
 constexpr double kFrame = 1.0 / 60.0;
 
 }  // namespace
-
-void setAutopilotFactory(AutopilotFactory f) { autopilotFactory() = std::move(f); }
-
-std::unique_ptr<RunDriver> makeAutopilot(const RunOptions& options) {
-  return autopilotFactory() ? autopilotFactory()(options) : nullptr;
-}
 
 void runFrames(World& world, const RunOptions& options, std::vector<std::unique_ptr<RunDriver>>& drivers) {
   // Frame n starts at n/60 s; the run ends once the asked time has passed.
@@ -86,12 +76,7 @@ int runHeadless(const RunOptions& options) {
     std::cerr << "tintwhirl: " << e.what() << "\n";
     return 1;
   }
-  if (options.autoplay) {
-    if (auto pilot = makeAutopilot(options))
-      drivers.push_back(std::move(pilot));
-    else
-      Debug::LogWarning("autoplay: this scene has no autopilot");
-  }
+  if (options.autoplay) drivers.push_back(makeLevelAutopilot(options.autoplayLevels));
   runFrames(*world, options, drivers);
   world->sendApplicationQuit();
   if (!options.dumpState.empty()) {

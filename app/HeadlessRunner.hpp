@@ -18,11 +18,6 @@ class RunDriver {
   virtual void afterFrame(World& /*world*/, double /*elapsed*/) {}
 };
 
-// Makes the autopilot for a run; set by the game, so that app/ needs no game headers here.
-using AutopilotFactory = std::function<std::unique_ptr<RunDriver>(const RunOptions&)>;
-void setAutopilotFactory(AutopilotFactory f);
-[[nodiscard]] std::unique_ptr<RunDriver> makeAutopilot(const RunOptions& options);
-
 // Runs the app without a window: frames of exactly 1/60 s, as fast as the machine allows, until
 // the given seconds of game time have passed or the script quits. Returns the exit status.
 int runHeadless(const RunOptions& options);

@@ -57,6 +57,8 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& out) {
   app.add_option("--now", now, "Local date and time at start, YYYY-MM-DDTHH:MM:SS");
   app.add_option("--script", script, "JSON file of timed input events (see README)");
   app.add_flag("--autoplay", out.autoplay, "Let the built-in autopilot play the level game");
+  app.add_option("--autoplay-levels", out.autoplayLevels, "With --autoplay: stop after this many completed levels")
+      ->check(CLI::Range(0, 100000));
   app.add_option("--screenshot", shots, "T:FILE - write the frame at game time T as PNG (repeatable)");
   app.add_option("--dump-state", dump, "Write the store and the object tree as JSON at exit");
   app.add_option("--assets", assets, "Assets directory (default: the built-in content)");

@@ -27,6 +27,7 @@ struct RunOptions {
   std::optional<LocalDateTime> now;
   std::filesystem::path script;
   bool autoplay = false;
+  int autoplayLevels = 0;  // with --autoplay: end the run after this many completed levels (0: no limit)
   std::vector<Screenshot> screenshots;
   std::filesystem::path dumpState;
   std::filesystem::path assetsDir;
