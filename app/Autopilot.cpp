@@ -11,7 +11,6 @@
 #include "engine/input/Input.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "game/level/Player.hpp"
-#include "game/level/SlidingControls.hpp"
 
 namespace tw {
 
@@ -112,10 +111,11 @@ class LevelAutopilot final : public RunDriver {
   }
 
   void steer(World& world, GameObject& course) {
-    SlidingControls* slider = world.FindObjectOfType<SlidingControls>();
+    Player* hub = world.FindObjectOfType<Player>();
+    Transform* slider = hub ? hub->m_SlidingControlTransform.get() : nullptr;
     InputModule* input = world.module<InputModule>();
     if (!slider || !input) return;
-    const Vector3 gate = slider->transform()->position();
+    const Vector3 gate = slider->position();
     if (!target_) target_ = chooseTarget(gate, *course.transform());
     if (!target_) return;
     const float error = *target_ - gate.x;
