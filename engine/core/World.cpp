@@ -49,10 +49,16 @@ struct World::DelayedDestroy {
 
 namespace {
 World* g_current = nullptr;
+// Every live world in the order made, so that ending the current one falls back to the
+// newest that still exists, whatever order worlds end in.
+std::vector<World*>& liveWorlds() {
+  static std::vector<World*> worlds;
+  return worlds;
+}
 }  // namespace
 
 World::World() : prefs_(std::make_unique<MemoryPrefsStore>()) {
-  previousCurrent_ = g_current;
+  liveWorlds().push_back(this);
   g_current = this;
 }
 
@@ -70,7 +76,9 @@ World::~World() {
   objects_.clear();
   graveyard_.clear();
   componentGraveyard_.clear();
-  if (g_current == this) g_current = previousCurrent_;
+  auto& live = liveWorlds();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  if (g_current == this) g_current = live.empty() ? nullptr : live.back();
 }
 
 World& World::current() {

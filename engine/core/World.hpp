@@ -209,7 +209,6 @@ class World {
 
   std::vector<std::unique_ptr<WorldModule>> modules_;
   std::map<std::type_index, WorldModule*> moduleIndex_;
-  World* previousCurrent_ = nullptr;
 
   friend class GameObject;
 };
