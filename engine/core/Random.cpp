@@ -1,5 +1,7 @@
 #include "engine/core/Random.hpp"
 
+#include <cmath>
+
 #include "engine/core/World.hpp"
 
 namespace tw {
@@ -30,7 +32,8 @@ int RandomSource::range(int min, int max) {
 
 float RandomSource::value() { return static_cast<float>(static_cast<double>(nextU32() & 0x7FFFFFu) / 8388607.0); }
 
-float RandomSource::range(float min, float max) { return min + (max - min) * value(); }
+// std::lerp is exact at both ends and monotonic, so the result never rounds past max.
+float RandomSource::range(float min, float max) { return std::lerp(min, max, value()); }
 
 namespace Random {
 int Range(int min, int max) { return World::current().random().range(min, max); }
