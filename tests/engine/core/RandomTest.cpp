@@ -86,5 +86,25 @@ TEST(RandomSources, FloatRangeStaysWithinBothEnds) {
   EXPECT_EQ(rng.range(1.5f, 1.5f), 1.5f);
 }
 
+TEST(RandomSources, TheTopDrawGivesMaxExactly) {
+  // min + (max - min) * 1 rounds past max for many pairs; find a state whose next value() is 1.
+  RandomSource probe(3);
+  RandomSource atTop(3);
+  for (int i = 0; i < 100'000'000; ++i) {
+    const RandomSource before = probe;
+    if ((probe.nextU32() & 0x7FFFFFu) == 0x7FFFFFu) {
+      atTop = before;
+      break;
+    }
+  }
+  RandomSource check = atTop;
+  ASSERT_EQ(check.value(), 1.0f);
+  for (const auto& [lo, hi] : {std::pair{-82.9911575f, 65.9206696f}, std::pair{-53.796917f, 39.9516754f},
+                               std::pair{0.1f, 0.7f}, std::pair{-1.0f, 1.0f}}) {
+    RandomSource r = atTop;
+    EXPECT_EQ(r.range(lo, hi), hi) << lo << ".." << hi;
+  }
+}
+
 }  // namespace
 }  // namespace tw::test
