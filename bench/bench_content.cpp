@@ -1,0 +1,76 @@
+// Copying templates and starting the app.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/AppWorld.hpp"
+#include "engine/content/ComponentRegistry.hpp"
+#include "engine/content/Instantiate.hpp"
+#include "engine/core/World.hpp"
+
+namespace {
+
+using namespace tw;
+
+class Counter : public Component {
+ public:
+  int value = 0;
+  Ref<GameObject> buddy;
+  void Update() override { ++value; }
+};
+
+void registerCounter() {
+  static const bool once = [] {
+    ComponentRegistry::instance().add<Counter>("BenchCounter").field("value", &Counter::value).field("buddy", &Counter::buddy);
+    return true;
+  }();
+  (void)once;
+}
+
+// A 100-object template (a root with 99 children in two levels), one component on each, each
+// pointing at its neighbour so references are remapped too.
+void BM_Instantiate100(benchmark::State& state) {
+  registerCounter();
+  World world;
+  GameObject* root = world.CreateTemplate("Root");
+  std::vector<GameObject*> all{root};
+  for (int i = 0; i < 9; ++i) {
+    GameObject* group = world.CreateGameObject("Group", std::make_unique<Transform>(), true);
+    group->transform()->SetParent(root->transform(), false);
+    all.push_back(group);
+    for (int j = 0; j < 10 && all.size() < 100; ++j) {
+      GameObject* leaf = world.CreateGameObject("Leaf", std::make_unique<Transform>(), true);
+      leaf->transform()->SetParent(group->transform(), false);
+      all.push_back(leaf);
+    }
+  }
+  for (std::size_t i = 0; i < all.size(); ++i) all[i]->AddComponent<Counter>()->buddy = all[(i + 1) % all.size()];
+  for (auto _ : state) {
+    GameObject* copy = Instantiate(root);
+    benchmark::DoNotOptimize(copy);
+    state.PauseTiming();
+    world.DestroyImmediate(copy);
+    world.step(0.0f);
+    state.ResumeTiming();
+  }
+  state.counters["objects"] = static_cast<double>(all.size());
+}
+BENCHMARK(BM_Instantiate100)->Unit(benchmark::kMicrosecond);
+
+// Process start to the end of the first frame of the headless runner on the level scene.
+void BM_ProcessStartToFirstFrame(benchmark::State& state) {
+  const auto dir = std::filesystem::temp_directory_path() / "tw-bench-start";
+  std::filesystem::create_directories(dir);
+  const std::string cmd = std::string(TW_EXE) + " --headless --seconds 0.0167 --data-dir " + dir.string() + " >/dev/null 2>&1";
+  for (auto _ : state) {
+    const int rc = std::system(cmd.c_str());
+    if (rc != 0) state.SkipWithError("the app failed");
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ProcessStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();
