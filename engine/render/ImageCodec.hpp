@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/Texture2D.hpp"
+
+namespace tw {
+
+// JPEG and PNG in memory. Encoders take RGBA8 pixels stored bottom row first (a Texture2D or a
+// RenderTexture's buffer) and write files top row first, as image files are. Encoders throw
+// std::invalid_argument for missing pixels or a non-positive size and std::runtime_error if the
+// library fails (out of memory in practice); decoders return nullptr on any bad input.
+
+// Baseline JPEG, 4:2:0 chroma, alpha dropped; quality is clamped to 1..100.
+[[nodiscard]] std::vector<std::uint8_t> EncodeToJPG(const Texture2D& tex, int quality = 75);
+[[nodiscard]] std::vector<std::uint8_t> EncodeToJPG(const std::uint8_t* rgbaBottomUp, int width, int height,
+                                                    int quality = 75);
+
+// zlib level used when none is given. With the fixed Up filter, level 3 encodes a 1080x1920 page
+// in about 18 ms against about 46 ms at zlib's default 6, for files about twice as large; levels 1-2
+// are no faster here and compress worse. Exports run on the frame loop, so time beats bytes.
+inline constexpr int kDefaultPngCompression = 3;
+
+// 8-bit RGBA PNG, non-interlaced; compressionLevel is zlib's 0..9 (clamped).
+[[nodiscard]] std::vector<std::uint8_t> EncodeToPNG(const Texture2D& tex,
+                                                    int compressionLevel = kDefaultPngCompression);
+[[nodiscard]] std::vector<std::uint8_t> EncodeToPNG(const std::uint8_t* rgbaBottomUp, int width, int height,
+                                                    int compressionLevel = kDefaultPngCompression);
+
+// Pictures larger than this many pixels are refused by the decoders, so that a damaged header
+// cannot ask for gigabytes.
+inline constexpr std::int64_t kMaxDecodePixels = 8192LL * 8192LL;
+
+// Any PNG colour type and depth, converted to 8-bit RGBA (sRGB); nullptr on bad data.
+[[nodiscard]] std::unique_ptr<Texture2D> DecodePNG(const std::vector<std::uint8_t>& bytes);
+// Any JPEG libjpeg-turbo reads as RGB (greyscale, YCbCr, progressive); alpha is opaque. A file
+// with warnings (truncated, corrupt data) counts as bad data: nullptr.
+[[nodiscard]] std::unique_ptr<Texture2D> DecodeJPG(const std::vector<std::uint8_t>& bytes);
+
+}  // namespace tw
