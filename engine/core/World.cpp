@@ -593,30 +593,31 @@ void World::runRoutines() {
 
 void World::sendApplicationFocus(bool focused) {
   app_.isFocused = focused;
-  const std::size_t n = behaviours_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
-    if (c->alive() && !c->destroyRequested_ && c->gameObject_->activeInHierarchy_)
-      guarded([&] { c->OnApplicationFocus(focused); });
-  }
+  broadcast([focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void World::sendApplicationPause(bool paused) {
   app_.isPaused = paused;
-  const std::size_t n = behaviours_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
-    if (c->alive() && !c->destroyRequested_ && c->gameObject_->activeInHierarchy_)
-      guarded([&] { c->OnApplicationPause(paused); });
-  }
+  broadcast([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void World::sendApplicationQuit() {
+  broadcast([](Component& c) { c.OnApplicationQuit(); });
+}
+
+void World::broadcast(const std::function<void(Component&)>& call) {
+  // Between frames the list is walked as in one: a callback that unloads the scene must not
+  // free what the loop reads next.
+  const bool outer = !inFrame_;
+  inFrame_ = true;
   const std::size_t n = behaviours_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = behaviours_[i];
-    if (c->alive() && !c->destroyRequested_ && c->gameObject_->activeInHierarchy_)
-      guarded([&] { c->OnApplicationQuit(); });
+    if (c->alive() && !c->destroyRequested_ && c->gameObject_->activeInHierarchy_) guarded([&] { call(*c); });
+  }
+  if (outer) {
+    inFrame_ = false;
+    releaseGraveyard();
   }
 }
 

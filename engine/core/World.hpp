@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -177,6 +178,8 @@ class World {
   void setEnableNotified(Component& c, bool on);
   void finishRoutine(std::size_t index);
   void releaseGraveyard();
+  // Calls `call` on every live behaviour of an active object (application events).
+  void broadcast(const std::function<void(Component&)>& call);
 
   // Scaled and fixed clocks in double so that long runs of 1/60 s frames do not drift.
   struct Clocks {
@@ -205,7 +208,7 @@ class World {
   std::uint64_t nextRoutineId_ = 1;
   bool behavioursDirty_ = false;
   bool inRoutinePass_ = false;  // runRoutines holds record pointers: finished records wait
-  bool inFrame_ = false;        // the frame's passes hold component pointers: memory is freed at its end
+  bool inFrame_ = false;  // a frame or a broadcast walks the behaviour list: memory is freed at its end
 
   std::vector<std::unique_ptr<WorldModule>> modules_;
   std::map<std::type_index, WorldModule*> moduleIndex_;
