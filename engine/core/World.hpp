@@ -208,7 +208,7 @@ class World {
   std::uint64_t nextRoutineId_ = 1;
   bool behavioursDirty_ = false;
   bool inRoutinePass_ = false;  // runRoutines holds record pointers: finished records wait
-  bool inFrame_ = false;  // a frame or a broadcast walks the behaviour list: memory is freed at its end
+  bool inFrame_ = false;        // a frame or a broadcast walks the behaviours: memory is freed at its end
 
   std::vector<std::unique_ptr<WorldModule>> modules_;
   std::map<std::type_index, WorldModule*> moduleIndex_;
