@@ -84,7 +84,7 @@ TEST_F(Activation, AwakeWaitsForTheFirstActivation) {
   go->SetActive(true);
   // B is woken although disabled, but gets no OnEnable or Start; Awake happens once.
   EXPECT_EQ(without({"FixedUpdate"}), (Trace{"#1", "#2", "A.Awake", "A.OnEnable", "B.Awake", "#3", "A.Start",
-                                              "A.Update", "A.LateUpdate", "A.OnDisable", "A.OnEnable"}));
+                                             "A.Update", "A.LateUpdate", "A.OnDisable", "A.OnEnable"}));
 }
 
 TEST_F(Activation, ComponentsUnderAnInactiveParentWakeWhenTheParentActivates) {
@@ -97,8 +97,8 @@ TEST_F(Activation, ComponentsUnderAnInactiveParentWakeWhenTheParentActivates) {
   EXPECT_EQ(trace, (Trace{"#1"}));
   parent->SetActive(true);
   frame();
-  EXPECT_EQ(trace, (Trace{"#1", "C.Awake", "C.OnEnable", "#2", "C.Start", "C.FixedUpdate", "C.Update",
-                          "C.LateUpdate"}));
+  EXPECT_EQ(trace,
+            (Trace{"#1", "C.Awake", "C.OnEnable", "#2", "C.Start", "C.FixedUpdate", "C.Update", "C.LateUpdate"}));
 }
 
 TEST_F(Activation, DeactivatingInUpdateSkipsTheRestOfThatFrame) {
@@ -106,8 +106,8 @@ TEST_F(Activation, DeactivatingInUpdateSkipsTheRestOfThatFrame) {
   Recorder* b = spawn("B");
   a->onUpdate = [b](Recorder&) { b->gameObject()->SetActive(false); };
   frame();
-  EXPECT_EQ(without({"Awake", "OnEnable"}), (Trace{"#1", "A.Start", "B.Start", "A.Update", "B.OnDisable",
-                                                   "A.LateUpdate"}));
+  EXPECT_EQ(without({"Awake", "OnEnable"}),
+            (Trace{"#1", "A.Start", "B.Start", "A.Update", "B.OnDisable", "A.LateUpdate"}));
 }
 
 }  // namespace

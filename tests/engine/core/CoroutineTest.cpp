@@ -82,13 +82,27 @@ TEST_P(RoutineStop, RoutinesEndWithTheirObjectButNotWithTheComponent) {
   const CoroutineId id = a->StartCoroutine(steps(*a, 10));
   frame();
   switch (c.how) {
-    case Stop::DisableComponent: a->setEnabled(false); break;
-    case Stop::Deactivate: a->gameObject()->SetActive(false); break;
-    case Stop::DeactivateParent: parent->SetActive(false); break;
-    case Stop::Destroy: world.Destroy(a->gameObject()); break;
-    case Stop::DestroyImmediate: world.DestroyImmediate(a->gameObject()); break;
-    case Stop::StopAll: a->StopAllCoroutines(); break;
-    case Stop::StopById: a->StopCoroutine(id); break;
+    case Stop::DisableComponent:
+      a->setEnabled(false);
+      break;
+    case Stop::Deactivate:
+      a->gameObject()->SetActive(false);
+      break;
+    case Stop::DeactivateParent:
+      parent->SetActive(false);
+      break;
+    case Stop::Destroy:
+      world.Destroy(a->gameObject());
+      break;
+    case Stop::DestroyImmediate:
+      world.DestroyImmediate(a->gameObject());
+      break;
+    case Stop::StopAll:
+      a->StopAllCoroutines();
+      break;
+    case Stop::StopById:
+      a->StopCoroutine(id);
+      break;
   }
   frames(3);
   // Reactivating does not bring a stopped routine back.
@@ -120,8 +134,8 @@ TEST_F(Routines, StopCoroutineEndsOnlyThatRoutine) {
   a->StartCoroutine(steps(*b, 5));
   a->StopCoroutine(first);
   frames(5);
-  EXPECT_EQ(routineLines(trace), (Trace{"A.step0", "B.step0", "#1", "B.step1", "#2", "B.step2", "#3", "B.step3",
-                                        "#4", "B.step4", "#5", "B.done"}));
+  EXPECT_EQ(routineLines(trace), (Trace{"A.step0", "B.step0", "#1", "B.step1", "#2", "B.step2", "#3", "B.step3", "#4",
+                                        "B.step4", "#5", "B.done"}));
 }
 
 TEST_F(Routines, SecondsWaitForScaledTime) {

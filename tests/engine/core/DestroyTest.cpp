@@ -70,8 +70,8 @@ TEST_F(Destroying, AMissingReferenceInUpdateIsLoggedAndTheFrameGoesOn) {
   a->onUpdate = [gone](Recorder&) { (void)gone->label(); };
   trace.clear();
   frame();
-  EXPECT_EQ(without({"FixedUpdate"}), (Trace{"#1", "A.Start", "B.Start", "A.Update", "B.Update", "A.LateUpdate",
-                                             "B.LateUpdate"}));
+  EXPECT_EQ(without({"FixedUpdate"}),
+            (Trace{"#1", "A.Start", "B.Start", "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate"}));
   ASSERT_EQ(log.texts(LogLevel::Error).size(), 1u);
   EXPECT_NE(log.texts(LogLevel::Error)[0].find("Recorder"), std::string::npos);
 }

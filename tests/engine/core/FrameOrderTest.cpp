@@ -25,9 +25,8 @@ TEST_F(FrameOrder, AwakeAndOnEnableRunInsideAddComponentAndStartWaitsForTheFrame
   EXPECT_EQ(trace, (Trace{"A.Awake", "A.OnEnable"}));
   frames(3);
   // 1/60 s frames: the first has no fixed step, the next two one each.
-  EXPECT_EQ(trace, (Trace{"A.Awake", "A.OnEnable", "#1", "A.Start", "A.Update", "A.LateUpdate", "#2",
-                          "A.FixedUpdate", "A.Update", "A.LateUpdate", "#3", "A.FixedUpdate", "A.Update",
-                          "A.LateUpdate"}));
+  EXPECT_EQ(trace, (Trace{"A.Awake", "A.OnEnable", "#1", "A.Start", "A.Update", "A.LateUpdate", "#2", "A.FixedUpdate",
+                          "A.Update", "A.LateUpdate", "#3", "A.FixedUpdate", "A.Update", "A.LateUpdate"}));
 }
 
 TEST_F(FrameOrder, StartPrecedesTheFixedStepsOfTheFirstFrame) {
@@ -50,8 +49,8 @@ TEST_F(FrameOrder, DelayedWorkRunsAfterEveryUpdateAndBeforeLateUpdate) {
   trace.clear();
   frames(2);
   EXPECT_EQ(without({"FixedUpdate"}),
-            (Trace{"#1", "A.Start", "B.Start", "A.Update", "B.Update", "A.Call", "A.LateUpdate", "B.LateUpdate",
-                   "#2", "A.Update", "B.Update", "A.Routine", "A.LateUpdate", "B.LateUpdate"}));
+            (Trace{"#1", "A.Start", "B.Start", "A.Update", "B.Update", "A.Call", "A.LateUpdate", "B.LateUpdate", "#2",
+                   "A.Update", "B.Update", "A.Routine", "A.LateUpdate", "B.LateUpdate"}));
 }
 
 struct FixedCase {
@@ -98,9 +97,8 @@ TEST_F(FrameOrder, ADisabledComponentGetsNoCallbacksUntilEnabledAndThenStartsFir
   frames(2);
   a->setEnabled(true);
   frame();
-  EXPECT_EQ(without({"FixedUpdate"}),
-            (Trace{"A.Awake", "A.OnEnable", "A.OnDisable", "#1", "#2", "A.OnEnable", "#3", "A.Start", "A.Update",
-                   "A.LateUpdate"}));
+  EXPECT_EQ(without({"FixedUpdate"}), (Trace{"A.Awake", "A.OnEnable", "A.OnDisable", "#1", "#2", "A.OnEnable", "#3",
+                                             "A.Start", "A.Update", "A.LateUpdate"}));
 }
 
 TEST_F(FrameOrder, CreatedInUpdateStartsInTheNextFramesFirstStartPass) {
@@ -109,10 +107,11 @@ TEST_F(FrameOrder, CreatedInUpdateStartsInTheNextFramesFirstStartPass) {
     if (Time::frameCount() == 2) spawn("B");
   };
   frames(3);
-  EXPECT_EQ(trace, (Trace{"A.Awake", "A.OnEnable", "#1", "A.Start", "A.Update", "A.LateUpdate", "#2",
-                          "A.FixedUpdate", "A.Update", "B.Awake", "B.OnEnable", "A.LateUpdate", "#3", "B.Start",
-                          "A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.Update", "A.LateUpdate",
-                          "B.LateUpdate"}));
+  EXPECT_EQ(
+      trace,
+      (Trace{"A.Awake",       "A.OnEnable",    "#1",       "A.Start",    "A.Update",     "A.LateUpdate", "#2",
+             "A.FixedUpdate", "A.Update",      "B.Awake",  "B.OnEnable", "A.LateUpdate", "#3",           "B.Start",
+             "A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.Update",   "A.LateUpdate", "B.LateUpdate"}));
 }
 
 TEST_F(FrameOrder, CreatedInLateUpdateOrDelayedWorkStartsNextFrame) {
@@ -146,8 +145,8 @@ TEST_F(FrameOrder, ComponentsAddedDuringStartStartInTheSamePass) {
   a->onStart = [this](Recorder&) { spawn("B"); };
   trace.clear();
   frame();
-  EXPECT_EQ(trace, (Trace{"#1", "A.Start", "B.Awake", "B.OnEnable", "B.Start", "A.Update", "B.Update",
-                          "A.LateUpdate", "B.LateUpdate"}));
+  EXPECT_EQ(trace, (Trace{"#1", "A.Start", "B.Awake", "B.OnEnable", "B.Start", "A.Update", "B.Update", "A.LateUpdate",
+                          "B.LateUpdate"}));
 }
 
 TEST_F(FrameOrder, AnExceptionInOneUpdateIsLoggedAndTheOthersStillRun) {
@@ -159,10 +158,9 @@ TEST_F(FrameOrder, AnExceptionInOneUpdateIsLoggedAndTheOthersStillRun) {
   b->onStart = [](Recorder&) { throw MissingReferenceException("no target"); };
   trace.clear();
   frames(2);
-  EXPECT_EQ(without({"FixedUpdate"}),
-            (Trace{"#1", "A.Start", "B.Start", "C.Start", "A.Update", "B.Update", "C.Update", "A.LateUpdate",
-                   "B.LateUpdate", "C.LateUpdate", "#2", "A.Update", "B.Update", "C.Update", "A.LateUpdate",
-                   "B.LateUpdate", "C.LateUpdate"}));
+  EXPECT_EQ(without({"FixedUpdate"}), (Trace{"#1", "A.Start", "B.Start", "C.Start", "A.Update", "B.Update", "C.Update",
+                                             "A.LateUpdate", "B.LateUpdate", "C.LateUpdate", "#2", "A.Update",
+                                             "B.Update", "C.Update", "A.LateUpdate", "B.LateUpdate", "C.LateUpdate"}));
   EXPECT_EQ(log.count("pool is empty"), 2);
   EXPECT_EQ(log.count("no target"), 1);
   for (const auto& line : log.lines())

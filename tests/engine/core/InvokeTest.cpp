@@ -55,11 +55,21 @@ TEST_P(InvokeOwner, CallsKeepRunningUntilTheOwnerIsDestroyed) {
   a->Invoke("Once", 0.5f);
   frames(2);
   switch (GetParam()) {
-    case Owner::Disabled: a->setEnabled(false); break;
-    case Owner::Inactive: a->gameObject()->SetActive(false); break;
-    case Owner::InactiveParent: parent->SetActive(false); break;
-    case Owner::Destroyed: world.Destroy(a->gameObject()); break;
-    case Owner::DestroyedImmediately: world.DestroyImmediate(a->gameObject()); break;
+    case Owner::Disabled:
+      a->setEnabled(false);
+      break;
+    case Owner::Inactive:
+      a->gameObject()->SetActive(false);
+      break;
+    case Owner::InactiveParent:
+      parent->SetActive(false);
+      break;
+    case Owner::Destroyed:
+      world.Destroy(a->gameObject());
+      break;
+    case Owner::DestroyedImmediately:
+      world.DestroyImmediate(a->gameObject());
+      break;
   }
   trace.clear();
   frames(60);

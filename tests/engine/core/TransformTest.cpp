@@ -39,15 +39,14 @@ TEST_P(ChildOfParent, WorldPositionComesThroughTheParentAndBack) {
   EXPECT_TRUE(VecNear(child->localPosition(), c.childLocal));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Parents, ChildOfParent,
-    ::testing::Values(ParentCase{{1, 2, 3}, {}, {1, 1, 1}, {1, 0, 0}, {2, 2, 3}},
-                      ParentCase{{}, {0, 90, 0}, {1, 1, 1}, {1, 0, 0}, {0, 0, -1}},
-                      ParentCase{{}, {}, {2, 3, 4}, {1, 1, 1}, {2, 3, 4}},
-                      ParentCase{{1, 2, 3}, {0, 90, 0}, {2, 2, 2}, {1, 0, 0}, {1, 2, 1}},
-                      // scale applies before the parent's rotation
-                      ParentCase{{}, {0, 0, 90}, {2, 1, 1}, {1, 0, 0}, {0, 2, 0}},
-                      ParentCase{{}, {90, 0, 0}, {1, 1, 1}, {0, 0, 1}, {0, -1, 0}}));
+INSTANTIATE_TEST_SUITE_P(Parents, ChildOfParent,
+                         ::testing::Values(ParentCase{{1, 2, 3}, {}, {1, 1, 1}, {1, 0, 0}, {2, 2, 3}},
+                                           ParentCase{{}, {0, 90, 0}, {1, 1, 1}, {1, 0, 0}, {0, 0, -1}},
+                                           ParentCase{{}, {}, {2, 3, 4}, {1, 1, 1}, {2, 3, 4}},
+                                           ParentCase{{1, 2, 3}, {0, 90, 0}, {2, 2, 2}, {1, 0, 0}, {1, 2, 1}},
+                                           // scale applies before the parent's rotation
+                                           ParentCase{{}, {0, 0, 90}, {2, 1, 1}, {1, 0, 0}, {0, 2, 0}},
+                                           ParentCase{{}, {90, 0, 0}, {1, 1, 1}, {0, 0, 1}, {0, -1, 0}}));
 
 TEST_F(Transforms, ThreeLevelsCompose) {
   Transform* grand = make("grand", {10, 0, 0}, {0, 0, 90});
@@ -121,8 +120,8 @@ TEST_P(LookAtTarget, ForwardPointsAtTheTargetAndRightStaysLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, LookAtTarget,
-                         ::testing::Values(Vector3{0, 0, 10}, Vector3{10, 0, 0}, Vector3{-5, 3, -2},
-                                           Vector3{0, -4, 1}, Vector3{3, 8, 3}));
+                         ::testing::Values(Vector3{0, 0, 10}, Vector3{10, 0, 0}, Vector3{-5, 3, -2}, Vector3{0, -4, 1},
+                                           Vector3{3, 8, 3}));
 
 TEST_F(Transforms, LookAtAlongAxesGivesTheExpectedRotation) {
   Transform* t = make("t", {1, 1, 1});

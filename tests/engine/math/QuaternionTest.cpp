@@ -51,17 +51,15 @@ TEST_P(EulerRoundTrip, EulerAnglesGiveBackTheAnglesModulo360) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
-                         ::testing::Values(RoundTrip{{0, 0, 0}, {0, 0, 0}}, RoundTrip{{10, 20, 30}, {10, 20, 30}},
-                                           RoundTrip{{-10, -20, -30}, {350, 340, 330}},
-                                           RoundTrip{{45, 180, 270}, {45, 180, 270}},
-                                           RoundTrip{{80, 300, 15}, {80, 300, 15}},
-                                           RoundTrip{{-85, 123, -170}, {275, 123, 190}},
-                                           RoundTrip{{0, 360, 0}, {0, 0, 0}}, RoundTrip{{0, 735, 0}, {0, 15, 0}},
-                                           RoundTrip{{359, 1, 2}, {359, 1, 2}}, RoundTrip{{0, 0, 180}, {0, 0, 180}},
-                                           // at the poles Z folds into Y
-                                           RoundTrip{{90, 30, 0}, {90, 30, 0}},
-                                           RoundTrip{{-90, 200, 0}, {270, 200, 0}}));
+INSTANTIATE_TEST_SUITE_P(
+    Angles, EulerRoundTrip,
+    ::testing::Values(RoundTrip{{0, 0, 0}, {0, 0, 0}}, RoundTrip{{10, 20, 30}, {10, 20, 30}},
+                      RoundTrip{{-10, -20, -30}, {350, 340, 330}}, RoundTrip{{45, 180, 270}, {45, 180, 270}},
+                      RoundTrip{{80, 300, 15}, {80, 300, 15}}, RoundTrip{{-85, 123, -170}, {275, 123, 190}},
+                      RoundTrip{{0, 360, 0}, {0, 0, 0}}, RoundTrip{{0, 735, 0}, {0, 15, 0}},
+                      RoundTrip{{359, 1, 2}, {359, 1, 2}}, RoundTrip{{0, 0, 180}, {0, 0, 180}},
+                      // at the poles Z folds into Y
+                      RoundTrip{{90, 30, 0}, {90, 30, 0}}, RoundTrip{{-90, 200, 0}, {270, 200, 0}}));
 
 TEST(Quaternions, EulerAnglesDescribeTheSameRotationForAnyInput) {
   std::mt19937 rng(7);
