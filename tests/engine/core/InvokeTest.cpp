@@ -30,11 +30,11 @@ TEST_F(Invoking, ARepeatingCallKeepsItsRateWithoutDrift) {
   Recorder* a = spawn("A");
   std::vector<float> at;
   a->addInvokable("Tick", [&](Recorder&) { at.push_back(Time::time()); });
-  a->InvokeRepeating("Tick", 0.1f, 0.25f);
-  frames(120);  // 2 s
-  ASSERT_EQ(at.size(), 8u);
+  a->InvokeRepeating("Tick", 0.1f, 0.21f);  // not a whole number of frames
+  frames(120);                              // 2 s
+  ASSERT_EQ(at.size(), 10u);
   for (std::size_t k = 0; k < at.size(); ++k) {
-    const float due = 0.1f + 0.25f * static_cast<float>(k);
+    const float due = 0.1f + 0.21f * static_cast<float>(k);
     EXPECT_GE(at[k], due - 1e-4f) << k;
     EXPECT_LT(at[k], due + 1.0f / 60) << k;
   }
