@@ -95,7 +95,7 @@ void registerEngineComponents() {
   r.add<Image>("Image")
       .field("sprite", &Image::sprite)
       .field("color", &Image::color)
-      .field("type", &Image::type)
+      .field("imageType", &Image::type)
       .property("fillAmount", &Image::fillAmount, &Image::setFillAmount);
   r.add<Button>("Button").field("interactable", &Button::interactable).field("onClick", &Button::onClick);
   r.add<ParticleSystem>("ParticleSystem").field("playOnAwake", &ParticleSystem::playOnAwake);
