@@ -3,6 +3,8 @@
 #include "engine/content/AssetStore.hpp"
 #include "engine/content/EngineComponents.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/physics/PhysicsComponents.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/prefs/SqlitePrefsStore.hpp"
 #include "game/GameComponents.hpp"
 
@@ -11,6 +13,7 @@ namespace tw {
 void registerAllComponents() {
   static const bool once = [] {
     registerEngineComponents();
+    registerPhysicsComponents();
     registerGameComponents();
     return true;
   }();
@@ -28,6 +31,7 @@ std::unique_ptr<World> makeAppWorld(const RunOptions& options) {
   world->setPrefs(SqlitePrefsStore::open(options.dataDir));
   world->addModule<AssetStore>(*world, options.assetsDir);
   world->addModule<InputModule>();
+  world->addModule<PhysicsWorld>();
   addGameModules(*world);
   return world;
 }

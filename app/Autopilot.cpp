@@ -104,6 +104,11 @@ class LevelAutopilot final : public RunDriver {
         return z.colour == m.colour && m.position.x >= z.minX && m.position.x <= z.maxX && z.minZ > gate.z;
       });
       if (!zoneBeyond || m.position.z < gate.z + 1.5f) continue;
+      // A marble sharing the lane would be shut in with it, or hit by the gate.
+      const bool shared = std::any_of(marbles.begin(), marbles.end(), [&](const Marble& o) {
+        return &o != &m && std::fabs(o.position.x - m.position.x) < 0.8f;
+      });
+      if (shared) continue;
       // Keep the other side free for marbles that still have to pass.
       return right ? kBandRight : kBandLeft;
     }

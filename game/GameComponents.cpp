@@ -4,7 +4,9 @@
 #include "game/kits/FloatingText.hpp"
 #include "game/level/CameraFollow.hpp"
 #include "game/level/Player.hpp"
+#include "game/level/SlidingControls.hpp"
 #include "game/level/TumbarooController.hpp"
+#include "game/objects/MarbleScript.hpp"
 #include "game/shell/SoundManager.hpp"
 #include "game/shell/ZU_SceneManager.hpp"
 
@@ -58,6 +60,15 @@ void registerLevel(ComponentRegistry& r) {
       .field("m_LevelCompleteFx3", &Player::m_LevelCompleteFx3);
   r.add<CameraFollow>("CameraFollow").field("objectToFollow", &CameraFollow::objectToFollow).field("speed", &CameraFollow::speed);
   r.add<TumbarooController>("TumbarooController");
+  r.add<SlidingControls>("SlidingControls");
+  r.add<PlayerCenterOnGround>("PlayerCenterOnGround")
+      .field("m_MainPlayer", &PlayerCenterOnGround::m_MainPlayer)
+      .field("ground", &PlayerCenterOnGround::ground);
+}
+
+void registerObjects(ComponentRegistry& r) {
+  r.add<MarbleScript>("MarbleScript").field("rb", &MarbleScript::rb);
+  r.add<MarbleScript_Hard>("MarbleScript_Hard").field("rb", &MarbleScript_Hard::rb);
 }
 
 void registerShell(ComponentRegistry& r) {
@@ -71,6 +82,7 @@ void registerShell(ComponentRegistry& r) {
 void registerGameComponents() {
   auto& r = ComponentRegistry::instance();
   registerLevel(r);
+  registerObjects(r);
   registerShell(r);
 }
 

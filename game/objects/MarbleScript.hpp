@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/core/Component.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/PhysicsReceiver.hpp"
+#include "engine/physics/Rigidbody.hpp"
+
+namespace tw {
+
+// Counts a marble into and out of the sorting zones of its colour: a marble named "Marble_1..."
+// in a zone tagged "SORT_COLOR_1", and the same for colour 2.
+void countMarbleInZone(const GameObject& marble, const GameObject& zone, int delta);
+
+// The straight runner: slides back and forth along world Z at a fixed speed, spinning as it goes,
+// and reverses on every contact that begins.
+class MarbleScript : public Component, public PhysicsReceiver {
+ public:
+  Ref<Rigidbody> rb;
+
+  void Start() override;
+  void FixedUpdate() override;
+  void OnCollisionEnter(const Collision& c) override;
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
+
+ private:
+  float moveSpeed = 2.5f;
+  float m_DynamicSpeed = 0.0f;
+  bool moveForward = true;
+};
+
+// The turning runner: pushed by a force through forward, left, back and right, advancing one
+// direction on every hit and once more half a second after a sidestep. A hit halts every turning
+// runner for 0.05 s through the shared flag.
+class MarbleScript_Hard : public Component, public PhysicsReceiver {
+ public:
+  Ref<Rigidbody> rb;
+
+  MarbleScript_Hard();
+  void Start() override;
+  void FixedUpdate() override;
+  void OnCollisionEnter(const Collision& c) override;
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
+
+ private:
+  void setOn();
+  void applyTurn();
+  int m_Direction = 0;
+};
+
+}  // namespace tw
