@@ -3,6 +3,7 @@
 #include "engine/content/AssetStore.hpp"
 #include "engine/content/EngineComponents.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/physics/ColliderPointerEvents.hpp"
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/prefs/SqlitePrefsStore.hpp"
@@ -32,6 +33,7 @@ std::unique_ptr<World> makeAppWorld(const RunOptions& options) {
   world->addModule<AssetStore>(*world, options.assetsDir);
   world->addModule<InputModule>();
   world->addModule<PhysicsWorld>();
+  world->addModule<ColliderPointerEvents>();
   addGameModules(*world);
   return world;
 }
