@@ -58,6 +58,7 @@ std::pair<std::uint64_t, std::uint64_t> chainSig(const Transform* t, const Trans
     s = mix(s, reinterpret_cast<std::uintptr_t>(t));
     v = mix(v, t->version());
   }
+  s = mix(s, reinterpret_cast<std::uintptr_t>(t));  // where the walk ended: taken off a body, it reaches the root
   return {s, v};
 }
 
@@ -285,8 +286,9 @@ void PhysicsWorld::Impl::removeBody(Rigidbody& rb) {
   }
   rec->solids.clear();
   rec->triggers.clear();
-  PhysicsAccess::storedVelocity(rb) = {};
+  PhysicsAccess::storedVelocity(rb) = {};  // a body that comes back starts at rest
   PhysicsAccess::storedAngularVelocity(rb) = {};
+  PhysicsAccess::pending(rb) = {};
   rec->removed = true;
   PhysicsAccess::record(rb) = nullptr;
   hasRemoved = true;

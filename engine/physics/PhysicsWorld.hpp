@@ -15,8 +15,9 @@ namespace tw {
 class Collider;
 
 // The world's physics room on Bullet: rigid bodies, colliders, contact and trigger messages,
-// ray and overlap queries. Added by the app with world.addModule<PhysicsWorld>(); game code
-// reaches it through the Physics statics.
+// ray and overlap queries. Added by the app with world.addModule<PhysicsWorld>() before the
+// scene is made (it learns of colliders and bodies as they become active); game code reaches it
+// through the Physics statics.
 //
 // Each fixed step: transforms written by scripts reach the bodies, forces and moves apply, one
 // Bullet step of exactly the fixed time runs (single-threaded, so the same inputs give the same

@@ -139,6 +139,42 @@ TEST_F(Bodies, ARigidBodyAddedAtRunTimeTakesItsChildCollidersAndFallsAtOnce) {
   EXPECT_NEAR(part->transform()->position().x, 1.0f, 0.05f);
 }
 
+TEST_F(Bodies, PiecesTakenOffAKinematicFigureStayPutUntilGivenABodyOfTheirOwn) {
+  ground();
+  GameObject* fig = world.CreateGameObject("figure");
+  fig->transform()->setPosition({0, 3, 0});
+  auto* figBody = fig->AddComponent<Rigidbody>();
+  figBody->isKinematic = true;
+  std::vector<GameObject*> pieces;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* p = world.CreateGameObject("piece" + std::to_string(i));
+    p->transform()->SetParent(fig->transform());
+    p->transform()->setLocalPosition({static_cast<float>(i) - 1.0f, 0, 0});
+    p->AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+    pieces.push_back(p);
+  }
+  fig->transform()->setPosition({0, 4, 0});  // the pieces ride along
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({-1, 10, 0}, Vector3::down(), hit));
+  EXPECT_EQ(hit.collider->gameObject(), pieces[0]);
+  EXPECT_EQ(hit.rigidbody.get(), figBody);
+  EXPECT_NEAR(hit.point.y, 4.25f, 1e-3f);
+
+  for (GameObject* p : pieces) p->transform()->SetParent(nullptr);
+  steps(3);
+  for (GameObject* p : pieces) {
+    EXPECT_EQ(p->transform()->position().y, 4.0f);  // static now: nothing moves them
+    EXPECT_EQ(p->GetComponent<Collider>()->attachedRigidbody(), nullptr);
+  }
+  ASSERT_TRUE(Physics::Raycast({-1, 10, 0}, Vector3::down(), hit));
+  EXPECT_EQ(hit.rigidbody.get(), nullptr);
+
+  auto* rb = pieces[0]->AddComponent<Rigidbody>();
+  stepUntil([&] { return rb->IsSleeping(); }, 400);
+  EXPECT_NEAR(pieces[0]->transform()->position().y, 0.25f, 0.02f);
+  EXPECT_EQ(pieces[1]->transform()->position().y, 4.0f);
+}
+
 TEST_F(Bodies, AnExplosionPushesAwayFromItsCentreAndHarderWhenNearer) {
   Rigidbody* near = ball("near", {2, 0, 0})->GetComponent<Rigidbody>();
   Rigidbody* far = ball("far", {0, 0, -4})->GetComponent<Rigidbody>();
