@@ -508,8 +508,7 @@ CoroutineId World::startCoroutine(Component& c, Coroutine routine) {
   r->running = true;
   h.resume();
   r->running = false;
-  if (h.done() || r->finished) finishRoutine(static_cast<std::size_t>(-1));
-  // finishRoutine(-1) sweeps every finished record; `r` may be gone now.
+  if (h.done() || r->finished) sweepRoutines();  // `r` may be gone after this
   return id;
 }
 
@@ -521,7 +520,8 @@ void World::suspendRoutine(Coroutine::Handle h, detail::WaitKind kind, float sec
   r->seq = ++sequence_;
 }
 
-void World::finishRoutine(std::size_t) {
+// Ends finished routines (logging what one threw) and drops their records outside the routine pass.
+void World::sweepRoutines() {
   for (auto& r : routines_) {
     if (r->running || !r->handle) continue;
     if (r->handle.done() || r->finished) {
@@ -542,26 +542,24 @@ void World::finishRoutine(std::size_t) {
   if (!inRoutinePass_) std::erase_if(routines_, [](const auto& r) { return r->finished && !r->running; });
 }
 
+// A running routine (one that stops itself) is freed once it suspends; the others at once.
+void World::cancelRoutine(detail::RoutineRecord& r) {
+  if (r.finished) return;
+  r.finished = true;
+  if (!r.running && r.handle) {
+    r.handle.destroy();
+    r.handle = {};
+  }
+}
+
 void World::stopCoroutine(CoroutineId id) {
   for (auto& r : routines_)
-    if (r->id == id.value && !r->finished) {
-      r->finished = true;
-      if (!r->running && r->handle) {
-        r->handle.destroy();
-        r->handle = {};
-      }
-    }
+    if (r->id == id.value) cancelRoutine(*r);
 }
 
 void World::stopCoroutines(const Component& c) {
   for (auto& r : routines_)
-    if (r->owner.raw() == &c && !r->finished) {
-      r->finished = true;
-      if (!r->running && r->handle) {
-        r->handle.destroy();
-        r->handle = {};
-      }
-    }
+    if (r->owner.raw() == &c) cancelRoutine(*r);
 }
 
 void World::runRoutines() {
@@ -575,7 +573,7 @@ void World::runRoutines() {
   }
   if (due.empty()) return;
   std::stable_sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
-  // Records are owned by routines_ and only erased in finishRoutine below, so the pointers hold
+  // Records are owned by routines_ and only erased in sweepRoutines below, so the pointers hold
   // (a routine started and finished inside a step leaves its record until then).
   inRoutinePass_ = true;
   for (detail::RoutineRecord* r : due) {
@@ -586,7 +584,7 @@ void World::runRoutines() {
     if (r->handle.done()) r->finished = true;
   }
   inRoutinePass_ = false;
-  finishRoutine(0);
+  sweepRoutines();
 }
 
 // ---------------------------------------------------------------- application

@@ -176,7 +176,8 @@ class World {
   void collectSubtree(GameObject& go, std::vector<GameObject*>& out);
   void refreshActive(GameObject& go, bool parentActive);
   void setEnableNotified(Component& c, bool on);
-  void finishRoutine(std::size_t index);
+  void sweepRoutines();
+  void cancelRoutine(detail::RoutineRecord& r);
   void releaseGraveyard();
   // Calls `call` on every live behaviour of an active object (application events).
   void broadcast(const std::function<void(Component&)>& call);
