@@ -26,7 +26,7 @@ class ContentError : public std::runtime_error {
                              const std::string& expected) {
     std::string s = file;
     if (!path.empty()) s += ": object '" + path + "'";
-    if (!field.empty()) s += ", field '" + field + "'";
+    if (!field.empty()) s += (path.empty() ? ": field '" : ", field '") + field + "'";
     s += ": " + expected;
     return s;
   }

@@ -41,8 +41,7 @@ class FileBuilder final : public LoadContext {
     try {
       for (const json* r : rootsJson) {
         bool active = true;
-        GameObject* go = buildObject(*r, nullptr, "", &active);
-        roots_.push_back(go);
+        buildObject(*r, nullptr, "", &active);
         rootActive_.push_back(active);
       }
       applyFields();
@@ -153,8 +152,10 @@ class FileBuilder final : public LoadContext {
       if (!parent && !asTemplate_) go->SetActive(false);
     }
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    if (parent) go->transform()->SetParent(parent, false);
-    if (!parent && !roots_.empty() && asTemplate_) fail(path, "", "one root object in a template file");
+    if (parent)
+      go->transform()->SetParent(parent, false);
+    else
+      roots_.push_back(go);  // kept at once, so that a failure further down takes it away too
 
     static const std::set<std::string> known = {"name", "use", "tag", "layer", "active", "transform", "components", "children"};
     for (auto it = j.begin(); it != j.end(); ++it)

@@ -1,0 +1,172 @@
+// Content files: what a good file builds, and the one clear message a bad one gets.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include "engine/content/AssetStore.hpp"
+#include "engine/content/ComponentRegistry.hpp"
+#include "engine/content/ContentError.hpp"
+#include "engine/content/EngineComponents.hpp"
+#include "engine/content/SceneLoader.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
+
+namespace tw {
+namespace {
+
+struct Wiring : Component {
+  int count = 0;
+  Ref<Text> label;
+  Ref<GameObject> course;  // a template
+  Ref<Material> paint;
+  std::vector<Color> colours;
+  int order = 0;
+  static inline int awakeSeen = 0;
+  void Awake() override { order = ++awakeSeen; }
+};
+
+class SceneLoaderTest : public ::testing::Test {
+ protected:
+  std::filesystem::path root;
+  World world;
+
+  void SetUp() override {
+    registerEngineComponents();
+    ComponentRegistry::instance()
+        .add<Wiring>("TestWiring")
+        .field("count", &Wiring::count)
+        .field("label", &Wiring::label)
+        .field("course", &Wiring::course)
+        .field("paint", &Wiring::paint)
+        .field("colours", &Wiring::colours);
+    std::random_device rd;
+    root = std::filesystem::temp_directory_path() / ("tw-content-" + std::to_string(rd()));
+    std::filesystem::create_directories(root / "templates");
+    std::filesystem::create_directories(root / "materials");
+    write("materials/red.json", R"({"color": [1, 0, 0, 1]})");
+    write("templates/ball.json", R"(// a template
+      {"object": {"name": "Ball", "tag": "BALL", "components": [{"type": "MeshRenderer", "mesh": 1, "material": "materials/red"}],
+       "children": [{"name": "Look", "active": false}]}})");
+    world.addModule<AssetStore>(world, root);
+  }
+  void TearDown() override { std::filesystem::remove_all(root); }
+
+  void write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+  std::filesystem::path file(const std::string& text) {
+    write("scene.json", text);
+    return root / "scene.json";
+  }
+};
+
+TEST_F(SceneLoaderTest, AGoodFileBuildsObjectsFieldsReferencesAndTemplateCopies) {
+  const auto roots = loadSceneFile(world, file(R"({"objects": [
+    {"name": "Hud", "children": [{"name": "Score", "components": [{"type": "Text", "text": "7", "fontSize": 30}]}]},
+    {"name": "Hub", "layer": 3, "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
+     "components": [{"type": "TestWiring", "count": 4, "label": "Hud/Score", "course": {"template": "templates/ball"},
+                     "paint": "materials/red", "colours": ["#FF000080", [0, 1, 0]]}]},
+    {"use": "templates/ball", "name": "Ball A", "transform": {"position": [5, 0, 0]}},
+    {"use": "templates/ball", "name": "Ball B", "active": false}
+  ]})"));
+  ASSERT_EQ(roots.size(), 4u);
+  auto* w = roots[1]->GetComponent<Wiring>();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->count, 4);
+  EXPECT_EQ(w->label.get(), roots[0]->transform()->GetChild(0)->gameObject()->GetComponent<Text>());
+  EXPECT_EQ(w->label->text, "7");
+  EXPECT_EQ(roots[1]->layer(), 3);
+  EXPECT_NEAR(roots[1]->transform()->forward().x, 1.0f, 1e-5f);
+  ASSERT_TRUE(w->course);
+  EXPECT_TRUE(w->course->isTemplate());
+  ASSERT_EQ(w->colours.size(), 2u);
+  EXPECT_NEAR(w->colours[0].a, 128.0f / 255.0f, 1e-6f);
+  EXPECT_EQ(w->colours[1], Color(0, 1, 0, 1));
+
+  // Template copies take the file's name, keep the template's tag and children, share its material.
+  EXPECT_EQ(roots[2]->name(), "Ball A");
+  EXPECT_EQ(roots[2]->tag(), "BALL");
+  EXPECT_EQ(roots[2]->transform()->position(), Vector3(5, 0, 0));
+  EXPECT_FALSE(roots[2]->transform()->GetChild(0)->gameObject()->activeSelf());
+  EXPECT_FALSE(roots[3]->activeSelf());
+  auto* ra = roots[2]->GetComponent<MeshRenderer>();
+  EXPECT_EQ(ra->material.get(), w->paint.get());
+  w->paint->color = Color::blue();  // one shared asset
+  EXPECT_EQ(ra->material->color, Color::blue());
+}
+
+TEST_F(SceneLoaderTest, ObjectsComeAliveOnlyOnceEveryReferenceIsInPlace) {
+  Wiring::awakeSeen = 0;
+  const auto roots = loadSceneFile(world, file(R"({"objects": [
+    {"name": "First", "components": [{"type": "TestWiring", "label": "Second/Label"}]},
+    {"name": "Second", "children": [{"name": "Label", "components": [{"type": "Text"}]}]}
+  ]})"));
+  auto* w = roots[0]->GetComponent<Wiring>();
+  EXPECT_EQ(w->order, 1);
+  EXPECT_TRUE(w->label);  // resolved before Awake ran
+}
+
+TEST_F(SceneLoaderTest, ABoundButtonCallsTheNamedMethod) {
+  struct Counter : Component {
+    int clicks = 0;
+    Counter() { invokable("bump", [this] { ++clicks; }); }
+  };
+  ComponentRegistry::instance().add<Counter>("TestCounter");
+  const auto roots = loadSceneFile(world, file(R"({"objects": [
+    {"name": "Hub", "components": [{"type": "TestCounter"}]},
+    {"name": "Go", "components": [{"type": "Button", "onClick": [{"target": "Hub", "component": "TestCounter", "method": "bump"}]}]}
+  ]})"));
+  EXPECT_TRUE(roots[1]->GetComponent<Button>()->Click());
+  EXPECT_EQ(roots[0]->GetComponent<Counter>()->clicks, 1);
+}
+
+struct BadCase {
+  const char* content;
+  const char* message;  // the whole reason after the file name
+};
+
+TEST_F(SceneLoaderTest, ABadFileIsRefusedWithFileObjectFieldAndWhatWasExpected) {
+  const BadCase cases[] = {
+      {R"({"objects": [{"name": "A", "components": [{"type": "Text", "fontSize": "big"}]}]})",
+       ": object 'A', field 'Text.fontSize': a whole number, not a string"},
+      {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "TestWiring", "label": "Nowhere"}]}]}]})",
+       ": object 'A/B', field 'TestWiring.label': a path to an object of this file; there is no object at 'Nowhere'"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestWiring", "label": "A"}]}]})",
+       ": object 'A', field 'TestWiring.label': object 'A' to have a Text component"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestWiring", "paint": "materials/none"}]}]})",
+       "field 'TestWiring.paint': an asset that loads"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestWiring", "paint": "../../etc/passwd"}]}]})",
+       "an asset path inside the assets folder"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestWiring", "colour": 1}]}]})",
+       ": object 'A', field 'TestWiring.colour': a scene field of TestWiring (one of: count, label, course, paint, colours)"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       ": object 'A', field 'components': a known component type, not 'Nope'"},
+      {R"({"objects": [{"name": "A", "transform": {"position": [1, 2]}}]})",
+       ": object 'A', field 'transform.position': a 3-vector [x, y, z], not an array"},
+      {R"({"objects": [{"name": "A", "layer": 40}]})", ": object 'A', field 'layer': a layer number 0..31"},
+      {R"({"objects": [{"name": "A", "colour": 3}]})", ": object 'A', field 'colour': one of the object keys"},
+      {R"({"objects": [{"tag": "X"}]})", ": field 'name': a non-empty \"name\" string"},
+      {R"({"objects": [{"use": "templates/missing", "name": "M"}]})", ": object 'M', field 'use': a template that loads"},
+      {R"({"things": []})", ": a JSON object with \"objects\""},
+      {R"({"objects": [ {"name": )", ": valid JSON"},
+  };
+  for (const BadCase& c : cases) {
+    const auto before = world.rootObjects().size();
+    try {
+      loadSceneFile(world, file(c.content));
+      ADD_FAILURE() << "accepted: " << c.content;
+    } catch (const ContentError& e) {
+      const std::string msg = e.what();
+      EXPECT_EQ(msg.rfind((root / "scene.json").string(), 0), 0u) << msg;
+      EXPECT_NE(msg.find(c.message), std::string::npos) << "got: " << msg << "\nwanted: " << c.message;
+    }
+    EXPECT_EQ(world.rootObjects().size(), before) << "left objects behind: " << c.content;
+  }
+}
+
+TEST_F(SceneLoaderTest, AMissingFileIsAContentError) {
+  EXPECT_THROW(loadSceneFile(world, root / "none.json"), ContentError);
+}
+
+}  // namespace
+}  // namespace tw
