@@ -194,7 +194,8 @@ struct PhysicsWorld::Impl {
   void writeBack();
   void collectPairs();
   void deliver();
-  void dropPairs(std::uint64_t order);
+  void dropPairs(std::uint64_t order);  // ends a leaving collider's pairs, waking what touched it
+  void wakeAroundMovedStatics();
   bool hasReceivers(detail::ColliderRecord& c);
   void refreshReceivers(detail::ReceiverCache& cache, GameObject& go);
 
@@ -221,6 +222,7 @@ struct PhysicsWorld::Impl {
   bool delivering = false;
   std::uint64_t receiverEpoch = 0;
 
+  std::vector<std::uint64_t> movedStatics;     // static colliders a script moved since the last step
   std::vector<detail::TouchingPair> touching;  // after the last step, sorted
   std::vector<detail::TouchingPair> current;   // scratch for the next
   std::vector<detail::TouchingPair> enters, stays, exits;

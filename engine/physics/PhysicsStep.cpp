@@ -184,7 +184,24 @@ void PhysicsWorld::Impl::collectPairs() {
 }
 
 void PhysicsWorld::Impl::dropPairs(std::uint64_t order) {
-  std::erase_if(touching, [order](const TouchingPair& p) { return p.lo == order || p.hi == order; });
+  std::erase_if(touching, [order](const TouchingPair& p) {
+    if (p.lo != order && p.hi != order) return false;
+    // What rested on it must notice it is gone.
+    const ColliderRecord* other = p.lo == order ? p.b : p.a;
+    if (other->body && other->body->body) other->body->body->activate(true);
+    return true;
+  });
+}
+
+void PhysicsWorld::Impl::wakeAroundMovedStatics() {
+  if (movedStatics.empty()) return;
+  std::sort(movedStatics.begin(), movedStatics.end());
+  auto moved = [&](std::uint64_t order) { return std::binary_search(movedStatics.begin(), movedStatics.end(), order); };
+  for (const TouchingPair& p : touching) {
+    if (moved(p.lo) && p.b->body && p.b->body->body) p.b->body->body->activate(true);
+    if (moved(p.hi) && p.a->body && p.a->body->body) p.a->body->body->activate(true);
+  }
+  movedStatics.clear();
 }
 
 void PhysicsWorld::Impl::refreshReceivers(detail::ReceiverCache& cache, GameObject& go) {

@@ -712,8 +712,10 @@ void PhysicsWorld::Impl::detectChanges() {
       c.local = colliderWorld(c, p);
       c.object->setWorldTransform(c.local);
       world.updateSingleAabb(c.object.get());
+      movedStatics.push_back(c.order);
     }
   }
+  wakeAroundMovedStatics();  // a moved floor should not leave sleeping bodies in the air
 }
 
 void PhysicsWorld::Impl::flush() {

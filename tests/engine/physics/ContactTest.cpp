@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
 #include "tests/engine/physics/PhysicsFixture.hpp"
 
@@ -156,6 +157,19 @@ TEST_F(Contacts, AMessageMayDeactivateTheOtherObjectWhichThenHearsNothing) {
   z->onTriggerEnter = [](Collider& other) { other.gameObject()->SetActive(false); };
   steps(3);
   EXPECT_EQ(trace, (Trace{"zone.TriggerEnter(coin)"}));
+}
+
+TEST_F(Contacts, AFaultInAMessageIsLoggedAndTheOtherReceiversStillHearIt) {
+  LogCapture logs;
+  GameObject* zone = box("zone", {0, 0, 0}, {4, 4, 4}, true);
+  GameObject* coin = ball("coin", {0, 0, 0});
+  coin->GetComponent<Rigidbody>()->useGravity = false;
+  log(zone)->onTriggerEnter = [](Collider&) { throw std::runtime_error("zone fault"); };
+  log(zone, "zone2");
+  log(coin);
+  steps(1);
+  EXPECT_EQ(trace, (Trace{"zone.TriggerEnter(coin)", "zone2.TriggerEnter(coin)", "coin.TriggerEnter(zone)"}));
+  EXPECT_EQ(logs.count("zone fault"), 1);
 }
 
 }  // namespace

@@ -117,6 +117,24 @@ TEST_F(Bodies, ABodyLeftAtRestFallsAsleepAndAPushWakesIt) {
   EXPECT_LT(go->transform()->position().y, 1.6f);  // and it falls from its new place
 }
 
+TEST_F(Bodies, ABodyAsleepOnAStaticColliderWakesWhenTheColliderMovesOrGoes) {
+  GameObject* shelf = box("shelf", {0, -0.5f, 0}, {4, 1, 4});
+  GameObject* floor = box("floor", {0, -10.5f, 0}, {4, 1, 4});
+  Rigidbody* rb = ball("ball", {0, 0.5f, 0})->GetComponent<Rigidbody>();
+  ASSERT_GT(stepUntil([&] { return rb->IsSleeping(); }, 200), 0);
+  shelf->transform()->setPosition({0, -2.5f, 0});
+  steps(1);
+  EXPECT_FALSE(rb->IsSleeping());
+  ASSERT_GT(stepUntil([&] { return rb->IsSleeping(); }, 300), 0);
+  EXPECT_NEAR(rb->transform()->position().y, -1.5f, 0.02f);  // followed the shelf down
+
+  world.DestroyImmediate(shelf);
+  EXPECT_FALSE(rb->IsSleeping());
+  ASSERT_GT(stepUntil([&] { return rb->IsSleeping(); }, 300), 0);
+  EXPECT_NEAR(rb->transform()->position().y, -9.5f, 0.02f);
+  (void)floor;
+}
+
 TEST_F(Bodies, ARigidBodyAddedAtRunTimeTakesItsChildCollidersAndFallsAtOnce) {
   ground();
   GameObject* crate = world.CreateGameObject("crate");
