@@ -96,6 +96,22 @@ TEST(LevelRun, GateCoursesDoNotCompleteWithoutThePlayer) {
   }
 }
 
+TEST(LevelRun, TwoAutoplayedRunsEndInTheSameStateToTheLastBit) {
+  std::string dumps[2];
+  for (int i = 0; i < 2; ++i) {
+    TempDir dir;
+    setLevel(dir, 3);
+    const auto dump = dir / "dump.json";
+    ASSERT_EQ(runApp("--headless --autoplay --seconds 40 --seed 11" + kClock + "--data-dir " + dir.str() +
+                     " --dump-state " + dump.string())
+                  .status,
+              0);
+    dumps[i] = readFile(dump);
+  }
+  EXPECT_NE(dumps[0].find("Marble_"), std::string::npos);
+  EXPECT_EQ(dumps[0], dumps[1]);
+}
+
 TEST(LevelRun, AValueWrittenSurvivesSigkillRightAfterTheWrite) {
   // The completion of level 1 writes LEVEL_INDEX = 2; the autopilot logs its summary line in the
   // frame after. Kill the process the moment that line shows in the log.
