@@ -68,7 +68,8 @@ struct MarbleBox {
     staticBox(world, {5, 1, 5}, {8, 2, 8}, true)->setTag("SORT_COLOR_2");
     for (int i = 0; i < 500; ++i) {
       GameObject* m = world.CreateGameObject(i % 2 ? "Marble_1" : "Marble_2");
-      m->transform()->setPosition({-8.5f + 0.7f * static_cast<float>(i % 25), 0.26f + 0.6f * static_cast<float>(i / 250),
+      m->transform()->setPosition({-8.5f + 0.7f * static_cast<float>(i % 25),
+                                   0.26f + 0.6f * static_cast<float>(i / 250),
                                    -8.5f + 0.7f * static_cast<float>((i / 25) % 10) * 2.0f});
       m->AddComponent<SphereCollider>()->radius = 0.25f;
       auto* rb = m->AddComponent<Rigidbody>();

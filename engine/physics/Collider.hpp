@@ -20,10 +20,10 @@ struct ColliderShape {
   enum class Kind : std::uint8_t { Box, Sphere, Capsule, Cylinder };
   Kind kind = Kind::Box;
   Vector3 center;
-  Vector3 size;          // box: full size
-  float radius = 0.0f;   // sphere, capsule, cylinder
-  float height = 0.0f;   // capsule: end to end; cylinder: along Y
-  int direction = 1;     // capsule axis: 0 X, 1 Y, 2 Z
+  Vector3 size;         // box: full size
+  float radius = 0.0f;  // sphere, capsule, cylinder
+  float height = 0.0f;  // capsule: end to end; cylinder: along Y
+  int direction = 1;    // capsule axis: 0 X, 1 Y, 2 Z
   bool operator==(const ColliderShape&) const = default;
 };
 

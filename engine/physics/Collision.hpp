@@ -14,9 +14,9 @@ class Transform;
 
 // One point where two colliders touch, as the receiving side sees it.
 struct ContactPoint {
-  Vector3 point;               // world position, midway between the two surfaces
-  Vector3 normal;              // unit, from the other collider towards this one
-  float separation = 0.0f;     // negative while the shapes overlap
+  Vector3 point;            // world position, midway between the two surfaces
+  Vector3 normal;           // unit, from the other collider towards this one
+  float separation = 0.0f;  // negative while the shapes overlap
   Collider* thisCollider = nullptr;
   Collider* otherCollider = nullptr;
 };

@@ -8,7 +8,8 @@ namespace tw::Physics {
 
 PhysicsWorld& world() {
   PhysicsWorld* p = World::current().module<PhysicsWorld>();
-  if (!p) throw std::logic_error("Physics: the current world has no PhysicsWorld (add it with addModule<PhysicsWorld>())");
+  if (!p)
+    throw std::logic_error("Physics: the current world has no PhysicsWorld (add it with addModule<PhysicsWorld>())");
   return *p;
 }
 

@@ -52,18 +52,18 @@ struct Pose {
 struct ColliderRecord {
   PhysicsTag tag;
   Collider* collider = nullptr;
-  std::uint64_t order = 0;              // the collider's creation order (its instance id)
-  BodyRecord* body = nullptr;           // the body it is part of, or nullptr when static
-  int childIndex = -1;                  // its child in the body's compound shape (-1: the body's only shape)
+  std::uint64_t order = 0;     // the collider's creation order (its instance id)
+  BodyRecord* body = nullptr;  // the body it is part of, or nullptr when static
+  int childIndex = -1;         // its child in the body's compound shape (-1: the body's only shape)
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;  // own object: static, or a trigger riding its body
-  ColliderShape desc;                   // what `shape` was built from
+  ColliderShape desc;                         // what `shape` was built from
   Vector3 scale{1, 1, 1};
   bool trigger = false;
-  bool placed = false;                  // in a body's lists, or its own object is in the world
+  bool placed = false;                             // in a body's lists, or its own object is in the world
   btTransform local = btTransform::getIdentity();  // attached: pose in the body object's frame; static: world pose
-  std::uint64_t structSig = 0;          // which transforms lie between it and its body (or the root)
-  std::uint64_t versionSig = 0;         // and their versions
+  std::uint64_t structSig = 0;                     // which transforms lie between it and its body (or the root)
+  std::uint64_t versionSig = 0;                    // and their versions
   bool dirty = false;
   bool removed = false;
   ReceiverCache receivers;
@@ -77,13 +77,13 @@ struct BodyRecord {
   std::unique_ptr<btCompoundShape> compound;  // for several solid colliders, or none
   std::vector<ColliderRecord*> solids;        // by creation order; the compound's children
   std::vector<ColliderRecord*> triggers;
-  btTransform com = btTransform::getIdentity();     // object frame to body (centre of mass) frame
+  btTransform com = btTransform::getIdentity();  // object frame to body (centre of mass) frame
   btTransform comInv = btTransform::getIdentity();
-  btVector3 unitInertia{1, 1, 1};             // principal inertia per unit of mass
+  btVector3 unitInertia{1, 1, 1};  // principal inertia per unit of mass
   std::uint64_t structSig = 0;
   std::uint64_t versionSig = 0;
   Vector3 lossy{1, 1, 1};
-  Vector3 lastPos;        // the transform pose the body last took or wrote
+  Vector3 lastPos;  // the transform pose the body last took or wrote
   Quaternion lastRot;
   // Settings as last applied.
   bool applied = false;
@@ -212,7 +212,7 @@ struct PhysicsWorld::Impl {
   detail::PairFilter filter;
   btVector3 gravity{0.0f, -9.81f, 0.0f};
 
-  std::vector<std::unique_ptr<detail::BodyRecord>> bodies;        // registration order
+  std::vector<std::unique_ptr<detail::BodyRecord>> bodies;         // registration order
   std::vector<std::unique_ptr<detail::ColliderRecord>> colliders;  // registration order
   std::vector<detail::ColliderRecord*> dirtyColliders;
   std::vector<detail::BodyRecord*> dirtyBodies;

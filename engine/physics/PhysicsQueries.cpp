@@ -1,9 +1,9 @@
 // Ray and overlap queries against the physics world.
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/PhysicsInternals.hpp"
@@ -135,7 +135,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vector3& origin, const Ve
 }
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(const Vector3& center, float radius, LayerMask layerMask,
-                                                    QueryTriggerInteraction q) {
+                                                   QueryTriggerInteraction q) {
   Impl& impl = *impl_;
   impl.prepare();
   btSphereShape sphere(std::max(radius, 0.0f));
@@ -144,7 +144,8 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vector3& center, float 
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
 
   struct Collector final : btCollisionWorld::ContactResultCallback {
-    Collector(const Impl& i, const btCollisionObject* p, LayerMask m, bool t) : impl(i), probe(p), mask(m), triggers(t) {}
+    Collector(const Impl& i, const btCollisionObject* p, LayerMask m, bool t)
+        : impl(i), probe(p), mask(m), triggers(t) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return mayAccept(impl, proxy, mask, triggers); }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {

@@ -85,11 +85,12 @@ void PhysicsWorld::Impl::applyBodies(float dt) {
     auto& p = PhysicsAccess::pending(rb);
     if (p.any) {
       if (!b.kinematic) {
-        const btVector3 dv = (toBt(p.acceleration) * dt + toBt(p.impulse) * body.getInvMass() + toBt(p.velocityChange)) *
-                             b.linearFactor;
-        const btVector3 dw = (toBt(p.angularAcceleration) * dt + body.getInvInertiaTensorWorld() * toBt(p.angularImpulse) +
-                              toBt(p.angularVelocityChange)) *
-                             b.angularFactor;
+        const btVector3 dv =
+            (toBt(p.acceleration) * dt + toBt(p.impulse) * body.getInvMass() + toBt(p.velocityChange)) * b.linearFactor;
+        const btVector3 dw =
+            (toBt(p.angularAcceleration) * dt + body.getInvInertiaTensorWorld() * toBt(p.angularImpulse) +
+             toBt(p.angularVelocityChange)) *
+            b.angularFactor;
         body.setLinearVelocity(body.getLinearVelocity() + dv);
         body.setAngularVelocity(body.getAngularVelocity() + dw);
         body.applyCentralForce(toBt(p.force));  // Bullet integrates F * dt / m itself

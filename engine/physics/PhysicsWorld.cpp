@@ -143,7 +143,8 @@ void TwDynamicsWorld::integrateTransforms(btScalar timeStep) {
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-  if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+  if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+      !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
     return false;
   auto owner = [](const btBroadphaseProxy* p) -> const BodyRecord* {
     const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
@@ -656,7 +657,9 @@ void PhysicsWorld::Impl::placeTriggers(BodyRecord& b) {
   }
 }
 
-void PhysicsWorld::Impl::resign(BodyRecord& b) { std::tie(b.structSig, b.versionSig) = chainSig(b.rb->transform(), nullptr); }
+void PhysicsWorld::Impl::resign(BodyRecord& b) {
+  std::tie(b.structSig, b.versionSig) = chainSig(b.rb->transform(), nullptr);
+}
 
 void PhysicsWorld::Impl::detectChanges() {
   for (auto& up : bodies) {

@@ -43,7 +43,8 @@ class PhysicsWorld final : public WorldModule {
                LayerMask layerMask = LayerMask::All(), QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
   // Every collider along the ray, nearest first.
   [[nodiscard]] std::vector<RaycastHit> raycastAll(const Vector3& origin, const Vector3& direction,
-                                                   float maxDistance = kInfinity, LayerMask layerMask = LayerMask::All(),
+                                                   float maxDistance = kInfinity,
+                                                   LayerMask layerMask = LayerMask::All(),
                                                    QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
   // Every collider touching or inside the sphere, in creation order.
   [[nodiscard]] std::vector<Collider*> overlapSphere(const Vector3& center, float radius,

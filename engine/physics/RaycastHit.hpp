@@ -15,8 +15,8 @@ struct RaycastHit {
   Vector3 normal;
   float distance = 0.0f;
   Ref<Collider> collider;
-  Ref<Rigidbody> rigidbody;   // the collider's rigid body, if any
-  Ref<Transform> transform;   // the rigid body's transform if there is one, else the collider's
+  Ref<Rigidbody> rigidbody;  // the collider's rigid body, if any
+  Ref<Transform> transform;  // the rigid body's transform if there is one, else the collider's
 };
 
 }  // namespace tw

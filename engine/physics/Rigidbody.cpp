@@ -63,10 +63,18 @@ void Rigidbody::wakeIfBuilt() {
 
 void Rigidbody::addLinear(const Vector3& v, ForceMode mode) {
   switch (mode) {
-    case ForceMode::Force: pending_.force += v; break;
-    case ForceMode::Acceleration: pending_.acceleration += v; break;
-    case ForceMode::Impulse: pending_.impulse += v; break;
-    case ForceMode::VelocityChange: pending_.velocityChange += v; break;
+    case ForceMode::Force:
+      pending_.force += v;
+      break;
+    case ForceMode::Acceleration:
+      pending_.acceleration += v;
+      break;
+    case ForceMode::Impulse:
+      pending_.impulse += v;
+      break;
+    case ForceMode::VelocityChange:
+      pending_.velocityChange += v;
+      break;
   }
   pending_.any = true;
   if (!(v == Vector3::zero())) wakeIfBuilt();
@@ -74,10 +82,18 @@ void Rigidbody::addLinear(const Vector3& v, ForceMode mode) {
 
 void Rigidbody::addAngular(const Vector3& v, ForceMode mode) {
   switch (mode) {
-    case ForceMode::Force: pending_.torque += v; break;
-    case ForceMode::Acceleration: pending_.angularAcceleration += v; break;
-    case ForceMode::Impulse: pending_.angularImpulse += v; break;
-    case ForceMode::VelocityChange: pending_.angularVelocityChange += v; break;
+    case ForceMode::Force:
+      pending_.torque += v;
+      break;
+    case ForceMode::Acceleration:
+      pending_.angularAcceleration += v;
+      break;
+    case ForceMode::Impulse:
+      pending_.angularImpulse += v;
+      break;
+    case ForceMode::VelocityChange:
+      pending_.angularVelocityChange += v;
+      break;
   }
   pending_.any = true;
   if (!(v == Vector3::zero())) wakeIfBuilt();

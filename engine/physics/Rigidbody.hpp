@@ -23,12 +23,12 @@ class Rigidbody final : public Component {
   float drag = 0.0f;          // linear damping per second
   float angularDrag = 0.05f;  // angular damping per second
   bool useGravity = true;
-  bool isKinematic = false;   // moved by MovePosition/MoveRotation or its transform, not by forces
+  bool isKinematic = false;  // moved by MovePosition/MoveRotation or its transform, not by forces
   RigidbodyConstraints constraints = RigidbodyConstraints::None;
   float maxAngularVelocity = 7.0f;  // radians per second
 
   [[nodiscard]] Vector3 velocity() const;
-  void setVelocity(const Vector3& v);  // a non-zero velocity wakes the body
+  void setVelocity(const Vector3& v);             // a non-zero velocity wakes the body
   [[nodiscard]] Vector3 angularVelocity() const;  // radians per second, world axes
   void setAngularVelocity(const Vector3& w);
   // The body's pose: its object's world pose, moved by physics after every step.
@@ -63,9 +63,9 @@ class Rigidbody final : public Component {
 
   // Force-like input of the coming step, per mode, in world axes.
   struct Pending {
-    Vector3 force, torque;                        // Force
-    Vector3 acceleration, angularAcceleration;    // Acceleration
-    Vector3 impulse, angularImpulse;              // Impulse
+    Vector3 force, torque;                          // Force
+    Vector3 acceleration, angularAcceleration;      // Acceleration
+    Vector3 impulse, angularImpulse;                // Impulse
     Vector3 velocityChange, angularVelocityChange;  // VelocityChange
     bool any = false;
   };

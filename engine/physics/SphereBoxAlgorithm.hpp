@@ -4,9 +4,9 @@
 // (its own sphere-box code is disabled as unreliable); marbles on floors, against walls and in
 // box-shaped zones are the app's commonest contacts, so they get a closed-form test.
 
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
+#include <btBulletCollisionCommon.h>
 
 namespace tw::detail {
 

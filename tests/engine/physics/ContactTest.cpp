@@ -22,7 +22,8 @@ TEST_F(Contacts, EnterAndExitComeOncePerPairAndStayOnEveryStepBetween) {
   b->transform()->setPosition({0, 5, 0});
   steps(3);
   Trace expected;
-  for (int i = 0; i < 10; ++i) expected.insert(expected.end(), {"ground.CollisionStay(ball)", "ball.CollisionStay(ground)"});
+  for (int i = 0; i < 10; ++i)
+    expected.insert(expected.end(), {"ground.CollisionStay(ball)", "ball.CollisionStay(ground)"});
   expected.insert(expected.end(), {"ground.CollisionExit(ball)", "ball.CollisionExit(ground)"});
   EXPECT_EQ(trace, expected);
 }
@@ -100,9 +101,15 @@ TEST_F(Contacts, AColliderLeavingWhileTouchingEndsItsPairsWithoutAnExit) {
     ASSERT_EQ(trace, (Trace{"zone.TriggerEnter(ball)", "ball.TriggerEnter(zone)"}));
     trace.clear();
     switch (how) {
-      case Leave::DisableCollider: b->GetComponent<Collider>()->setEnabled(false); break;
-      case Leave::DeactivateObject: b->SetActive(false); break;
-      case Leave::DestroyObject: world.DestroyImmediate(b); break;
+      case Leave::DisableCollider:
+        b->GetComponent<Collider>()->setEnabled(false);
+        break;
+      case Leave::DeactivateObject:
+        b->SetActive(false);
+        break;
+      case Leave::DestroyObject:
+        world.DestroyImmediate(b);
+        break;
     }
     steps(3);
     EXPECT_TRUE(trace.empty());
@@ -128,7 +135,8 @@ TEST_F(Contacts, AChildColliderOfABodyReportsToItsObjectAndToTheBodysObject) {
   log(lid);
   stepUntil([&] { return !trace.empty(); }, 100);
   // The ground sees the body's object; the collider's object and the body's both hear it.
-  EXPECT_EQ(trace, (Trace{"ground.CollisionEnter(crate)", "lid.CollisionEnter(ground)", "crate.CollisionEnter(ground)"}));
+  EXPECT_EQ(trace,
+            (Trace{"ground.CollisionEnter(crate)", "lid.CollisionEnter(ground)", "crate.CollisionEnter(ground)"}));
   ASSERT_GE(crateLog->lastCollision.contactCount(), 1);
   EXPECT_EQ(crateLog->lastCollision.GetContact(0).thisCollider, lidCollider);
 }

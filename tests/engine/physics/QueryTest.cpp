@@ -31,9 +31,9 @@ TEST_F(Queries, ARayReturnsTheNearestHitOnTheLayersOfItsMask) {
   EXPECT_EQ(hit.rigidbody, nullptr);
   EXPECT_EQ(hit.transform->gameObject()->name(), "middle");
 
-  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 4.0f, notEight));     // too short
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 4.0f, notEight));  // too short
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, LayerMask::Only(3)));
-  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}));                    // nothing behind
+  EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}));  // nothing behind
 
   const auto all = Physics::RaycastAll({0, 0, -10}, {0, 0, 1}, 100.0f, notEight);
   ASSERT_EQ(all.size(), 2u);
@@ -69,7 +69,7 @@ TEST_F(Queries, AStaticColliderMovedByAScriptIsFoundAtItsNewPlace) {
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
   EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
 
-  parent->transform()->setPosition({0, 0, 10});  // a parent's move carries it along
+  parent->transform()->setPosition({0, 0, 10});   // a parent's move carries it along
   parent->transform()->setLocalScale({1, 1, 4});  // and so does its scale
   ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
   EXPECT_NEAR(hit.distance, 48.0f, 1e-3f);  // centre at 10 + 4 * 10, half depth 2

@@ -22,7 +22,8 @@ TEST_F(Bodies, EachForceModeChangesTheVelocityByItsRuleInTheNextStepOnly) {
                         {ForceMode::VelocityChange, 10.0f}};
   std::vector<Rigidbody*> rbs;
   for (int i = 0; i < 4; ++i) {
-    Rigidbody* rb = ball("b" + std::to_string(i), {0, 0, 10.0f * static_cast<float>(i)}, 0.5f, 2.0f)->GetComponent<Rigidbody>();
+    Rigidbody* rb =
+        ball("b" + std::to_string(i), {0, 0, 10.0f * static_cast<float>(i)}, 0.5f, 2.0f)->GetComponent<Rigidbody>();
     rb->useGravity = false;
     rb->AddForce({10, 0, 0}, cases[i].mode);
     rbs.push_back(rb);
@@ -238,7 +239,8 @@ std::vector<float> runPile() {
   std::vector<Rigidbody*> rbs;
   for (int i = 0; i < 30; ++i) {
     GameObject* go = w.CreateGameObject("b");
-    go->transform()->setPosition({0.13f * static_cast<float>(i % 5), 1.0f + 0.7f * static_cast<float>(i), 0.1f * static_cast<float>(i % 3)});
+    go->transform()->setPosition(
+        {0.13f * static_cast<float>(i % 5), 1.0f + 0.7f * static_cast<float>(i), 0.1f * static_cast<float>(i % 3)});
     if (i % 2) {
       go->AddComponent<SphereCollider>()->radius = 0.3f;
     } else {
