@@ -45,9 +45,9 @@ GameObject* copyObject(World& world, GameObject& original, Transform* parent, bo
     const ComponentType* type = ComponentRegistry::instance().find(typeid(*oc));
     if (!type)
       throw std::logic_error("Instantiate: component type " + typeNameOf(typeid(*oc)) + " is not registered");
-    auto c = type->create();
-    c->setEnabled(oc->enabled());
-    Component* added = copy->AddComponent(std::move(c));
+    // The copy is not active yet, so setting the flag after attaching calls nothing.
+    Component* added = copy->AddComponent(type->create());
+    added->setEnabled(oc->enabled());
     ctx.add(oc.get(), added);
     jobs.push_back({oc.get(), added, type});
   }

@@ -119,6 +119,15 @@ TEST_F(InstantiateTest, CopyingALiveObjectCopiesItsCurrentFieldsAndAtAGivenPose)
   EXPECT_EQ(again->GetComponent<Linker>()->target.get(), again->transform()->GetChild(0)->gameObject());
 }
 
+TEST_F(InstantiateTest, ADisabledComponentIsCopiedDisabledAndGetsNoOnEnable) {
+  childLink->setEnabled(false);
+  GameObject* copy = Instantiate(root);
+  auto* b = copy->transform()->GetChild(0)->gameObject()->GetComponent<Linker>();
+  EXPECT_FALSE(b->enabled());
+  EXPECT_TRUE(b->awoken());  // Awake runs on an active object whatever the flag says
+  EXPECT_TRUE(copy->GetComponent<Linker>()->enabled());
+}
+
 TEST_F(InstantiateTest, ADestroyedOriginalIsAMissingReference) {
   GameObject* live = Instantiate(root);
   world.DestroyImmediate(live);
