@@ -1,0 +1,121 @@
+// The level game as the app runs it: one frame of the busiest course, and how much faster than
+// real time the headless runner plays the level scene.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppWorld.hpp"
+#include "app/HeadlessRunner.hpp"
+#include "app/RunOptions.hpp"
+#include "engine/content/SceneLoader.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
+#include "engine/prefs/PrefsStore.hpp"
+#include "game/kits/FloatingText.hpp"
+#include "game/level/CameraFollow.hpp"
+#include "game/level/Player.hpp"
+#include "game/level/SlidingControls.hpp"
+#include "game/level/TumbarooController.hpp"
+#include "game/shell/SoundManager.hpp"
+#include "game/shell/ZU_SceneManager.hpp"
+
+namespace {
+
+using namespace tw;
+
+constexpr float kFrame = 1.0f / 60.0f;
+// three_lanes, the sixth entry of the hub's level list: three marbles, the most of any course.
+constexpr int kBusiestLevel = 6;
+
+// The level scene in a world made as the app makes it, on a fresh data directory, starting at
+// `level`. The game's statics are set back first, as a new process would have them.
+class LevelScene {
+ public:
+  explicit LevelScene(int level) {
+    Player::resetStatics();
+    TumbarooController::resetStatics();
+    CameraFollow::resetStatics();
+    ZU_SceneManager::resetStatics();
+    SoundManager::resetStatics();
+    FloatingText::resetStatics();
+    SlidingControls::resetStatics();
+    options.headless = true;
+    options.assetsDir = TW_ASSETS_DIR;
+    options.dataDir = std::filesystem::temp_directory_path() / ("tw-bench-level-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(options.dataDir);
+    std::filesystem::create_directories(options.dataDir);
+    world = makeAppWorld(options);
+    world->prefs().setInt("LEVEL_INDEX", level);
+    loadSceneFile(*world, options.assetsDir / "scenes" / "levels.json");
+  }
+  ~LevelScene() {
+    world.reset();
+    std::filesystem::remove_all(options.dataDir);
+  }
+  LevelScene(const LevelScene&) = delete;
+  LevelScene& operator=(const LevelScene&) = delete;
+
+  RunOptions options;
+  std::unique_ptr<World> world;
+};
+
+// One frame: updates, fixed steps with physics and their callbacks, delayed work; no drawing.
+// The course completes by itself after a while; the scene is then built afresh (untimed) so
+// every timed frame is a frame of the busiest course.
+void BM_BusiestCourseFrame(benchmark::State& state) {
+  auto scene = std::make_unique<LevelScene>(kBusiestLevel);
+  auto warmUp = [&] {
+    for (int i = 0; i < 10; ++i) scene->world->step(kFrame);
+  };
+  warmUp();
+  std::int64_t rebuilds = 0;
+  for (auto _ : state) {
+    scene->world->step(kFrame);
+    if (Player::m_LEVEL_INDEX != kBusiestLevel) {
+      state.PauseTiming();
+      scene.reset();
+      scene = std::make_unique<LevelScene>(kBusiestLevel);
+      warmUp();
+      ++rebuilds;
+      state.ResumeTiming();
+    }
+  }
+  state.counters["rebuilds"] = static_cast<double>(rebuilds);
+}
+BENCHMARK(BM_BusiestCourseFrame)->Unit(benchmark::kMicrosecond);
+
+// The headless runner's loop over 60 s of game time from the busiest course on (it plays on
+// into the next levels as they complete), logging to the data directory as a run does.
+// game_s_per_wall_s is how many game seconds pass per second of wall time.
+void BM_HeadlessRealTimeFactor(benchmark::State& state) {
+  constexpr double kGameSeconds = 60.0;
+  std::int64_t levelsCompleted = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto scene = std::make_unique<LevelScene>(kBusiestLevel);
+    scene->options.seconds = kGameSeconds;
+    LogOutput::toFile(scene->options.dataDir / "log.txt");
+    std::vector<std::unique_ptr<RunDriver>> drivers;
+    state.ResumeTiming();
+    runFrames(*scene->world, scene->options, drivers);
+    state.PauseTiming();
+    levelsCompleted += scene->world->prefs().getInt("LEVEL_INDEX", 1) - kBusiestLevel;
+    LogOutput::closeFile();
+    scene.reset();
+    state.ResumeTiming();
+  }
+  state.counters["game_s_per_wall_s"] =
+      benchmark::Counter(kGameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["levels_per_run"] = static_cast<double>(levelsCompleted) /
+                                     static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+BENCHMARK(BM_HeadlessRealTimeFactor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
