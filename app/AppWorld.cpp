@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/prefs/SqlitePrefsStore.hpp"
+#include "engine/ui/DrawingModules.hpp"
 #include "game/GameComponents.hpp"
 
 namespace tw {
@@ -34,6 +35,7 @@ std::unique_ptr<World> makeAppWorld(const RunOptions& options) {
   world->addModule<InputModule>();
   world->addModule<PhysicsWorld>();
   world->addModule<ColliderPointerEvents>();
+  addDrawingModules(*world);
   addGameModules(*world);
   return world;
 }

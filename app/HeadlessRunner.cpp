@@ -6,6 +6,7 @@
 #include "app/AppWorld.hpp"
 #include "app/Autopilot.hpp"
 #include "app/InputScript.hpp"
+#include "app/ScreenshotDriver.hpp"
 #include "app/StateDump.hpp"
 #include "engine/content/ContentError.hpp"
 #include "engine/content/SceneLoader.hpp"
@@ -17,16 +18,26 @@ namespace {
 
 class ScriptDriver final : public RunDriver {
  public:
-  explicit ScriptDriver(InputScript s) : script_(std::move(s)) {}
-  bool beforeFrame(World& world, double elapsed) override { return script_.apply(world, elapsed); }
+  ScriptDriver(InputScript s, ScreenshotDriver* shots) : script_(std::move(s)), shots_(shots) {}
+  bool beforeFrame(World& world, double elapsed) override {
+    const bool quit = script_.apply(world, elapsed);
+    for (auto& file : script_.takeScreenshots(elapsed))
+      if (shots_) shots_->add(elapsed, std::move(file));
+    return quit;
+  }
 
  private:
   InputScript script_;
+  ScreenshotDriver* shots_;
 };
 
 constexpr double kFrame = 1.0 / 60.0;
 
 }  // namespace
+
+std::unique_ptr<RunDriver> makeScriptDriver(InputScript script, ScreenshotDriver* shots) {
+  return std::make_unique<ScriptDriver>(std::move(script), shots);
+}
 
 void runFrames(World& world, const RunOptions& options, std::vector<std::unique_ptr<RunDriver>>& drivers) {
   // Frame n starts at n/60 s; the run ends once the asked time has passed.
@@ -54,9 +65,11 @@ int runHeadless(const RunOptions& options) {
   LogOutput::toFile(options.dataDir / "log.txt");
 
   std::vector<std::unique_ptr<RunDriver>> drivers;
+  auto shots = std::make_unique<ScreenshotDriver>(options.screenshots);
+  ScreenshotDriver* shotsRaw = shots.get();
   if (!options.script.empty()) {
     try {
-      drivers.push_back(std::make_unique<ScriptDriver>(InputScript::load(options.script)));
+      drivers.push_back(makeScriptDriver(InputScript::load(options.script), shotsRaw));
     } catch (const std::exception& e) {
       std::cerr << "tintwhirl: --script: " << e.what() << "\n";
       return 2;
@@ -77,7 +90,10 @@ int runHeadless(const RunOptions& options) {
     return 1;
   }
   if (options.autoplay) drivers.push_back(makeLevelAutopilot(options.autoplayLevels));
+  // After the script, so that a screenshot event is taken in the frame it is due.
+  drivers.push_back(std::move(shots));
   runFrames(*world, options, drivers);
+  shotsRaw->reportMissed();
   world->sendApplicationQuit();
   if (!options.dumpState.empty()) {
     try {

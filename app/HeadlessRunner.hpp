@@ -18,6 +18,12 @@ class RunDriver {
   virtual void afterFrame(World& /*world*/, double /*elapsed*/) {}
 };
 
+class InputScript;
+class ScreenshotDriver;
+
+// Applies a script's events before each frame; its screenshot events go to `shots`.
+std::unique_ptr<RunDriver> makeScriptDriver(InputScript script, ScreenshotDriver* shots);
+
 // Runs the app without a window: frames of exactly 1/60 s, as fast as the machine allows, until
 // the given seconds of game time have passed or the script quits. Returns the exit status.
 int runHeadless(const RunOptions& options);

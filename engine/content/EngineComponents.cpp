@@ -9,38 +9,11 @@
 #include "engine/content/AssetStore.hpp"
 #include "engine/content/ComponentRegistry.hpp"
 #include "engine/content/ContentError.hpp"
-#include "engine/render/Camera.hpp"
-#include "engine/render/Renderer.hpp"
-#include "engine/ui/Button.hpp"
-#include "engine/render/Sprite.hpp"
-#include "engine/ui/Image.hpp"
-#include "engine/ui/Text.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/RenderComponents.hpp"
+#include "engine/ui/UiComponents.hpp"
 
 namespace tw {
-
-// A control's bound call: {"target": "path/to/object", "component": "TypeName", "method": "name"}.
-template <>
-struct FieldCodec<PersistentCall> {
-  static void load(PersistentCall& v, const nlohmann::json& j, LoadContext& ctx) {
-    const char* what = "a bound call {\"target\": object path, \"component\": type name, \"method\": name}";
-    if (!j.is_object() || !j.contains("target") || !j.contains("component") || !j.contains("method") ||
-        !j["target"].is_string() || !j["component"].is_string() || !j["method"].is_string())
-      throw FieldError{what};
-    const std::string path = j["target"].get<std::string>();
-    GameObject* go = ctx.objectAt(path);
-    if (!go) throw FieldError{std::string(what) + "; there is no object at '" + path + "'"};
-    const ComponentType* type = ComponentRegistry::instance().find(j["component"].get<std::string>());
-    if (!type) throw FieldError{"a known component type, not '" + j["component"].get<std::string>() + "'"};
-    for (const auto& c : go->components())
-      if (std::type_index(typeid(*c)) == type->type) {
-        v.target = c.get();
-        v.method = j["method"].get<std::string>();
-        return;
-      }
-    throw FieldError{"object '" + path + "' to have a " + type->name + " component"};
-  }
-  static void remap(PersistentCall& v, const CopyContext& ctx) { FieldCodec<Ref<Component>>::remap(v.target, ctx); }
-};
 
 namespace {
 
@@ -80,24 +53,8 @@ V assetField(const nlohmann::json& j, const char* key, V def, const std::filesys
 
 void registerEngineComponents() {
   auto& r = ComponentRegistry::instance();
-  r.add<Camera>("Camera")
-      .field("fieldOfView", &Camera::fieldOfView)
-      .field("nearClipPlane", &Camera::nearClipPlane)
-      .field("farClipPlane", &Camera::farClipPlane)
-      .field("clearFlags", &Camera::clearFlags)
-      .field("backgroundColor", &Camera::backgroundColor);
-  r.add<MeshRenderer>("MeshRenderer").field("material", &MeshRenderer::material).field("mesh", &MeshRenderer::mesh);
-  r.add<Text>("Text")
-      .field("text", &Text::text)
-      .field("fontSize", &Text::fontSize)
-      .field("color", &Text::color)
-      .field("alignment", &Text::alignment);
-  r.add<Image>("Image")
-      .field("sprite", &Image::sprite)
-      .field("color", &Image::color)
-      .field("imageType", &Image::type)
-      .property("fillAmount", &Image::fillAmount, &Image::setFillAmount);
-  r.add<Button>("Button").field("interactable", &Button::interactable).field("onClick", &Button::onClick);
+  registerRenderComponents();
+  registerUiComponents();
   r.add<ParticleSystem>("ParticleSystem").field("playOnAwake", &ParticleSystem::playOnAwake);
   r.add<Animator>("Animator").field("speed", &Animator::speed);
   r.add<LineRenderer>("LineRenderer")

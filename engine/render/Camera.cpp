@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/math/Mathf.hpp"
+#include "engine/render/RenderModule.hpp"
 #include "engine/render/RenderTexture.hpp"
 
 namespace tw {
@@ -64,6 +65,10 @@ Ray Camera::ScreenPointToRay(const Vector2& screen) const {
   const Vector3 nearP = ScreenToWorldPoint({screen.x, screen.y, 1.0f});
   const Vector3 origin = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane});
   return {origin, (nearP - transform()->position()).normalized()};
+}
+
+void Camera::Render() {
+  if (RenderModule* r = world().module<RenderModule>()) r->renderCamera(*this);
 }
 
 }  // namespace tw

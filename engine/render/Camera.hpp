@@ -28,6 +28,7 @@ class Camera : public Component {
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
   Color backgroundColor{0.19f, 0.30f, 0.47f, 0.0f};
   Ref<RenderTexture> targetTexture;  // none: the screen
+  float depth = 0.0f;                // cameras draw in increasing depth, later ones over earlier ones
 
   static Camera* main();
 
@@ -42,6 +43,10 @@ class Camera : public Component {
   [[nodiscard]] Ray ScreenPointToRay(const Vector2& screen) const;
   [[nodiscard]] Matrix4x4 worldToCameraMatrix() const;
   [[nodiscard]] Matrix4x4 projectionMatrix() const;
+
+  // Draws this camera now into its target texture (or the screen picture), outside the frame's
+  // own drawing; does nothing in a world without the drawing room.
+  void Render();
 };
 
 }  // namespace tw

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/math/Color.hpp"
+#include "engine/ui/Graphic.hpp"
 
 namespace tw {
 
@@ -9,12 +10,11 @@ class Sprite;  // engine/render/Sprite.hpp
 
 enum class ImageType { Simple = 0, Filled = 3 };
 
-// An image widget: a sprite tinted by a colour; a filled image shows `fillAmount` (0..1) of its
-// rectangle from the left.
-class Image : public Component {
+// An image widget: a sprite tinted by a colour (no sprite: a plain rectangle of the colour); a
+// filled image shows `fillAmount` (0..1) of its rectangle from the left.
+class Image : public Graphic {
  public:
   Ref<Sprite> sprite;
-  Color color = Color::white();
   ImageType type = ImageType::Simple;
 
   [[nodiscard]] float fillAmount() const { return fillAmount_; }

@@ -4,18 +4,29 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/math/Color.hpp"
+#include "engine/render/FontStyle.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/TextAnchor.hpp"
 
 namespace tw {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
+enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 
-// A text widget: string, size, colour and alignment.
-class Text : public Component {
+// A text widget: string, size (canvas units), colour and alignment in its rectangle. Lines wrap
+// at the rectangle's width between words; lines that do not fit its height are left out, unless
+// the overflow modes say otherwise.
+class Text : public Graphic {
  public:
+  Text() { color = Color::black(); }
+
   std::string text;
   int fontSize = 14;
-  Color color = Color::black();
+  FontStyle fontStyle = FontStyle::Normal;
+  float lineSpacing = 1.0f;
   TextAnchor alignment = TextAnchor::MiddleCenter;
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
 };
 
 }  // namespace tw

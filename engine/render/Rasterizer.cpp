@@ -1,0 +1,341 @@
+#include "engine/render/Rasterizer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace tw {
+
+namespace {
+
+// x / 255 rounded, exact for 0..65025.
+inline std::uint32_t div255(std::uint32_t x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+inline std::uint8_t clampByte(float v) {
+  return static_cast<std::uint8_t>(v <= 0.0f ? 0.0f : v >= 255.0f ? 255.0f : v + 0.5f);
+}
+
+// Source over destination; colour and coverage in 0..255.
+inline std::uint32_t blendOver(std::uint32_t dst, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+  const std::uint32_t ia = 255 - a;
+  const std::uint32_t dr = dst & 0xFF, dg = (dst >> 8) & 0xFF, db = (dst >> 16) & 0xFF, da = dst >> 24;
+  return PixelBuffer::pack(
+      static_cast<std::uint8_t>(div255(r * a + dr * ia)), static_cast<std::uint8_t>(div255(g * a + dg * ia)),
+      static_cast<std::uint8_t>(div255(b * a + db * ia)), static_cast<std::uint8_t>(a + div255(da * ia)));
+}
+
+// Keeps far-off coordinates (a vertex just past the near plane projects very far) convertible to int.
+inline int pixelStart(float edge, int lo, int hi) {
+  edge = std::clamp(edge, static_cast<float>(lo) - 1.0f, static_cast<float>(hi) + 1.0f);
+  return std::clamp(static_cast<int>(std::ceil(edge - 0.5f)), lo, hi);
+}
+
+struct Sample {
+  float r, g, b, a;  // 0..255
+};
+
+inline Sample texel(const TextureView& t, int x, int y) {
+  x = std::clamp(x, 0, t.width - 1);
+  y = std::clamp(y, 0, t.height - 1);
+  const std::size_t i = static_cast<std::size_t>(y) * t.width + x;
+  if (t.channels == 1) return {255.0f, 255.0f, 255.0f, static_cast<float>(t.data[i])};
+  const std::uint8_t* p = t.data + i * 4;
+  return {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2]), static_cast<float>(p[3])};
+}
+
+inline Sample sample(const TextureView& t, float u, float v) {
+  if (!t.bilinear) {
+    return texel(t, static_cast<int>(std::floor(u * static_cast<float>(t.width))),
+                 static_cast<int>(std::floor(v * static_cast<float>(t.height))));
+  }
+  const float fx = u * static_cast<float>(t.width) - 0.5f, fy = v * static_cast<float>(t.height) - 0.5f;
+  const float x0f = std::floor(fx), y0f = std::floor(fy);
+  const float tx = fx - x0f, ty = fy - y0f;
+  const int x0 = static_cast<int>(x0f), y0 = static_cast<int>(y0f);
+  const Sample s00 = texel(t, x0, y0), s10 = texel(t, x0 + 1, y0), s01 = texel(t, x0, y0 + 1),
+               s11 = texel(t, x0 + 1, y0 + 1);
+  auto mix = [&](float a, float b, float c, float d) {
+    const float top = a + (b - a) * tx, bottom = c + (d - c) * tx;
+    return top + (bottom - top) * ty;
+  };
+  return {mix(s00.r, s10.r, s01.r, s11.r), mix(s00.g, s10.g, s01.g, s11.g), mix(s00.b, s10.b, s01.b, s11.b),
+          mix(s00.a, s10.a, s01.a, s11.a)};
+}
+
+// Plane equations of the interpolated attributes: value at (x0, y0) and steps per pixel.
+enum Attr { kW, kR, kG, kB, kA, kU, kV, kAttrCount };
+
+struct Setup {
+  float x[3], y[3];
+  float a0[kAttrCount];
+  float dx[kAttrCount];
+  float dy[kAttrCount];
+  [[nodiscard]] float at(int k, float px, float py) const { return a0[k] + dx[k] * px + dy[k] * py; }
+};
+
+// Walks the rows of a triangle and calls span(row, xStart, xEnd, px, py), where (px, py) is the
+// centre of the span's first pixel relative to the first corner; spans evaluate only the
+// attributes they use.
+template <class Span>
+void walk(const Setup& s, const PixelRect& clip, Span&& span) {
+  const float x0 = s.x[0], y0 = s.y[0], x1 = s.x[1], y1 = s.y[1], x2 = s.x[2], y2 = s.y[2];
+  const int ys = pixelStart(y0, clip.y0, clip.y1);
+  const int ye = pixelStart(y2, clip.y0, clip.y1);
+  if (ys >= ye) return;
+  const float longSlope = (x2 - x0) / (y2 - y0);
+  const float slopeA = y1 > y0 ? (x1 - x0) / (y1 - y0) : 0.0f;
+  const float slopeB = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0.0f;
+  for (int j = ys; j < ye; ++j) {
+    const float yc = static_cast<float>(j) + 0.5f;
+    const float xa = x0 + (yc - y0) * longSlope;
+    const float xb = yc < y1 ? x0 + (yc - y0) * slopeA : x1 + (yc - y1) * slopeB;
+    const int i0 = pixelStart(std::min(xa, xb), clip.x0, clip.x1);
+    const int i1 = pixelStart(std::max(xa, xb), clip.x0, clip.x1);
+    if (i0 >= i1) continue;
+    span(j, i0, i1, static_cast<float>(i0) + 0.5f - x0, yc - y0);
+  }
+}
+
+}  // namespace
+
+Rasterizer::Rasterizer(PixelBuffer& target) : target_(&target) { resetClip(); }
+
+void Rasterizer::setClip(const PixelRect& r) { clip_ = r.intersect({0, 0, target_->width(), target_->height()}); }
+
+void Rasterizer::resetClip() { clip_ = {0, 0, target_->width(), target_->height()}; }
+
+void Rasterizer::clear(const Color& c) {
+  const std::uint32_t p = PixelBuffer::pack(c);
+  std::fill(target_->pixels(), target_->pixels() + target_->pixelCount(), p);
+}
+
+void Rasterizer::clearDepth() {
+  float* d = target_->depth();
+  std::fill(d, d + target_->pixelCount(), 0.0f);
+}
+
+void Rasterizer::verticalGradient(const Color& bottom, const Color& top) {
+  const int h = target_->height(), w = target_->width();
+  for (int y = 0; y < h; ++y) {
+    const float t = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+    const std::uint32_t p = PixelBuffer::pack(Color::Lerp(bottom, top, t));
+    std::fill(target_->row(y), target_->row(y) + w, p);
+  }
+}
+
+void Rasterizer::triangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& st) {
+  const RasterVertex* v[3] = {&a, &b, &c};
+  for (const RasterVertex* p : v)
+    if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->w)) return;
+  std::sort(v, v + 3, [](const RasterVertex* l, const RasterVertex* r) { return l->y < r->y; });
+  Setup s;
+  for (int i = 0; i < 3; ++i) {
+    s.x[i] = v[i]->x;
+    s.y[i] = v[i]->y;
+  }
+  const float area = (s.x[1] - s.x[0]) * (s.y[2] - s.y[0]) - (s.x[2] - s.x[0]) * (s.y[1] - s.y[0]);
+  if (std::fabs(area) < 1e-9f || s.y[2] <= s.y[0]) return;
+  const float inv = 1.0f / area;
+  float val[3][kAttrCount];
+  for (int i = 0; i < 3; ++i) {
+    const RasterVertex& p = *v[i];
+    const float uw = st.perspective ? p.w : 1.0f;
+    val[i][kW] = p.w;
+    // Clamped at the corners, so values inside the triangle stay in range too.
+    val[i][kR] = std::clamp(p.color.r, 0.0f, 1.0f) * 255.0f;
+    val[i][kG] = std::clamp(p.color.g, 0.0f, 1.0f) * 255.0f;
+    val[i][kB] = std::clamp(p.color.b, 0.0f, 1.0f) * 255.0f;
+    val[i][kA] = std::clamp(p.color.a, 0.0f, 1.0f) * 255.0f;
+    val[i][kU] = p.u * uw;
+    val[i][kV] = p.v * uw;
+  }
+  const float ex1 = s.x[1] - s.x[0], ey1 = s.y[1] - s.y[0], ex2 = s.x[2] - s.x[0], ey2 = s.y[2] - s.y[0];
+  for (int k = 0; k < kAttrCount; ++k) {
+    const float d1 = val[1][k] - val[0][k], d2 = val[2][k] - val[0][k];
+    s.a0[k] = val[0][k];
+    s.dx[k] = (d1 * ey2 - d2 * ey1) * inv;
+    s.dy[k] = (d2 * ex1 - d1 * ex2) * inv;
+  }
+
+  PixelBuffer& t = *target_;
+  const int width = t.width();
+  std::uint32_t* const color = t.pixels();
+  float* const depth = (st.depthTest || st.depthWrite) ? t.depth() : nullptr;
+
+  const bool untextured = st.texture == nullptr;
+  const bool opaque = st.blend == BlendMode::Opaque;
+  const bool uniform = a.color == b.color && a.color == c.color;
+
+  if (untextured && opaque && uniform && st.depthTest == st.depthWrite) {
+    // The common case of lit flat faces and 2D rectangles: one colour, depth test with write.
+    const Color& k = a.color;
+    const std::uint32_t packed = PixelBuffer::pack(clampByte(k.r * 255.0f), clampByte(k.g * 255.0f),
+                                                   clampByte(k.b * 255.0f), clampByte(k.a * 255.0f));
+    const float dw = s.dx[kW];
+    if (depth) {
+      walk(s, clip_, [&](int j, int i0, int i1, float px, float py) {
+        std::uint32_t* __restrict row = color + static_cast<std::size_t>(j) * width + i0;
+        float* __restrict drow = depth + static_cast<std::size_t>(j) * width + i0;
+        const float w0 = s.at(kW, px, py);
+        const int n = i1 - i0;
+        // Branch-free, with the depth worked out per pixel, so the compiler can vectorise it.
+        for (int i = 0; i < n; ++i) {
+          const float w = w0 + static_cast<float>(i) * dw;
+          const float d = drow[i];
+          const std::uint32_t mask = 0u - static_cast<std::uint32_t>(w > d);
+          drow[i] = std::max(w, d);
+          row[i] = (packed & mask) | (row[i] & ~mask);
+        }
+      });
+    } else {
+      walk(s, clip_, [&](int j, int i0, int i1, float, float) {
+        std::uint32_t* row = color + static_cast<std::size_t>(j) * width;
+        std::fill(row + i0, row + i1, packed);
+      });
+    }
+    return;
+  }
+
+  if (untextured && opaque && st.depthTest && st.depthWrite) {
+    // Smooth-shaded opaque surfaces (spheres, capsules).
+    const float dw = s.dx[kW], dr = s.dx[kR], dg = s.dx[kG], db = s.dx[kB];
+    walk(s, clip_, [&](int j, int i0, int i1, float px, float py) {
+      std::uint32_t* __restrict row = color + static_cast<std::size_t>(j) * width + i0;
+      float* __restrict drow = depth + static_cast<std::size_t>(j) * width + i0;
+      // The half rounds on the truncating conversion below.
+      const float w0 = s.at(kW, px, py), r0 = s.at(kR, px, py) + 0.5f, g0 = s.at(kG, px, py) + 0.5f,
+                  b0 = s.at(kB, px, py) + 0.5f;
+      const int n = i1 - i0;
+      for (int i = 0; i < n; ++i) {
+        const float k = static_cast<float>(i);
+        const float w = w0 + k * dw;
+        const float d = drow[i];
+        const std::uint32_t mask = 0u - static_cast<std::uint32_t>(w > d);
+        // Clamped as integers: float clamps here keep the compiler from vectorising the loop.
+        const auto channel = [](float v) {
+          return static_cast<std::uint32_t>(std::min(std::max(static_cast<std::int32_t>(v), 0), 255));
+        };
+        const std::uint32_t p =
+            channel(r0 + k * dr) | channel(g0 + k * dg) << 8 | channel(b0 + k * db) << 16 | 0xFF000000u;
+        drow[i] = std::max(w, d);
+        row[i] = (p & mask) | (row[i] & ~mask);
+      }
+    });
+    return;
+  }
+
+  // Everything else: textures, blending, depth tested without writing.
+  const TextureView* tex = st.texture;
+  const bool persp = st.perspective;
+  walk(s, clip_, [&](int j, int i0, int i1, float px, float py) {
+    std::uint32_t* row = color + static_cast<std::size_t>(j) * width;
+    float* drow = depth ? depth + static_cast<std::size_t>(j) * width : nullptr;
+    float at[kAttrCount];
+    for (int k = 0; k < kAttrCount; ++k) at[k] = s.at(k, px, py);
+    for (int i = i0; i < i1; ++i) {
+      const float w = at[kW];
+      if (!st.depthTest || w > drow[i]) {
+        float r = at[kR], g = at[kG], bl = at[kB], al = at[kA];
+        if (tex) {
+          const float iw = persp && w != 0.0f ? 1.0f / w : 1.0f;
+          const Sample smp = sample(*tex, at[kU] * iw, at[kV] * iw);
+          constexpr float k = 1.0f / 255.0f;
+          r *= smp.r * k;
+          g *= smp.g * k;
+          bl *= smp.b * k;
+          al *= smp.a * k;
+        }
+        const std::uint8_t a8 = clampByte(al);
+        if (opaque || a8 == 255) {
+          row[i] = PixelBuffer::pack(clampByte(r), clampByte(g), clampByte(bl), opaque ? clampByte(al) : 255);
+          if (st.depthWrite) drow[i] = w;
+        } else if (a8 > 0) {
+          row[i] = blendOver(row[i], clampByte(r), clampByte(g), clampByte(bl), a8);
+          if (st.depthWrite) drow[i] = w;
+        }
+      }
+      for (int k = 0; k < kAttrCount; ++k) at[k] += s.dx[k];
+    }
+  });
+}
+
+void Rasterizer::fillRect(float x0, float y0, float x1, float y1, const Color& c) {
+  const int i0 = pixelStart(std::min(x0, x1), clip_.x0, clip_.x1),
+            i1 = pixelStart(std::max(x0, x1), clip_.x0, clip_.x1);
+  const int j0 = pixelStart(std::min(y0, y1), clip_.y0, clip_.y1),
+            j1 = pixelStart(std::max(y0, y1), clip_.y0, clip_.y1);
+  if (i0 >= i1 || j0 >= j1) return;
+  const std::uint8_t r = clampByte(c.r * 255.0f), g = clampByte(c.g * 255.0f), b = clampByte(c.b * 255.0f),
+                     a = clampByte(c.a * 255.0f);
+  if (a == 0) return;
+  const std::uint32_t packed = PixelBuffer::pack(r, g, b, a);
+  for (int j = j0; j < j1; ++j) {
+    std::uint32_t* row = target_->row(j);
+    if (a == 255) {
+      std::fill(row + i0, row + i1, packed);
+    } else {
+      for (int i = i0; i < i1; ++i) row[i] = blendOver(row[i], r, g, b, a);
+    }
+  }
+}
+
+void Rasterizer::blit(float x0, float y0, float x1, float y1, const TextureView& tex, float u0, float v0, float u1,
+                      float v1, const Color& tint) {
+  if (!tex.data || tex.width <= 0 || tex.height <= 0 || x1 <= x0 || y1 <= y0) return;
+  const int i0 = pixelStart(x0, clip_.x0, clip_.x1), i1 = pixelStart(x1, clip_.x0, clip_.x1);
+  const int j0 = pixelStart(y0, clip_.y0, clip_.y1), j1 = pixelStart(y1, clip_.y0, clip_.y1);
+  if (i0 >= i1 || j0 >= j1) return;
+  // Texel column of every pixel of a row, worked out once.
+  thread_local std::vector<int> cols;
+  cols.resize(static_cast<std::size_t>(i1 - i0));
+  const float su = (u1 - u0) / (x1 - x0) * static_cast<float>(tex.width);
+  for (int i = i0; i < i1; ++i) {
+    const float u = u0 * static_cast<float>(tex.width) + (static_cast<float>(i) + 0.5f - x0) * su;
+    cols[static_cast<std::size_t>(i - i0)] = std::clamp(static_cast<int>(std::floor(u)), 0, tex.width - 1);
+  }
+  const float sv = (v1 - v0) / (y1 - y0) * static_cast<float>(tex.height);
+  // Tint in 0..256 so that white keeps texels exact.
+  const auto tintOf = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 256.0f + 0.5f); };
+  const std::uint32_t tr = tintOf(tint.r), tg = tintOf(tint.g), tb = tintOf(tint.b), ta = tintOf(tint.a);
+  if (ta == 0) return;
+  // Texel columns one per pixel in order: the common case of text drawn at its own size.
+  const bool unitStep = cols.back() - cols.front() == i1 - i0 - 1;
+  const int c0 = cols.front();
+  for (int j = j0; j < j1; ++j) {
+    const float v = v0 * static_cast<float>(tex.height) + (static_cast<float>(j) + 0.5f - y0) * sv;
+    const int ty = std::clamp(static_cast<int>(std::floor(v)), 0, tex.height - 1);
+    std::uint32_t* __restrict row = target_->row(j) + i0;
+    const int n = i1 - i0;
+    if (tex.channels == 1) {
+      const std::uint8_t* src = tex.data + static_cast<std::size_t>(ty) * tex.width;
+      const std::uint32_t r = std::min<std::uint32_t>(255, tr * 255 >> 8),
+                          g = std::min<std::uint32_t>(255, tg * 255 >> 8),
+                          b = std::min<std::uint32_t>(255, tb * 255 >> 8);
+      // Coverage 0 blends to the destination unchanged, so no branch is needed per pixel.
+      if (unitStep) {
+        const std::uint8_t* __restrict s = src + c0;
+        for (int i = 0; i < n; ++i) row[i] = blendOver(row[i], r, g, b, s[i] * ta >> 8);
+      } else {
+        for (int i = 0; i < n; ++i)
+          row[i] = blendOver(row[i], r, g, b, src[cols[static_cast<std::size_t>(i)]] * ta >> 8);
+      }
+    } else {
+      const std::uint8_t* src = tex.data + static_cast<std::size_t>(ty) * tex.width * 4;
+      for (int i = 0; i < n; ++i) {
+        const std::uint8_t* p = src + static_cast<std::size_t>(cols[static_cast<std::size_t>(i)]) * 4;
+        const std::uint32_t a = p[3] * ta >> 8;
+        const std::uint32_t r = std::min<std::uint32_t>(p[0] * tr >> 8, 255),
+                            g = std::min<std::uint32_t>(p[1] * tg >> 8, 255),
+                            b = std::min<std::uint32_t>(p[2] * tb >> 8, 255);
+        row[i] = a >= 255 ? PixelBuffer::pack(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                              static_cast<std::uint8_t>(b), 255)
+                          : blendOver(row[i], r, g, b, std::min<std::uint32_t>(a, 255));
+      }
+    }
+  }
+}
+
+}  // namespace tw

@@ -1,0 +1,75 @@
+#include "engine/render/RenderComponents.hpp"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/content/AssetStore.hpp"
+#include "engine/content/ComponentRegistry.hpp"
+#include "engine/content/ContentError.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/RenderTexture.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/SkyGradient.hpp"
+#include "engine/render/SpriteLoader.hpp"
+#include "engine/render/TextMesh.hpp"
+#include "engine/render/Texture2D.hpp"
+
+namespace tw {
+
+namespace {
+
+// {"width": 512, "height": 512, "depth": 24}
+std::unique_ptr<Object> loadRenderTexture(const std::filesystem::path& file, AssetStore&) {
+  std::ifstream in(file);
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(in, nullptr, true, true);
+  } catch (const nlohmann::json::exception& e) {
+    throw ContentError(file.string(), "", "", std::string("valid JSON: ") + e.what());
+  }
+  auto side = [&](const char* key, int def, int lo, int hi) {
+    if (!j.contains(key)) return def;
+    if (!j[key].is_number_integer() || j[key].get<int>() < lo || j[key].get<int>() > hi)
+      throw ContentError(file.string(), "", key, "a whole number " + std::to_string(lo) + ".." + std::to_string(hi));
+    return j[key].get<int>();
+  };
+  if (!j.is_object()) throw ContentError(file.string(), "", "", "an object {\"width\", \"height\", \"depth\"}");
+  const int w = side("width", 256, 1, Texture2D::kMaxSide), h = side("height", 256, 1, Texture2D::kMaxSide);
+  auto rt = std::make_unique<RenderTexture>(w, h, side("depth", 24, 0, 32));
+  rt->setName(file.stem().string());
+  return rt;
+}
+
+}  // namespace
+
+void registerRenderComponents() {
+  auto& r = ComponentRegistry::instance();
+  r.add<Camera>("Camera")
+      .field("fieldOfView", &Camera::fieldOfView)
+      .field("nearClipPlane", &Camera::nearClipPlane)
+      .field("farClipPlane", &Camera::farClipPlane)
+      .field("clearFlags", &Camera::clearFlags)
+      .field("backgroundColor", &Camera::backgroundColor)
+      .field("targetTexture", &Camera::targetTexture)
+      .field("depth", &Camera::depth);
+  r.add<MeshRenderer>("MeshRenderer").field("material", &MeshRenderer::material).field("mesh", &MeshRenderer::mesh);
+  r.add<Light>("Light")
+      .field("lightType", &Light::type)
+      .field("color", &Light::color)
+      .field("intensity", &Light::intensity);
+  r.add<SkyGradient>("SkyGradient")
+      .field("topColor", &SkyGradient::topColor)
+      .field("bottomColor", &SkyGradient::bottomColor);
+  r.add<TextMesh>("TextMesh")
+      .field("text", &TextMesh::text)
+      .field("characterSize", &TextMesh::characterSize)
+      .field("fontSize", &TextMesh::fontSize)
+      .field("color", &TextMesh::color)
+      .field("anchor", &TextMesh::anchor);
+
+  registerSpriteLoader();
+  AssetStore::registerLoader(typeid(RenderTexture), {".json"}, loadRenderTexture);
+}
+
+}  // namespace tw

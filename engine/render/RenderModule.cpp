@@ -1,0 +1,134 @@
+#include "engine/render/RenderModule.hpp"
+
+#include <algorithm>
+
+#include "engine/anim/LineRenderer.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/RenderTexture.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/TextMesh.hpp"
+
+namespace tw {
+
+RenderModule::RenderModule(World& world)
+    : defaultLightDirection(Quaternion::Euler(50.0f, -30.0f, 0.0f) * Vector3::forward()), world_(world) {
+  // Components made before the module joined the world.
+  for (Component* c : world.FindObjectsOfType<Component>())
+    if (c->isActiveAndEnabled()) track(*c, true);
+}
+
+void RenderModule::track(Component& c, bool on) {
+  auto apply = [on](auto& set, auto* p) {
+    if (!p) return;
+    if (on)
+      set.add(p);
+    else
+      set.remove(p);
+  };
+  apply(cameras_, dynamic_cast<Camera*>(&c));
+  apply(meshes_, dynamic_cast<MeshRenderer*>(&c));
+  apply(texts_, dynamic_cast<TextMesh*>(&c));
+  apply(lines_, dynamic_cast<LineRenderer*>(&c));
+  apply(lights_, dynamic_cast<Light*>(&c));
+}
+
+void RenderModule::componentActiveChanged(Component& c, bool active) { track(c, active); }
+
+void RenderModule::componentDestroyed(Component& c) { track(c, false); }
+
+SceneContents RenderModule::contents() const {
+  SceneContents s;
+  s.meshes = &meshes_.items();
+  s.texts = &texts_.items();
+  s.lines = &lines_.items();
+  s.ambient = ambientLight;
+  s.lightDirection = defaultLightDirection.normalized();
+  s.lightColor = Color{1, 1, 1, 1} * defaultLightIntensity;
+  // The first directional light by activation order; the sun of the scene.
+  for (Light* l : lights_.items())
+    if (l->type == LightType::Directional && l->isActiveAndEnabled()) {
+      s.lightDirection = l->transform()->forward().normalized();
+      s.lightColor = l->color * l->intensity;
+      break;
+    }
+  s.lightColor.a = 1.0f;
+  return s;
+}
+
+std::vector<Camera*> RenderModule::camerasByDepth() const {
+  std::vector<Camera*> out;
+  for (Camera* c : cameras_.items())
+    if (c->isActiveAndEnabled()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+    if (a->depth != b->depth) return a->depth < b->depth;
+    return a->instanceId() < b->instanceId();
+  });
+  return out;
+}
+
+void RenderModule::draw() {
+  if (!continuous_ && !requested_) return;
+  requested_ = false;
+  renderScreen();
+}
+
+void RenderModule::renderScreen() {
+  const std::int64_t frame = world_.time().frameCount;
+  const auto cams = camerasByDepth();
+  for (Camera* c : cams)
+    if (RenderTexture* rt = c->targetTexture.get(); rt && rt->drawnFrame != frame) refreshTexture(*rt);
+
+  screen_.resize(std::max(1, world_.screen().width), std::max(1, world_.screen().height));
+  // Where no camera draws, the screen is black; a first camera that clears covers it anyway.
+  const Camera* first = nullptr;
+  for (Camera* c : cams)
+    if (!c->targetTexture.get()) {
+      first = c;
+      break;
+    }
+  if (!first || first->clearFlags == CameraClearFlags::Depth || first->clearFlags == CameraClearFlags::Nothing)
+    Rasterizer(screen_).clear(Color::black());
+  const SceneContents scene = contents();
+  stats_ = {};
+  for (Camera* c : cams) {
+    if (c->targetTexture.get()) continue;
+    const SceneDrawer::Stats s = drawer_.draw(*c, screen_, scene);
+    stats_.objects += s.objects;
+    stats_.triangles += s.triangles;
+  }
+  for (const Overlay& o : overlays_) {
+    Rasterizer overlay(screen_);
+    world_.guarded([&] { o(overlay); });
+  }
+  screenFrame_ = frame;
+}
+
+void RenderModule::drawIntoTexture(Camera& camera, RenderTexture& texture) {
+  scratch_.resize(texture.width(), texture.height());
+  scratch_.copyFromBytes(texture.pixels().data());
+  std::fill(scratch_.depth(), scratch_.depth() + scratch_.pixelCount(), 0.0f);
+  drawer_.draw(camera, scratch_, contents());
+  scratch_.copyToBytes(texture.pixels().data());
+}
+
+void RenderModule::refreshTexture(RenderTexture& texture) {
+  const std::int64_t frame = world_.time().frameCount;
+  if (texture.drawnFrame == frame) return;
+  texture.drawnFrame = frame;
+  for (Camera* c : camerasByDepth())
+    if (c->targetTexture.get() == &texture) drawIntoTexture(*c, texture);
+}
+
+void RenderModule::renderCamera(Camera& camera) {
+  if (RenderTexture* rt = camera.targetTexture.get()) {
+    drawIntoTexture(camera, *rt);
+    rt->drawnFrame = world_.time().frameCount;
+    return;
+  }
+  screen_.resize(std::max(1, world_.screen().width), std::max(1, world_.screen().height));
+  drawer_.draw(camera, screen_, contents());
+}
+
+}  // namespace tw

@@ -1,0 +1,368 @@
+#include "engine/render/SceneDrawer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/LineRenderer.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/math/Mathf.hpp"
+#include "engine/math/Matrix4x4.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/FontCache.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/Rasterizer.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/SkyGradient.hpp"
+#include "engine/render/TextMesh.hpp"
+
+namespace tw {
+
+namespace {
+
+// Shown for a renderer without a material, as the engine marks a missing one.
+constexpr Color kMissingMaterial{1.0f, 0.0f, 1.0f, 1.0f};
+
+struct CamVertex {
+  Vector3 p;  // camera space: x right, y up, z forward
+  Color color;
+  float u = 0.0f, v = 0.0f;
+};
+
+struct View {
+  Matrix4x4 worldToCamera;
+  float fx = 1, fy = 1, cx = 0, cy = 0;  // pixels
+  float nearZ = 0.3f, farZ = 1000.0f;
+  // Side planes through the eye, as unit normals pointing out of the view.
+  Vector3 planes[4];
+};
+
+class Pipeline {
+ public:
+  Pipeline(Rasterizer& r, const View& v) : ras_(r), view_(v) {}
+
+  // Clips at the near plane, projects and fills.
+  void triangle(const CamVertex& a, const CamVertex& b, const CamVertex& c, const RasterState& st) {
+    const float n = view_.nearZ;
+    if (a.p.z > view_.farZ && b.p.z > view_.farZ && c.p.z > view_.farZ) return;
+    const bool ina = a.p.z >= n, inb = b.p.z >= n, inc = c.p.z >= n;
+    if (ina && inb && inc) {
+      ras_.triangle(project(a), project(b), project(c), st);
+      ++triangles;
+      return;
+    }
+    if (!ina && !inb && !inc) return;
+    // Sutherland-Hodgman against z = near: a triangle becomes one or two.
+    const CamVertex* in[3] = {&a, &b, &c};
+    CamVertex poly[4];
+    int count = 0;
+    for (int i = 0; i < 3; ++i) {
+      const CamVertex& cur = *in[i];
+      const CamVertex& nxt = *in[(i + 1) % 3];
+      const bool curIn = cur.p.z >= n, nxtIn = nxt.p.z >= n;
+      if (curIn) poly[count++] = cur;
+      if (curIn != nxtIn) {
+        const float t = (n - cur.p.z) / (nxt.p.z - cur.p.z);
+        CamVertex m;
+        m.p = Vector3::LerpUnclamped(cur.p, nxt.p, t);
+        m.p.z = n;
+        m.color = cur.color + (nxt.color - cur.color) * t;
+        m.u = cur.u + (nxt.u - cur.u) * t;
+        m.v = cur.v + (nxt.v - cur.v) * t;
+        poly[count++] = m;
+      }
+    }
+    RasterVertex pv[4];
+    for (int i = 0; i < count; ++i) pv[i] = project(poly[i]);
+    for (int i = 1; i + 1 < count; ++i) {
+      ras_.triangle(pv[0], pv[i], pv[i + 1], st);
+      ++triangles;
+    }
+  }
+
+  [[nodiscard]] RasterVertex project(const CamVertex& v) const {
+    const float iz = 1.0f / v.p.z;
+    RasterVertex r;
+    r.x = view_.cx + v.p.x * iz * view_.fx;
+    r.y = view_.cy + v.p.y * iz * view_.fy;
+    r.w = iz;
+    r.color = v.color;
+    r.u = v.u;
+    r.v = v.v;
+    return r;
+  }
+
+  int triangles = 0;
+
+ private:
+  Rasterizer& ras_;
+  const View& view_;
+};
+
+// A bounding sphere in camera space against the view volume.
+bool visible(const View& v, const Vector3& c, float r) {
+  if (c.z + r < v.nearZ || c.z - r > v.farZ) return false;
+  for (const Vector3& p : v.planes)
+    if (Vector3::Dot(p, c) > r) return false;
+  return true;
+}
+
+struct Item {
+  float depth;
+  int kind;  // 0 mesh, 1 text, 2 line
+  Component* component;
+  Matrix4x4 modelView;
+  Matrix4x4 model;
+  float radius;
+  bool blended;
+};
+
+float maxScale(const Matrix4x4& m) {
+  const float sx = Vector3{m.m[0][0], m.m[0][1], m.m[0][2]}.magnitude();
+  const float sy = Vector3{m.m[1][0], m.m[1][1], m.m[1][2]}.magnitude();
+  const float sz = Vector3{m.m[2][0], m.m[2][1], m.m[2][2]}.magnitude();
+  return std::max({sx, sy, sz});
+}
+
+float determinant3(const Matrix4x4& m) {
+  return m.m[0][0] * (m.m[1][1] * m.m[2][2] - m.m[2][1] * m.m[1][2]) -
+         m.m[1][0] * (m.m[0][1] * m.m[2][2] - m.m[2][1] * m.m[0][2]) +
+         m.m[2][0] * (m.m[0][1] * m.m[1][2] - m.m[1][1] * m.m[0][2]);
+}
+
+class Drawer {
+ public:
+  Drawer(const Camera& cam, PixelBuffer& target, const SceneContents& scene)
+      : cam_(cam), target_(target), scene_(scene), ras_(target), pipe_(ras_, view_) {
+    const float w = static_cast<float>(target.width()), h = static_cast<float>(target.height());
+    const float f = 1.0f / std::tan(std::clamp(cam.fieldOfView, 0.01f, 179.0f) * Mathf::Deg2Rad * 0.5f);
+    const float aspect = h > 0 ? w / h : 1.0f;
+    view_.worldToCamera = cam.worldToCameraMatrix();
+    view_.fx = f / aspect * 0.5f * w;
+    view_.fy = f * 0.5f * h;
+    view_.cx = 0.5f * w;
+    view_.cy = 0.5f * h;
+    view_.nearZ = std::max(cam.nearClipPlane, 1e-4f);
+    view_.farZ = std::max(cam.farClipPlane, view_.nearZ * 1.001f);
+    view_.planes[0] = Vector3{f, 0, -aspect}.normalized();
+    view_.planes[1] = Vector3{-f, 0, -aspect}.normalized();
+    view_.planes[2] = Vector3{0, f, -1}.normalized();
+    view_.planes[3] = Vector3{0, -f, -1}.normalized();
+  }
+
+  SceneDrawer::Stats run() {
+    clear();
+    collect();
+    // Far to near; opaque first so blended surfaces find everything behind them drawn.
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+      if (a.blended != b.blended) return !a.blended;
+      return a.depth > b.depth;
+    });
+    for (const Item& it : items_) {
+      if (it.kind == 0)
+        drawMesh(it);
+      else if (it.kind == 1)
+        drawText(it);
+      else
+        drawLine(it);
+    }
+    return {static_cast<int>(items_.size()), pipe_.triangles};
+  }
+
+ private:
+  void clear() {
+    switch (cam_.clearFlags) {
+      case CameraClearFlags::Skybox:
+      case CameraClearFlags::SolidColor: {
+        const auto* sky = cam_.gameObject()->GetComponent<SkyGradient>();
+        if (sky && sky->enabled())
+          ras_.verticalGradient(sky->bottomColor, sky->topColor);
+        else
+          ras_.clear(cam_.backgroundColor);
+        ras_.clearDepth();
+        break;
+      }
+      case CameraClearFlags::Depth:
+        ras_.clearDepth();
+        break;
+      case CameraClearFlags::Nothing:
+        break;
+    }
+  }
+
+  void collect() {
+    if (scene_.meshes)
+      for (MeshRenderer* mr : *scene_.meshes) {
+        if (!mr->isActiveAndEnabled()) continue;
+        add(0, mr, primitiveMesh(mr->mesh, 0).radius, mr->material && mr->material->color.a < 1.0f);
+      }
+    if (scene_.texts)
+      for (TextMesh* tm : *scene_.texts) {
+        if (!tm->isActiveAndEnabled() || tm->text.empty()) continue;
+        // A generous bound: text extent is known only once laid out.
+        const float r = tm->lineHeight() * (1.0f + 0.6f * static_cast<float>(tm->text.size()));
+        add(1, tm, r, true);
+      }
+    if (scene_.lines)
+      for (LineRenderer* lr : *scene_.lines) {
+        if (!lr->isActiveAndEnabled() || lr->positions.size() < 2) continue;
+        addLine(lr);
+      }
+  }
+
+  void add(int kind, Component* c, float localRadius, bool blended) {
+    Item it;
+    it.kind = kind;
+    it.component = c;
+    it.model = c->transform()->localToWorldMatrix();
+    it.modelView = view_.worldToCamera * it.model;
+    const Vector3 centre = it.modelView.MultiplyPoint3x4(Vector3::zero());
+    it.radius = localRadius * maxScale(it.model);
+    if (!visible(view_, centre, it.radius)) return;
+    it.depth = centre.z;
+    it.blended = blended;
+    items_.push_back(it);
+  }
+
+  void addLine(LineRenderer* lr) {
+    Vector3 lo = lr->positions[0], hi = lo;
+    for (const Vector3& p : lr->positions) {
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    Item it;
+    it.kind = 2;
+    it.component = lr;
+    const Vector3 centre = view_.worldToCamera.MultiplyPoint3x4((lo + hi) * 0.5f);
+    it.radius = (hi - lo).magnitude() * 0.5f + lr->width;
+    if (!visible(view_, centre, it.radius)) return;
+    it.depth = centre.z;
+    it.blended = lr->color.a < 1.0f;
+    items_.push_back(it);
+  }
+
+  // Coarser round meshes for small objects: the screen size of the bounding sphere decides.
+  int detailFor(const Item& it) const {
+    const float px = it.radius * view_.fy / std::max(it.depth, view_.nearZ);
+    return px < 24.0f ? 0 : px < 96.0f ? 1 : 2;
+  }
+
+  void drawMesh(const Item& it) {
+    const auto* mr = static_cast<const MeshRenderer*>(it.component);
+    const Color albedo = mr->material ? mr->material->color : kMissingMaterial;
+    const Mesh& mesh = primitiveMesh(mr->mesh, detailFor(it));
+    // Normals go through the inverse transpose so that non-uniform scale keeps them perpendicular.
+    const Matrix4x4 inv = it.model.inverse();
+    const Vector3 toLight = -scene_.lightDirection;
+    verts_.resize(mesh.positions.size());
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+      const Vector3& n = mesh.normals[i];
+      const Vector3 wn = Vector3{inv.m[0][0] * n.x + inv.m[0][1] * n.y + inv.m[0][2] * n.z,
+                                 inv.m[1][0] * n.x + inv.m[1][1] * n.y + inv.m[1][2] * n.z,
+                                 inv.m[2][0] * n.x + inv.m[2][1] * n.y + inv.m[2][2] * n.z}
+                             .normalized();
+      const float diffuse = std::max(0.0f, Vector3::Dot(wn, toLight));
+      const Color lit = scene_.ambient + scene_.lightColor * diffuse;
+      verts_[i].p = it.modelView.MultiplyPoint3x4(mesh.positions[i]);
+      verts_[i].color = {albedo.r * lit.r, albedo.g * lit.g, albedo.b * lit.b, albedo.a};
+    }
+    RasterState st;
+    st.depthTest = true;
+    st.depthWrite = !it.blended;
+    st.blend = it.blended ? BlendMode::Alpha : BlendMode::Opaque;
+    const bool mirrored = determinant3(it.model) < 0;
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+      const CamVertex& a = verts_[mesh.indices[t]];
+      const CamVertex& b = verts_[mesh.indices[t + 1]];
+      const CamVertex& c = verts_[mesh.indices[t + 2]];
+      // Seen from the eye (the origin), a front face's normal points back towards it.
+      const float facing = Vector3::Dot(Vector3::Cross(b.p - a.p, c.p - a.p), a.p);
+      if (mirrored ? facing <= 0 : facing >= 0) continue;
+      pipe_.triangle(a, b, c, st);
+    }
+  }
+
+  void drawText(const Item& it) {
+    const auto* tm = static_cast<const TextMesh*>(it.component);
+    const float lineH = tm->lineHeight();
+    if (lineH <= 0) return;
+    // Render glyphs near the size they take on screen, so they are neither blurred nor wasted.
+    const float scale = maxScale(it.model);
+    const int px = std::clamp(static_cast<int>(lineH * scale * view_.fy / std::max(it.depth, view_.nearZ)), 6, 256);
+    FontCache& fonts = FontCache::instance();
+    const auto lines = fonts.wrap(tm->text, px, FontStyle::Normal, 0);
+    const float pxToWorld = lineH / static_cast<float>(fonts.lineSkip(px));
+    const int anchor = static_cast<int>(tm->anchor);
+    const int col = anchor % 3, row = anchor / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+    const float blockH = lineH * static_cast<float>(lines.size());
+    const float top = row == 0 ? 0.0f : row == 1 ? blockH * 0.5f : blockH;
+    RasterState st;
+    st.blend = BlendMode::Alpha;
+    st.depthTest = true;
+    st.perspective = true;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const auto mask = fonts.line(lines[i].text, px, FontStyle::Normal);
+      if (!mask) continue;
+      const TextureView view = mask->view(true);
+      st.texture = &view;
+      const float w = static_cast<float>(mask->width) * pxToWorld;
+      const float h = static_cast<float>(mask->height) * pxToWorld;
+      const float x0 = col == 0 ? 0.0f : col == 1 ? -w * 0.5f : -w;
+      const float y1 = top - lineH * static_cast<float>(i);
+      const float y0 = y1 - h;
+      CamVertex q[4];
+      const Vector3 corners[4] = {{x0, y0, 0}, {x0 + w, y0, 0}, {x0 + w, y1, 0}, {x0, y1, 0}};
+      const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      for (int k = 0; k < 4; ++k) {
+        q[k].p = it.modelView.MultiplyPoint3x4(corners[k]);
+        q[k].color = tm->color;
+        q[k].u = uv[k][0];
+        q[k].v = uv[k][1];
+      }
+      pipe_.triangle(q[0], q[1], q[2], st);
+      pipe_.triangle(q[0], q[2], q[3], st);
+    }
+  }
+
+  void drawLine(const Item& it) {
+    const auto* lr = static_cast<const LineRenderer*>(it.component);
+    RasterState st;
+    st.depthTest = true;
+    st.depthWrite = !it.blended;
+    st.blend = it.blended ? BlendMode::Alpha : BlendMode::Opaque;
+    const float half = lr->width * 0.5f;
+    for (std::size_t i = 0; i + 1 < lr->positions.size(); ++i) {
+      const Vector3 a = view_.worldToCamera.MultiplyPoint3x4(lr->positions[i]);
+      const Vector3 b = view_.worldToCamera.MultiplyPoint3x4(lr->positions[i + 1]);
+      // A ribbon facing the eye: across the segment and across the line of sight.
+      Vector3 side = Vector3::Cross(b - a, (a + b) * 0.5f);
+      if (side.sqrMagnitude() < 1e-12f) continue;
+      side = side.normalized() * half;
+      CamVertex q[4];
+      q[0].p = a - side;
+      q[1].p = a + side;
+      q[2].p = b + side;
+      q[3].p = b - side;
+      for (CamVertex& v : q) v.color = lr->color;
+      pipe_.triangle(q[0], q[1], q[2], st);
+      pipe_.triangle(q[0], q[2], q[3], st);
+    }
+  }
+
+  const Camera& cam_;
+  PixelBuffer& target_;
+  const SceneContents& scene_;
+  Rasterizer ras_;
+  View view_;
+  Pipeline pipe_;
+  std::vector<Item> items_;
+  std::vector<CamVertex> verts_;
+};
+
+}  // namespace
+
+SceneDrawer::Stats SceneDrawer::draw(const Camera& camera, PixelBuffer& target, const SceneContents& scene) {
+  if (target.width() <= 0 || target.height() <= 0) return {};
+  return Drawer(camera, target, scene).run();
+}
+
+}  // namespace tw

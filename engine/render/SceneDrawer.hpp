@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Color.hpp"
+#include "engine/math/Vector3.hpp"
+#include "engine/render/PixelBuffer.hpp"
+
+namespace tw {
+
+class Camera;
+class LineRenderer;
+class MeshRenderer;
+class TextMesh;
+
+// What one camera may draw, and how the scene is lit.
+struct SceneContents {
+  const std::vector<MeshRenderer*>* meshes = nullptr;
+  const std::vector<TextMesh*>* texts = nullptr;
+  const std::vector<LineRenderer*>* lines = nullptr;
+  Vector3 lightDirection{0, -1, 0};  // the way the light travels, unit length
+  Color lightColor = Color::white();
+  Color ambient{0.35f, 0.35f, 0.35f, 1.0f};
+};
+
+// Draws one camera's view into a picture of the camera's target size: clears as the camera's
+// flags say, then meshes lit per vertex, 3D text and lines. Objects are drawn far to near (per
+// object, by the depth of their centre) over a depth buffer, so nearer surfaces hide farther ones
+// wherever they meet and blended ones (alpha below 1, text) land over what is behind them.
+// Triangles are clipped at the near plane; anything wholly outside the view is skipped.
+class SceneDrawer {
+ public:
+  struct Stats {
+    int objects = 0;
+    int triangles = 0;
+  };
+  Stats draw(const Camera& camera, PixelBuffer& target, const SceneContents& scene);
+};
+
+}  // namespace tw

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace tw {
+
+class World;
+
+// Adds the drawing room (cameras and the screen picture) and the UI room (pointer events, and
+// the UI drawn over the cameras) to a world.
+void addDrawingModules(World& world);
+
+}  // namespace tw
