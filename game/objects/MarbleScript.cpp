@@ -14,6 +14,9 @@ void countMarbleInZone(const GameObject& marble, const GameObject& zone, int del
   if (zone.CompareTag("SORT_COLOR_2") && name.rfind("Marble_2", 0) == 0) Player::LIVE_MARBLE_2_COUNT += delta;
 }
 
+void MarbleZoneCounter::OnTriggerEnter(Collider& other) { countMarbleInZone(*gameObject(), *other.gameObject(), +1); }
+void MarbleZoneCounter::OnTriggerExit(Collider& other) { countMarbleInZone(*gameObject(), *other.gameObject(), -1); }
+
 namespace {
 // The ball look: the figure child hidden and the marble's own renderer on.
 void showAsBall(Component& c) {
@@ -47,8 +50,6 @@ void MarbleScript::OnCollisionEnter(const Collision&) {
   transform()->setPosition(transform()->position() + Vector3{0.0f, 0.0f, wasForward ? -0.1f : 0.1f});
 }
 
-void MarbleScript::OnTriggerEnter(Collider& other) { countMarbleInZone(*gameObject(), *other.gameObject(), +1); }
-void MarbleScript::OnTriggerExit(Collider& other) { countMarbleInZone(*gameObject(), *other.gameObject(), -1); }
 
 // ---- turning runner
 
@@ -104,8 +105,5 @@ void MarbleScript_Hard::OnCollisionEnter(const Collision&) {
 void MarbleScript_Hard::setOn() { Player::m_IsCollide = false; }
 
 void MarbleScript_Hard::applyTurn() { m_Direction = (m_Direction + 1) % 4; }
-
-void MarbleScript_Hard::OnTriggerEnter(Collider& other) { countMarbleInZone(*gameObject(), *other.gameObject(), +1); }
-void MarbleScript_Hard::OnTriggerExit(Collider& other) { countMarbleInZone(*gameObject(), *other.gameObject(), -1); }
 
 }  // namespace tw

@@ -11,17 +11,22 @@ namespace tw {
 // in a zone tagged "SORT_COLOR_1", and the same for colour 2.
 void countMarbleInZone(const GameObject& marble, const GameObject& zone, int delta);
 
+// What both runners share: the marble counts itself into and out of zones of its colour.
+class MarbleZoneCounter : public Component, public PhysicsReceiver {
+ public:
+  void OnTriggerEnter(Collider& other) override;
+  void OnTriggerExit(Collider& other) override;
+};
+
 // The straight runner: slides back and forth along world Z at a fixed speed, spinning as it goes,
 // and reverses on every contact that begins.
-class MarbleScript : public Component, public PhysicsReceiver {
+class MarbleScript : public MarbleZoneCounter {
  public:
   Ref<Rigidbody> rb;
 
   void Start() override;
   void FixedUpdate() override;
   void OnCollisionEnter(const Collision& c) override;
-  void OnTriggerEnter(Collider& other) override;
-  void OnTriggerExit(Collider& other) override;
 
  private:
   float moveSpeed = 2.5f;
@@ -32,7 +37,7 @@ class MarbleScript : public Component, public PhysicsReceiver {
 // The turning runner: pushed by a force through forward, left, back and right, advancing one
 // direction on every hit and once more half a second after a sidestep. A hit halts every turning
 // runner for 0.05 s through the shared flag.
-class MarbleScript_Hard : public Component, public PhysicsReceiver {
+class MarbleScript_Hard : public MarbleZoneCounter {
  public:
   Ref<Rigidbody> rb;
 
@@ -40,8 +45,6 @@ class MarbleScript_Hard : public Component, public PhysicsReceiver {
   void Start() override;
   void FixedUpdate() override;
   void OnCollisionEnter(const Collision& c) override;
-  void OnTriggerEnter(Collider& other) override;
-  void OnTriggerExit(Collider& other) override;
 
  private:
   void setOn();
