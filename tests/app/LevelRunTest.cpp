@@ -45,8 +45,7 @@ TEST(LevelRun, CompletingLevelSevenBanksItsKeys) {
 }
 
 TEST(LevelRun, RetryMidLevelKeepsTheLevelAndBanksNothing) {
-  TempDir dir;
-  setLevel(dir, 4);  // a course that needs the player, so nothing completes by itself meanwhile
+  TempDir dir;  // level 1 needs the player, so nothing completes by itself meanwhile
   writeFile(dir / "script.json", R"([{"t": 3.0, "type": "click", "object": "RetryButton"},
                                        {"t": 6.0, "type": "click", "object": "RetryButton"}])");
   const auto dump = dir / "dump.json";
@@ -54,9 +53,9 @@ TEST(LevelRun, RetryMidLevelKeepsTheLevelAndBanksNothing) {
                              (dir / "script.json").string() + " --dump-state " + dump.string());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.find("no active button"), std::string::npos) << r.output;
-  EXPECT_EQ(pref(dir, "LEVEL_INDEX"), "4");
-  EXPECT_EQ(runApp("prefs --data-dir " + dir.str() + " get COIN_SCORE").status, 1);  // never banked
-  EXPECT_EQ(runApp("prefs --data-dir " + dir.str() + " get LEVEL_LENGTH_4").status, 1);
+  EXPECT_EQ(runApp("prefs --data-dir " + dir.str() + " get LEVEL_INDEX").status, 1);  // still the default 1
+  EXPECT_EQ(runApp("prefs --data-dir " + dir.str() + " get COIN_SCORE").status, 1);   // never banked
+  EXPECT_EQ(runApp("prefs --data-dir " + dir.str() + " get LEVEL_LENGTH_1").status, 1);
   // One course under the holder, restarted 2 s ago: its marbles are back near their start.
   const auto doc = nlohmann::json::parse(readFile(dump));
   int courses = 0;
@@ -72,7 +71,7 @@ TEST(LevelRun, EveryShippedCourseCompletesWithin60Seconds) {
     int level;
     bool needsPlayer;
   };
-  const Case cases[] = {{1, false}, {2, false}, {3, false}, {4, true}, {5, false},
+  const Case cases[] = {{1, true},  {2, false}, {3, false}, {4, false}, {5, false},
                         {6, false}, {7, true},  {8, false}, {9, false}};
   for (const Case& c : cases) {
     TempDir dir;
@@ -88,7 +87,7 @@ TEST(LevelRun, EveryShippedCourseCompletesWithin60Seconds) {
 }
 
 TEST(LevelRun, GateCoursesDoNotCompleteWithoutThePlayer) {
-  for (int level : {4, 7}) {
+  for (int level : {1, 7}) {
     TempDir dir;
     setLevel(dir, level);
     ASSERT_EQ(runApp("--headless --seconds 65" + kClock + "--data-dir " + dir.str()).status, 0);
