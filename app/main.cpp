@@ -3,10 +3,11 @@
 #include "app/HeadlessRunner.hpp"
 #include "app/PrefsTool.hpp"
 #include "app/RunOptions.hpp"
+#include "app/WindowRunner.hpp"
 
 int main(int argc, char** argv) {
   tw::RunOptions options;
   if (auto status = tw::parseRunOptions(argc, argv, options)) return *status;
   if (options.prefsTool) return tw::runPrefsTool(options.dataDir, options.prefsArgs, std::cout, std::cerr);
-  return tw::runHeadless(options);
+  return options.headless ? tw::runHeadless(options) : tw::runWindow(options);
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/RunOptions.hpp"
+
+namespace tw {
+
+// Runs the app in a desktop window at the real frame time, until the window is closed, the app
+// quits, the script quits or --seconds have passed. The world's screen keeps the asked
+// resolution (720 x 1280 when none is given) and the picture is scaled into a window that fits
+// the display. The left mouse button is the finger; with Ctrl or Shift held, a press makes two
+// fingers mirrored about where it began, for pinching. Returns the exit status: 2 when no window
+// can be opened.
+int runWindow(const RunOptions& options);
+
+}  // namespace tw

@@ -1,0 +1,52 @@
+// Pictures from headless runs of the real executable: --screenshot and the script's event.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/render/ImageCodec.hpp"
+#include "tests/app/AppRun.hpp"
+
+namespace tw::test {
+namespace {
+
+// A red background with a white box in the middle of the screen.
+const char* kScene = R"({"objects": [
+  {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "backgroundColor": [1, 0, 0, 1]}]},
+  {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+    {"name": "Box", "components": [{"type": "RectTransform", "sizeDelta": [20, 20]}, {"type": "Image"}]}]}]})";
+
+std::unique_ptr<Texture2D> decode(const std::filesystem::path& file) {
+  const std::string bytes = readFile(file);
+  return DecodePNG(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+TEST(Screenshot, AHeadlessRunWritesThePicturesAskedForAtTheirTimes) {
+  TempDir dir;
+  writeFile(dir / "scene.json", kScene);
+  writeFile(dir / "script.json",
+            R"([{"t": 0.25, "type": "screenshot", "file": ")" + (dir / "scripted.png").string() + R"("}])");
+  const RunResult r =
+      runApp("--headless --seconds 0.5 --resolution 90x160 --data-dir " + dir.str() + " --scene " +
+             (dir / "scene.json").string() + " --script " + (dir / "script.json").string() +
+             " --screenshot 0:" + (dir / "first.png").string() + " --screenshot 0.2:" + (dir / "later.png").string() +
+             " --screenshot 9:" + (dir / "never.png").string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  for (const char* name : {"first.png", "later.png", "scripted.png"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(std::filesystem::is_regular_file(dir / name)) << r.output;
+    const int check = std::system(("pngcheck -q " + (dir / name).string() + " >/dev/null 2>&1").c_str());
+    EXPECT_EQ(check, 0);
+    const auto pic = decode(dir / name);
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->width(), 90);
+    EXPECT_EQ(pic->height(), 160);
+    EXPECT_EQ(pic->GetPixel(45, 80), Color(1, 1, 1, 1));  // the box
+    EXPECT_EQ(pic->GetPixel(5, 5), Color(1, 0, 0, 1));    // the background
+  }
+  // A time past the end of the run writes nothing and says so.
+  EXPECT_FALSE(std::filesystem::exists(dir / "never.png"));
+  EXPECT_NE(r.output.find("never.png' was not written"), std::string::npos) << r.output;
+}
+
+}  // namespace
+}  // namespace tw::test

@@ -1,0 +1,108 @@
+// The window runner from the outside: no display, and a real window under a virtual X server
+// that draws, takes a picture of itself and quits when asked to close.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "engine/render/ImageCodec.hpp"
+#include "tests/app/AppRun.hpp"
+
+namespace tw::test {
+namespace {
+
+const char* kScene = R"({"objects": [
+  {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "backgroundColor": [1, 0, 0, 1]}]},
+  {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+    {"name": "Box", "components": [{"type": "RectTransform", "sizeDelta": [20, 20]}, {"type": "Image"}]}]}]})";
+
+bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// xvfb-run with a free display number; the search starts at a random one so that tests running
+// at the same time do not both pick the first free number and collide.
+std::string xvfbRun() {
+  std::random_device rd;
+  return "timeout 90 xvfb-run -a -n " + std::to_string(200 + rd() % 5000) + " -s '-screen 0 640x480x24' ";
+}
+
+TEST(WindowRunner, WithoutADisplayItSaysSoInOneLineAndExitsTwo) {
+  TempDir dir;
+  writeFile(dir / "scene.json", kScene);
+  // Run without any display in the environment.
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(TW_EXE) +
+                          " --seconds 1 --data-dir " + dir.str() + " --scene " + (dir / "scene.json").string() +
+                          " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[512];
+  while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  const int st = pclose(p);
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 2) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+}
+
+TEST(WindowRunner, UnderAVirtualDisplayItDrawsTakesAPictureAndQuitsWhenClosed) {
+  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed; the window runner cannot be started here";
+  TempDir dir;
+  writeFile(dir / "scene.json", kScene);
+  const auto shot = dir / "window.png";
+  writeFile(dir / "script.json", R"([{"t": 0.2, "type": "screenshot", "file": ")" + shot.string() + R"("}])");
+  // Start the window, wait for its picture, then ask it to close (SIGTERM arrives as SDL's quit
+  // event, as a window manager's close does) and report how it ended.
+  const std::string app = std::string(TW_EXE) + " --resolution 180x320 --data-dir " + dir.str() + " --scene " +
+                          (dir / "scene.json").string() + " --script " + (dir / "script.json").string() +
+                          " --dump-state " + (dir / "dump.json").string();
+  const std::string inner = app + " > " + (dir / "out.txt").string() + " 2>&1 & p=$!; i=0; while [ ! -s " +
+                            shot.string() + " ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done; sleep 0.3; " +
+                            "kill -TERM $p; wait $p; echo \"exit=$?\"";
+  const RunResult r = [&] {
+    const std::string cmd = xvfbRun() + "sh -c '" + inner + "' 2>&1";
+    RunResult res;
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[4096];
+    while (std::size_t n = fread(buf, 1, sizeof buf, p)) res.output.append(buf, n);
+    res.status = pclose(p);
+    return res;
+  }();
+  const std::string out = readFile(dir / "out.txt");
+  EXPECT_NE(r.output.find("exit=0"), std::string::npos) << r.output << out;
+  EXPECT_NE(out.find("Window: 180x320"), std::string::npos) << out;
+  EXPECT_NE(out.find("Window: close requested"), std::string::npos) << out;
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir / "dump.json")) << "the run did not end through its quit path";
+
+  // The window is shrunk to fit the 640 x 480 display, but the picture keeps the world's size.
+  const std::string bytes = readFile(shot);
+  const auto pic = DecodePNG(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  ASSERT_NE(pic, nullptr) << out;
+  EXPECT_EQ(pic->width(), 180);
+  EXPECT_EQ(pic->height(), 320);
+  EXPECT_EQ(pic->GetPixel(90, 160), Color(1, 1, 1, 1));
+  EXPECT_EQ(pic->GetPixel(5, 5), Color(1, 0, 0, 1));
+}
+
+TEST(WindowRunner, SecondsBoundAWindowRun) {
+  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed; the window runner cannot be started here";
+  TempDir dir;
+  writeFile(dir / "scene.json", kScene);
+  const std::string cmd = xvfbRun() + std::string(TW_EXE) + " --seconds 0.5 --resolution 90x160 --data-dir " +
+                          dir.str() + " --scene " + (dir / "scene.json").string() +
+                          " --screenshot 0.1:" + (dir / "a.png").string() + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  const int st = pclose(p);
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 0) << out;
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir / "a.png")) << out;
+  EXPECT_EQ(out.find("close requested"), std::string::npos) << out;
+}
+
+}  // namespace
+}  // namespace tw::test
