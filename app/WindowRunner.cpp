@@ -82,7 +82,7 @@ class Window {
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (started_) SDL_Quit();
   }
 
   // Empty on success, else why no window could be opened.

@@ -140,4 +140,10 @@ void UiEvents::release(Vector2 pos) {
   press_ = {};
 }
 
+bool EventSystem::IsPointerOverGameObject() {
+  if (!World::hasCurrent()) return false;
+  UiEvents* ui = World::current().module<UiEvents>();
+  return ui && ui->IsPointerOverGameObject();
+}
+
 }  // namespace tw

@@ -57,4 +57,10 @@ class UiEvents final : public WorldModule {
   Press press_;
 };
 
+// The current world's UI pointer state, in the engine's vocabulary.
+namespace EventSystem {
+// Over a widget now; false in a world without the UI room.
+[[nodiscard]] bool IsPointerOverGameObject();
+}  // namespace EventSystem
+
 }  // namespace tw

@@ -28,6 +28,10 @@ std::string xvfbRun() {
   return "timeout 90 xvfb-run -a -n " + std::to_string(200 + rd() % 5000) + " -s '-screen 0 640x480x24' ";
 }
 
+// D-Bus and the GL driver behind SDL's window keep allocations to the end of the process, which a
+// leak-checking build would report as ours; the headless tests check our own teardown.
+const char* kNoLeakCheck = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ";
+
 TEST(WindowRunner, WithoutADisplayItSaysSoInOneLineAndExitsTwo) {
   TempDir dir;
   writeFile(dir / "scene.json", kScene);
@@ -55,8 +59,8 @@ TEST(WindowRunner, UnderAVirtualDisplayItDrawsTakesAPictureAndQuitsWhenClosed) {
   writeFile(dir / "script.json", R"([{"t": 0.2, "type": "screenshot", "file": ")" + shot.string() + R"("}])");
   // Start the window, wait for its picture, then ask it to close (SIGTERM arrives as SDL's quit
   // event, as a window manager's close does) and report how it ended.
-  const std::string app = std::string(TW_EXE) + " --resolution 180x320 --data-dir " + dir.str() + " --scene " +
-                          (dir / "scene.json").string() + " --script " + (dir / "script.json").string() +
+  const std::string app = kNoLeakCheck + std::string(TW_EXE) + " --resolution 180x320 --data-dir " + dir.str() +
+                          " --scene " + (dir / "scene.json").string() + " --script " + (dir / "script.json").string() +
                           " --dump-state " + (dir / "dump.json").string();
   const std::string inner = app + " > " + (dir / "out.txt").string() + " 2>&1 & p=$!; i=0; while [ ! -s " +
                             shot.string() + " ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done; sleep 0.3; " +
@@ -90,9 +94,9 @@ TEST(WindowRunner, SecondsBoundAWindowRun) {
   if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed; the window runner cannot be started here";
   TempDir dir;
   writeFile(dir / "scene.json", kScene);
-  const std::string cmd = xvfbRun() + std::string(TW_EXE) + " --seconds 0.5 --resolution 90x160 --data-dir " +
-                          dir.str() + " --scene " + (dir / "scene.json").string() +
-                          " --screenshot 0.1:" + (dir / "a.png").string() + " 2>&1";
+  const std::string cmd = kNoLeakCheck + xvfbRun() + std::string(TW_EXE) +
+                          " --seconds 0.5 --resolution 90x160 --data-dir " + dir.str() + " --scene " +
+                          (dir / "scene.json").string() + " --screenshot 0.1:" + (dir / "a.png").string() + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   char buf[4096];

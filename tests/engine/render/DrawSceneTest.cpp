@@ -241,6 +241,17 @@ TEST(DrawSceneTest, ReadPixelsCopiesFromTheActiveTextureOrTheScreen) {
   EXPECT_EQ(fromScreen.GetPixel(0, 0).a, 0.0f);  // untouched
 }
 
+TEST(DrawSceneTest, RenderingACameraByHandDrawsItsTextureAtOnce) {
+  DrawScene s;
+  RenderTexture target(8, 8);
+  s.camera->targetTexture = &target;
+  s.camera->backgroundColor = Color::blue();
+  s.camera->Render();
+  EXPECT_EQ(target.pixels()[2], 255);
+  EXPECT_EQ(target.pixels()[0], 0);
+  EXPECT_EQ(s.render->screenFrame(), -1);  // the screen was not drawn for it
+}
+
 TEST(DrawSceneTest, TemporaryTexturesAreReusedOnceReleased) {
   RenderTexture* a = RenderTexture::GetTemporary(32, 16);
   RenderTexture* b = RenderTexture::GetTemporary(32, 16);

@@ -144,6 +144,7 @@ TEST(UiEventsTest, ThePointerIsOverTheUiOnlyWhereAWidgetCatchesIt) {
   s.input->pointerMove({100, 50});
   s.step();
   EXPECT_TRUE(s.events->IsPointerOverGameObject());
+  EXPECT_TRUE(EventSystem::IsPointerOverGameObject());
   s.input->pointerMove({5, 5});
   s.step();
   EXPECT_FALSE(s.events->IsPointerOverGameObject());
