@@ -39,7 +39,13 @@ FontCache& FontCache::instance() {
 }
 
 FontCache::~FontCache() {
-  // Fonts belong to SDL_ttf, which may already be shut down at process exit; let it reclaim them.
+  // Runs at process exit: give the fonts (and the text shaper's caches behind them) back, so
+  // that leak checks see only what is really lost. Nothing else shuts SDL_ttf down.
+  if (TTF_WasInit() != 0) {
+    for (auto& [key, f] : fonts_)
+      if (f) TTF_CloseFont(f);
+    TTF_Quit();
+  }
   fonts_.clear();
 }
 
