@@ -16,6 +16,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/prefs/PrefsStore.hpp"
+#include "engine/render/RenderModule.hpp"
 #include "game/kits/FloatingText.hpp"
 #include "game/level/CameraFollow.hpp"
 #include "game/level/Player.hpp"
@@ -88,6 +89,21 @@ void BM_BusiestCourseFrame(benchmark::State& state) {
   state.counters["rebuilds"] = static_cast<double>(rebuilds);
 }
 BENCHMARK(BM_BusiestCourseFrame)->Unit(benchmark::kMicrosecond);
+
+// Drawing one frame of the busiest course with its in-game screen at 1080x1920 through the
+// software renderer (what a window or a screenshot draws), without the frame's update.
+void BM_DrawBusiestCourse(benchmark::State& state) {
+  LevelScene scene(kBusiestLevel);
+  for (int i = 0; i < 30; ++i) scene.world->step(kFrame);  // marbles on their way, UI laid out
+  RenderModule* render = scene.world->module<RenderModule>();
+  if (!render) {
+    state.SkipWithError("the app world has no render module");
+    return;
+  }
+  for (auto _ : state) render->renderScreen();
+  state.counters["width"] = render->screen().width();
+}
+BENCHMARK(BM_DrawBusiestCourse)->Unit(benchmark::kMillisecond);
 
 // The headless runner's loop over 60 s of game time from the busiest course on (it plays on
 // into the next levels as they complete), logging to the data directory as a run does.
