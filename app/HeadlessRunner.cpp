@@ -1,15 +1,10 @@
 #include "app/HeadlessRunner.hpp"
 
 #include <cmath>
-#include <iostream>
 
-#include "app/AppWorld.hpp"
-#include "app/Autopilot.hpp"
 #include "app/InputScript.hpp"
+#include "app/RunSession.hpp"
 #include "app/ScreenshotDriver.hpp"
-#include "app/StateDump.hpp"
-#include "engine/content/ContentError.hpp"
-#include "engine/content/SceneLoader.hpp"
 #include "engine/core/Log.hpp"
 
 namespace tw {
@@ -55,55 +50,13 @@ void runFrames(World& world, const RunOptions& options, std::vector<std::unique_
 }
 
 int runHeadless(const RunOptions& options) {
-  std::error_code ec;
-  std::filesystem::create_directories(options.dataDir, ec);
-  if (ec || !std::filesystem::is_directory(options.dataDir)) {
-    std::cerr << "tintwhirl: --data-dir: cannot create '" << options.dataDir.string() << "': " << ec.message() << "\n";
-    return 2;
-  }
+  RunSession session;
+  if (auto status = session.prepare(options)) return *status;
   LogOutput::toStdout(true);
   LogOutput::toFile(options.dataDir / "log.txt");
-
-  std::vector<std::unique_ptr<RunDriver>> drivers;
-  auto shots = std::make_unique<ScreenshotDriver>(options.screenshots);
-  ScreenshotDriver* shotsRaw = shots.get();
-  if (!options.script.empty()) {
-    try {
-      drivers.push_back(makeScriptDriver(InputScript::load(options.script), shotsRaw));
-    } catch (const std::exception& e) {
-      std::cerr << "tintwhirl: --script: " << e.what() << "\n";
-      return 2;
-    }
-  }
-  const auto scene = sceneFile(options);
-  if (!std::filesystem::is_regular_file(scene)) {
-    std::cerr << "tintwhirl: --scene: no scene '" << options.scene << "' (looked for " << scene.string() << ")\n";
-    return 2;
-  }
-
-  auto world = makeAppWorld(options);
-  try {
-    loadSceneFile(*world, scene);
-  } catch (const ContentError& e) {
-    Debug::LogError(e.what());
-    std::cerr << "tintwhirl: " << e.what() << "\n";
-    return 1;
-  }
-  if (options.autoplay) drivers.push_back(makeLevelAutopilot(options.autoplayLevels));
-  // After the script, so that a screenshot event is taken in the frame it is due.
-  drivers.push_back(std::move(shots));
-  runFrames(*world, options, drivers);
-  shotsRaw->reportMissed();
-  world->sendApplicationQuit();
-  if (!options.dumpState.empty()) {
-    try {
-      writeStateDump(*world, options.dumpState);
-    } catch (const std::exception& e) {
-      std::cerr << "tintwhirl: --dump-state: " << e.what() << "\n";
-      return 1;
-    }
-  }
-  return 0;
+  if (auto status = session.start(options)) return *status;
+  runFrames(session.world(), options, session.drivers());
+  return session.finish(options);
 }
 
 }  // namespace tw

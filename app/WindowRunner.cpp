@@ -1,5 +1,7 @@
 #include "app/WindowRunner.hpp"
 
+#include "app/RunSession.hpp"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -9,14 +11,9 @@
 #include <memory>
 #include <optional>
 
-#include "app/AppWorld.hpp"
-#include "app/Autopilot.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/InputScript.hpp"
-#include "app/ScreenshotDriver.hpp"
-#include "app/StateDump.hpp"
-#include "engine/content/ContentError.hpp"
-#include "engine/content/SceneLoader.hpp"
+#include "app/RunSession.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/RenderModule.hpp"
@@ -256,30 +253,10 @@ int runWindow(const RunOptions& given) {
     options.width = kDefaultWidth;
     options.height = kDefaultHeight;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(options.dataDir, ec);
-  if (ec || !std::filesystem::is_directory(options.dataDir)) {
-    std::cerr << "tintwhirl: --data-dir: cannot create '" << options.dataDir.string() << "': " << ec.message() << "\n";
-    return 2;
-  }
-  std::vector<std::unique_ptr<RunDriver>> drivers;
-  auto shots = std::make_unique<ScreenshotDriver>(options.screenshots);
-  ScreenshotDriver* shotsRaw = shots.get();
-  if (!options.script.empty()) {
-    try {
-      drivers.push_back(makeScriptDriver(InputScript::load(options.script), shotsRaw));
-    } catch (const std::exception& e) {
-      std::cerr << "tintwhirl: --script: " << e.what() << "\n";
-      return 2;
-    }
-  }
-  const auto scene = sceneFile(options);
-  if (!std::filesystem::is_regular_file(scene)) {
-    std::cerr << "tintwhirl: --scene: no scene '" << options.scene << "' (looked for " << scene.string() << ")\n";
-    return 2;
-  }
+  Window window;  // made before the session so that the world ends before SDL does
+  RunSession session;
+  if (auto status = session.prepare(options)) return *status;
 
-  Window window;
   if (const std::string why = window.open(options.width, options.height); !why.empty()) {
     std::cerr << "tintwhirl: cannot open a window: " << why << "; run with --headless\n";
     return 2;
@@ -287,18 +264,14 @@ int runWindow(const RunOptions& given) {
   LogOutput::toStdout(true);
   LogOutput::toFile(options.dataDir / "log.txt");
 
-  auto world = makeAppWorld(options);
-  RenderModule* render = world->module<RenderModule>();
-  if (render) render->setContinuous(true);
-  try {
-    loadSceneFile(*world, scene);
-  } catch (const ContentError& e) {
-    Debug::LogError(e.what());
-    std::cerr << "tintwhirl: " << e.what() << "\n";
-    return 1;
-  }
-  if (options.autoplay) drivers.push_back(makeLevelAutopilot(options.autoplayLevels));
-  drivers.push_back(std::move(shots));
+  RenderModule* render = nullptr;
+  if (auto status = session.start(options, [&](World& w) {
+        render = w.module<RenderModule>();
+        if (render) render->setContinuous(true);  // a window shows every frame
+      }))
+    return *status;
+  World* world = &session.world();
+  auto& drivers = session.drivers();
   Debug::Log("Window: " + std::to_string(options.width) + "x" + std::to_string(options.height));
 
   EventPump events(*world, window);
@@ -325,17 +298,7 @@ int runWindow(const RunOptions& given) {
     const double wait = 1.0 / rate - (nowSeconds() - frameStart);
     if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
   }
-  shotsRaw->reportMissed();
-  world->sendApplicationQuit();
-  if (!options.dumpState.empty()) {
-    try {
-      writeStateDump(*world, options.dumpState);
-    } catch (const std::exception& e) {
-      std::cerr << "tintwhirl: --dump-state: " << e.what() << "\n";
-      return 1;
-    }
-  }
-  return 0;
+  return session.finish(options);
 }
 
 }  // namespace tw

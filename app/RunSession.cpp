@@ -1,0 +1,70 @@
+#include "app/RunSession.hpp"
+
+#include <iostream>
+
+#include "app/AppWorld.hpp"
+#include "app/Autopilot.hpp"
+#include "app/InputScript.hpp"
+#include "app/StateDump.hpp"
+#include "engine/content/ContentError.hpp"
+#include "engine/content/SceneLoader.hpp"
+#include "engine/core/Log.hpp"
+
+namespace tw {
+
+std::optional<int> RunSession::prepare(const RunOptions& options) {
+  std::error_code ec;
+  std::filesystem::create_directories(options.dataDir, ec);
+  if (ec || !std::filesystem::is_directory(options.dataDir)) {
+    std::cerr << "tintwhirl: --data-dir: cannot create '" << options.dataDir.string() << "': " << ec.message() << "\n";
+    return 2;
+  }
+  shots_ = std::make_unique<ScreenshotDriver>(options.screenshots);
+  shotsRaw_ = shots_.get();
+  if (!options.script.empty()) {
+    try {
+      drivers_.push_back(makeScriptDriver(InputScript::load(options.script), shotsRaw_));
+    } catch (const std::exception& e) {
+      std::cerr << "tintwhirl: --script: " << e.what() << "\n";
+      return 2;
+    }
+  }
+  scene_ = sceneFile(options);
+  if (!std::filesystem::is_regular_file(scene_)) {
+    std::cerr << "tintwhirl: --scene: no scene '" << options.scene << "' (looked for " << scene_.string() << ")\n";
+    return 2;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> RunSession::start(const RunOptions& options, const std::function<void(World&)>& beforeLoad) {
+  world_ = makeAppWorld(options);
+  if (beforeLoad) beforeLoad(*world_);
+  try {
+    loadSceneFile(*world_, scene_);
+  } catch (const ContentError& e) {
+    Debug::LogError(e.what());
+    std::cerr << "tintwhirl: " << e.what() << "\n";
+    return 1;
+  }
+  if (options.autoplay) drivers_.push_back(makeLevelAutopilot(options.autoplayLevels));
+  // After the script, so that a screenshot event is taken in the frame it is due.
+  drivers_.push_back(std::move(shots_));
+  return std::nullopt;
+}
+
+int RunSession::finish(const RunOptions& options) {
+  shotsRaw_->reportMissed();
+  world_->sendApplicationQuit();
+  if (!options.dumpState.empty()) {
+    try {
+      writeStateDump(*world_, options.dumpState);
+    } catch (const std::exception& e) {
+      std::cerr << "tintwhirl: --dump-state: " << e.what() << "\n";
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace tw
