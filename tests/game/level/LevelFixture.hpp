@@ -59,7 +59,7 @@ class FloatingTextSpy : public FloatingText {
 
 // One course template: its direct children tagged "MARBLE_1" / "MARBLE_2", optionally marbles
 // nested one level deeper (which the hub must not count), and a completion watcher.
-struct CourseSpec {
+struct CourseLayout {
   std::string name;
   int marbles1 = 1;
   int marbles2 = 1;
@@ -68,7 +68,7 @@ struct CourseSpec {
 };
 
 struct LevelSceneOptions {
-  std::vector<CourseSpec> courses;  // empty: twelve courses "Course_01".."Course_12", 1 + 1 marbles each
+  std::vector<CourseLayout> courses;  // empty: twelve courses "Course_01".."Course_12", 1 + 1 marbles each
   bool cameraFollowsSlider = true;  // false: the camera follow has no followed object
 };
 
@@ -268,18 +268,18 @@ class LevelFixture : public ::testing::Test {
     return go;
   }
 
-  GameObject* makeCourse(const CourseSpec& spec, int index) {
-    GameObject* t = world.CreateTemplate(spec.name);
+  GameObject* makeCourse(const CourseLayout& layout, int index) {
+    GameObject* t = world.CreateTemplate(layout.name);
     t->transform()->setPosition({0.0f, 0.0f, 10.0f + static_cast<float>(index)});
     t->transform()->setEulerAngles({0.0f, 15.0f * static_cast<float>(index), 0.0f});
-    for (int i = 0; i < spec.marbles1; ++i) templateChild("Marble_1_" + std::to_string(i), "MARBLE_1", t);
-    for (int i = 0; i < spec.marbles2; ++i) templateChild("Marble_2_" + std::to_string(i), "MARBLE_2", t);
-    if (spec.nestedMarbles1 > 0) {
+    for (int i = 0; i < layout.marbles1; ++i) templateChild("Marble_1_" + std::to_string(i), "MARBLE_1", t);
+    for (int i = 0; i < layout.marbles2; ++i) templateChild("Marble_2_" + std::to_string(i), "MARBLE_2", t);
+    if (layout.nestedMarbles1 > 0) {
       GameObject* lane = templateChild("Lane", "Untagged", t);
-      for (int i = 0; i < spec.nestedMarbles1; ++i)
+      for (int i = 0; i < layout.nestedMarbles1; ++i)
         templateChild("Marble_1_nested" + std::to_string(i), "MARBLE_1", lane);
     }
-    if (spec.watcher) templateChild("Watcher", "Untagged", t)->AddComponent<TumbarooController>();
+    if (layout.watcher) templateChild("Watcher", "Untagged", t)->AddComponent<TumbarooController>();
     return t;
   }
 };

@@ -10,8 +10,8 @@ namespace {
 
 using Watcher = LevelFixture;
 
-const CourseSpec kEmpty{.name = "Empty", .marbles1 = 0, .marbles2 = 0};
-const CourseSpec kThreeAndTwo{.name = "Sorting", .marbles1 = 3, .marbles2 = 2, .nestedMarbles1 = 2};
+const CourseLayout kEmpty{.name = "Empty", .marbles1 = 0, .marbles2 = 0};
+const CourseLayout kThreeAndTwo{.name = "Sorting", .marbles1 = 3, .marbles2 = 2, .nestedMarbles1 = 2};
 
 TEST_F(Watcher, ACourseWithoutMarblesCompletesOneSecondAfterItsFirstFrame) {
   startAt(1, {.courses = {kEmpty}});
