@@ -129,7 +129,7 @@ class LevelAutopilot final : public RunDriver {
       return;
     }
     if (!dragging_) {
-      pointer_ = {world.screen().width * 0.5f, world.screen().height * 0.3f};
+      pointer_ = {static_cast<float>(world.screen().width) * 0.5f, static_cast<float>(world.screen().height) * 0.3f};
       input->pointerDown(pointer_);
       dragging_ = true;
       return;

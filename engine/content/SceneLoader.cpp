@@ -215,8 +215,9 @@ class FileBuilder final : public LoadContext {
     if (!type) fail(path, "components", "a known component type, not '" + typeName + "'");
     Component* c = nullptr;
     // A transform type (a rectangle transform) replaces nothing: its fields go to the object's transform.
-    if (typeid(*go.transform()) == type->type) {
-      c = go.transform();
+    Transform& own = *go.transform();
+    if (typeid(own) == type->type) {
+      c = &own;
     } else {
       c = go.AddComponent(type->create());
     }
