@@ -5,24 +5,14 @@
 
 #include "engine/render/ImageCodec.hpp"
 #include "tests/app/AppRun.hpp"
+#include "tests/app/PictureScene.hpp"
 
 namespace tw::test {
 namespace {
 
-// A red background with a white box in the middle of the screen.
-const char* kScene = R"({"objects": [
-  {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "backgroundColor": [1, 0, 0, 1]}]},
-  {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
-    {"name": "Box", "components": [{"type": "RectTransform", "sizeDelta": [20, 20]}, {"type": "Image"}]}]}]})";
-
-std::unique_ptr<Texture2D> decode(const std::filesystem::path& file) {
-  const std::string bytes = readFile(file);
-  return DecodePNG(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-}
-
 TEST(Screenshot, AHeadlessRunWritesThePicturesAskedForAtTheirTimes) {
   TempDir dir;
-  writeFile(dir / "scene.json", kScene);
+  writeFile(dir / "scene.json", kRedSceneWithWhiteBox);
   writeFile(dir / "script.json",
             R"([{"t": 0.25, "type": "screenshot", "file": ")" + (dir / "scripted.png").string() + R"("}])");
   const RunResult r =
@@ -36,7 +26,7 @@ TEST(Screenshot, AHeadlessRunWritesThePicturesAskedForAtTheirTimes) {
     ASSERT_TRUE(std::filesystem::is_regular_file(dir / name)) << r.output;
     const int check = std::system(("pngcheck -q " + (dir / name).string() + " >/dev/null 2>&1").c_str());
     EXPECT_EQ(check, 0);
-    const auto pic = decode(dir / name);
+    const auto pic = decodePngFile(dir / name);
     ASSERT_NE(pic, nullptr);
     EXPECT_EQ(pic->width(), 90);
     EXPECT_EQ(pic->height(), 160);

@@ -10,14 +10,11 @@
 
 #include "engine/render/ImageCodec.hpp"
 #include "tests/app/AppRun.hpp"
+#include "tests/app/PictureScene.hpp"
 
 namespace tw::test {
 namespace {
 
-const char* kScene = R"({"objects": [
-  {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "backgroundColor": [1, 0, 0, 1]}]},
-  {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
-    {"name": "Box", "components": [{"type": "RectTransform", "sizeDelta": [20, 20]}, {"type": "Image"}]}]}]})";
 
 bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
@@ -34,7 +31,7 @@ const char* kNoLeakCheck = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_l
 
 TEST(WindowRunner, WithoutADisplayItSaysSoInOneLineAndExitsTwo) {
   TempDir dir;
-  writeFile(dir / "scene.json", kScene);
+  writeFile(dir / "scene.json", kRedSceneWithWhiteBox);
   // Run without any display in the environment.
   const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(TW_EXE) +
                           " --seconds 1 --data-dir " + dir.str() + " --scene " + (dir / "scene.json").string() +
@@ -54,7 +51,7 @@ TEST(WindowRunner, WithoutADisplayItSaysSoInOneLineAndExitsTwo) {
 TEST(WindowRunner, UnderAVirtualDisplayItDrawsTakesAPictureAndQuitsWhenClosed) {
   if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed; the window runner cannot be started here";
   TempDir dir;
-  writeFile(dir / "scene.json", kScene);
+  writeFile(dir / "scene.json", kRedSceneWithWhiteBox);
   const auto shot = dir / "window.png";
   writeFile(dir / "script.json", R"([{"t": 0.2, "type": "screenshot", "file": ")" + shot.string() + R"("}])");
   // Start the window, wait for its picture, then ask it to close (SIGTERM arrives as SDL's quit
@@ -81,8 +78,7 @@ TEST(WindowRunner, UnderAVirtualDisplayItDrawsTakesAPictureAndQuitsWhenClosed) {
   EXPECT_TRUE(std::filesystem::is_regular_file(dir / "dump.json")) << "the run did not end through its quit path";
 
   // The window is shrunk to fit the 640 x 480 display, but the picture keeps the world's size.
-  const std::string bytes = readFile(shot);
-  const auto pic = DecodePNG(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  const auto pic = decodePngFile(shot);
   ASSERT_NE(pic, nullptr) << out;
   EXPECT_EQ(pic->width(), 180);
   EXPECT_EQ(pic->height(), 320);
@@ -93,7 +89,7 @@ TEST(WindowRunner, UnderAVirtualDisplayItDrawsTakesAPictureAndQuitsWhenClosed) {
 TEST(WindowRunner, SecondsBoundAWindowRun) {
   if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed; the window runner cannot be started here";
   TempDir dir;
-  writeFile(dir / "scene.json", kScene);
+  writeFile(dir / "scene.json", kRedSceneWithWhiteBox);
   const std::string cmd = kNoLeakCheck + xvfbRun() + std::string(TW_EXE) +
                           " --seconds 0.5 --resolution 90x160 --data-dir " + dir.str() + " --scene " +
                           (dir / "scene.json").string() + " --screenshot 0.1:" + (dir / "a.png").string() + " 2>&1";
