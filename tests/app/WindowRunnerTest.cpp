@@ -15,7 +15,6 @@
 namespace tw::test {
 namespace {
 
-
 bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
 // xvfb-run with a free display number; the search starts at a random one so that tests running
