@@ -59,7 +59,8 @@ class LevelAutopilot final : public RunDriver {
     }
     if (elapsed - levelStart_ > kRetryAfter) {
       release(world);
-      Debug::Log(fmt::format("autoplay: level {} not completed after {:.0f} s, retrying", Player::m_LEVEL_INDEX, kRetryAfter));
+      Debug::Log(
+          fmt::format("autoplay: level {} not completed after {:.0f} s, retrying", Player::m_LEVEL_INDEX, kRetryAfter));
       clickButtonNamed(world, "RetryButton");
       return false;
     }
@@ -158,6 +159,8 @@ class LevelAutopilot final : public RunDriver {
 
 }  // namespace
 
-std::unique_ptr<RunDriver> makeLevelAutopilot(int levelsToPlay) { return std::make_unique<LevelAutopilot>(levelsToPlay); }
+std::unique_ptr<RunDriver> makeLevelAutopilot(int levelsToPlay) {
+  return std::make_unique<LevelAutopilot>(levelsToPlay);
+}
 
 }  // namespace tw

@@ -26,7 +26,8 @@ double number(const json& e, const char* key, const std::filesystem::path& file,
 
 InputScript InputScript::fromEvents(std::vector<ScriptEvent> events) {
   InputScript s;
-  std::stable_sort(events.begin(), events.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+  std::stable_sort(events.begin(), events.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
   s.events_ = std::move(events);
   return s;
 }
@@ -51,7 +52,9 @@ InputScript InputScript::load(const std::filesystem::path& file) {
     if (!e.contains("type") || !e["type"].is_string()) bad(file, i, "needs a \"type\"");
     const std::string type = e["type"].get<std::string>();
     if (type == "down" || type == "move" || type == "up") {
-      ev.kind = type == "down" ? ScriptEvent::Kind::Down : type == "move" ? ScriptEvent::Kind::Move : ScriptEvent::Kind::Up;
+      ev.kind = type == "down"   ? ScriptEvent::Kind::Down
+                : type == "move" ? ScriptEvent::Kind::Move
+                                 : ScriptEvent::Kind::Up;
       ev.position = {static_cast<float>(number(e, "x", file, i)), static_cast<float>(number(e, "y", file, i))};
     } else if (type == "touches") {
       ev.kind = ScriptEvent::Kind::Touches;
@@ -115,11 +118,21 @@ bool InputScript::apply(World& world, double elapsed) {
         if (input) input->setTouches(std::move(fingers));
         break;
       }
-      case ScriptEvent::Kind::Click: clickButtonNamed(world, e.object); break;
-      case ScriptEvent::Kind::Focus: world.sendApplicationFocus(e.value); break;
-      case ScriptEvent::Kind::Pause: world.sendApplicationPause(e.value); break;
-      case ScriptEvent::Kind::Screenshot: shots_.push_back(e.file); break;
-      case ScriptEvent::Kind::Quit: quit = true; break;
+      case ScriptEvent::Kind::Click:
+        clickButtonNamed(world, e.object);
+        break;
+      case ScriptEvent::Kind::Focus:
+        world.sendApplicationFocus(e.value);
+        break;
+      case ScriptEvent::Kind::Pause:
+        world.sendApplicationPause(e.value);
+        break;
+      case ScriptEvent::Kind::Screenshot:
+        shots_.push_back(e.file);
+        break;
+      case ScriptEvent::Kind::Quit:
+        quit = true;
+        break;
     }
   }
   return quit;

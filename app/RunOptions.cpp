@@ -100,7 +100,8 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& out) {
   out.seed = static_cast<std::uint32_t>(seed);
   if (!now.empty()) {
     LocalDateTime t;
-    if (!LocalDateTime::parse(now, t)) return bad("--now: expected a date and time YYYY-MM-DDTHH:MM:SS, got '" + now + "'");
+    if (!LocalDateTime::parse(now, t))
+      return bad("--now: expected a date and time YYYY-MM-DDTHH:MM:SS, got '" + now + "'");
     out.now = t;
   }
   if (!script.empty()) {
@@ -109,12 +110,14 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& out) {
   }
   for (const auto& s : shots) {
     Screenshot shot;
-    if (!parseScreenshot(s, shot)) return bad("--screenshot: expected T:FILE with T seconds of game time, got '" + s + "'");
+    if (!parseScreenshot(s, shot))
+      return bad("--screenshot: expected T:FILE with T seconds of game time, got '" + s + "'");
     out.screenshots.push_back(shot);
   }
   out.dumpState = dump;
   out.assetsDir = assets.empty() ? std::filesystem::path(TW_ASSETS_DIR) : std::filesystem::path(assets);
-  if (!std::filesystem::is_directory(out.assetsDir)) return bad("--assets: no such directory '" + out.assetsDir.string() + "'");
+  if (!std::filesystem::is_directory(out.assetsDir))
+    return bad("--assets: no such directory '" + out.assetsDir.string() + "'");
   return std::nullopt;
 }
 

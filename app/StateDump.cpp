@@ -32,9 +32,15 @@ std::string stateDumpJson(World& world) {
   for (const auto& e : world.prefs().entries()) {
     ordered_json v;
     switch (e.type) {
-      case PrefsStore::Type::Int: v = {{"type", "int"}, {"value", e.intValue}}; break;
-      case PrefsStore::Type::Float: v = {{"type", "float"}, {"value", e.floatValue}}; break;
-      case PrefsStore::Type::String: v = {{"type", "string"}, {"value", e.stringValue}}; break;
+      case PrefsStore::Type::Int:
+        v = {{"type", "int"}, {"value", e.intValue}};
+        break;
+      case PrefsStore::Type::Float:
+        v = {{"type", "float"}, {"value", e.floatValue}};
+        break;
+      case PrefsStore::Type::String:
+        v = {{"type", "string"}, {"value", e.stringValue}};
+        break;
     }
     prefs[e.key] = v;
   }

@@ -1,7 +1,5 @@
 #include "app/WindowRunner.hpp"
 
-#include "app/RunSession.hpp"
-
 #include <SDL2/SDL.h>
 
 #include <algorithm>

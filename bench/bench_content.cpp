@@ -22,7 +22,10 @@ class Counter : public Component {
 
 void registerCounter() {
   static const bool once = [] {
-    ComponentRegistry::instance().add<Counter>("BenchCounter").field("value", &Counter::value).field("buddy", &Counter::buddy);
+    ComponentRegistry::instance()
+        .add<Counter>("BenchCounter")
+        .field("value", &Counter::value)
+        .field("buddy", &Counter::buddy);
     return true;
   }();
   (void)once;
@@ -62,7 +65,8 @@ BENCHMARK(BM_Instantiate100)->Unit(benchmark::kMicrosecond);
 void BM_ProcessStartToFirstFrame(benchmark::State& state) {
   const auto dir = std::filesystem::temp_directory_path() / "tw-bench-start";
   std::filesystem::create_directories(dir);
-  const std::string cmd = std::string(TW_EXE) + " --headless --seconds 0.0167 --data-dir " + dir.string() + " >/dev/null 2>&1";
+  const std::string cmd =
+      std::string(TW_EXE) + " --headless --seconds 0.0167 --data-dir " + dir.string() + " >/dev/null 2>&1";
   for (auto _ : state) {
     const int rc = std::system(cmd.c_str());
     if (rc != 0) state.SkipWithError("the app failed");

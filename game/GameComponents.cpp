@@ -58,7 +58,9 @@ void registerLevel(ComponentRegistry& r) {
       .field("m_LevelCompleteFx1", &Player::m_LevelCompleteFx1)
       .field("m_LevelCompleteFx2", &Player::m_LevelCompleteFx2)
       .field("m_LevelCompleteFx3", &Player::m_LevelCompleteFx3);
-  r.add<CameraFollow>("CameraFollow").field("objectToFollow", &CameraFollow::objectToFollow).field("speed", &CameraFollow::speed);
+  r.add<CameraFollow>("CameraFollow")
+      .field("objectToFollow", &CameraFollow::objectToFollow)
+      .field("speed", &CameraFollow::speed);
   r.add<TumbarooController>("TumbarooController");
   r.add<SlidingControls>("SlidingControls");
   r.add<PlayerCenterOnGround>("PlayerCenterOnGround")

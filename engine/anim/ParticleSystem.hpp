@@ -8,7 +8,10 @@ namespace tw {
 class ParticleSystem : public Component {
  public:
   bool playOnAwake = false;
-  void Play() { playing_ = true; ++playCount_; }
+  void Play() {
+    playing_ = true;
+    ++playCount_;
+  }
   void Stop() { playing_ = false; }
   [[nodiscard]] bool isPlaying() const { return playing_; }
   [[nodiscard]] int playCount() const { return playCount_; }

@@ -46,7 +46,8 @@ GameObject* AssetStore::loadTemplate(std::string_view path) {
   if (auto it = templates_.find(key); it != templates_.end() && it->second->alive()) return it->second;
   if (!safeAssetPath(path)) throw ContentError(key, "", "", "an asset path inside the assets folder");
   const auto file = root_ / (key + ".json");
-  if (!std::filesystem::is_regular_file(file)) throw ContentError(file.string(), "", "", "a template file; it does not exist");
+  if (!std::filesystem::is_regular_file(file))
+    throw ContentError(file.string(), "", "", "a template file; it does not exist");
   if (loading_.count(key)) throw ContentError(file.string(), "", "", "a template that does not use itself");
   loading_.insert(key);
   GameObject* t = nullptr;
@@ -64,7 +65,8 @@ GameObject* AssetStore::loadTemplate(std::string_view path) {
 std::filesystem::path AssetStore::fileFor(const std::type_info& type, std::string_view path, bool mustExist) const {
   auto it = loaders().find(std::type_index(type));
   if (it == loaders().end())
-    throw ContentError(std::string(path), "", "", "an asset of a loadable type; " + typeNameOf(type) + " has no loader");
+    throw ContentError(std::string(path), "", "",
+                       "an asset of a loadable type; " + typeNameOf(type) + " has no loader");
   for (const auto& ext : it->second.extensions) {
     auto f = root_ / (std::string(path) + ext);
     if (std::filesystem::is_regular_file(f)) return f;

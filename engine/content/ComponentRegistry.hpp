@@ -112,7 +112,10 @@ class ComponentTypeBuilder {
 template <class T>
 ComponentTypeBuilder<T> ComponentRegistry::add(std::string name) {
   static_assert(std::is_base_of_v<Component, T>);
-  ComponentType t{std::move(name), std::type_index(typeid(T)), [] { return std::make_unique<T>(); }, {},
+  ComponentType t{std::move(name),
+                  std::type_index(typeid(T)),
+                  [] { return std::make_unique<T>(); },
+                  {},
                   std::is_base_of_v<Transform, T>};
   return ComponentTypeBuilder<T>(insert(std::move(t)));
 }

@@ -6,20 +6,29 @@ namespace tw {
 
 std::string jsonKind(const nlohmann::json& j) {
   switch (j.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "a boolean";
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::boolean:
+      return "a boolean";
     case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "a whole number";
-    case nlohmann::json::value_t::number_float: return "a number";
-    case nlohmann::json::value_t::string: return "a string";
-    case nlohmann::json::value_t::array: return "an array";
-    case nlohmann::json::value_t::object: return "an object";
-    default: return "something else";
+    case nlohmann::json::value_t::number_unsigned:
+      return "a whole number";
+    case nlohmann::json::value_t::number_float:
+      return "a number";
+    case nlohmann::json::value_t::string:
+      return "a string";
+    case nlohmann::json::value_t::array:
+      return "an array";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    default:
+      return "something else";
   }
 }
 
 std::vector<float> readFloats(const nlohmann::json& j, std::size_t minCount, std::size_t maxCount, const char* what) {
-  if (!j.is_array() || j.size() < minCount || j.size() > maxCount) throw FieldError{std::string(what) + ", not " + jsonKind(j)};
+  if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
+    throw FieldError{std::string(what) + ", not " + jsonKind(j)};
   std::vector<float> out;
   for (const auto& e : j) {
     if (!e.is_number()) throw FieldError{std::string(what) + " of numbers"};

@@ -196,7 +196,8 @@ struct FieldCodec<Ref<T>> {
     } else if constexpr (std::is_base_of_v<Component, T>) {
       GameObject* go = objectFor(j, ctx);
       T* c = go->GetComponent<T>();
-      if (!c) throw FieldError{"object '" + j.get<std::string>() + "' to have a " + typeNameOf(typeid(T)) + " component"};
+      if (!c)
+        throw FieldError{"object '" + j.get<std::string>() + "' to have a " + typeNameOf(typeid(T)) + " component"};
       v = c;
     } else {
       if (!j.is_string()) throw FieldError{"an asset path string or null, not " + jsonKind(j)};

@@ -38,13 +38,11 @@ GameObject* copyObject(World& world, GameObject& original, Transform* parent, bo
   t->setLocalScale(ot.localScale());
   ctx.add(&original, copy);
   ctx.add(&ot, t);
-  if (typeid(ot) != typeid(Transform))
-    jobs.push_back({&ot, t, ComponentRegistry::instance().find(typeid(ot))});
+  if (typeid(ot) != typeid(Transform)) jobs.push_back({&ot, t, ComponentRegistry::instance().find(typeid(ot))});
   for (const auto& oc : original.components()) {
     if (oc.get() == &ot || oc->destroyed()) continue;
     const ComponentType* type = ComponentRegistry::instance().find(typeid(*oc));
-    if (!type)
-      throw std::logic_error("Instantiate: component type " + typeNameOf(typeid(*oc)) + " is not registered");
+    if (!type) throw std::logic_error("Instantiate: component type " + typeNameOf(typeid(*oc)) + " is not registered");
     // The copy is not active yet, so setting the flag after attaching calls nothing.
     Component* added = copy->AddComponent(type->create());
     added->setEnabled(oc->enabled());

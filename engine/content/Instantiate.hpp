@@ -19,8 +19,7 @@ GameObject* Instantiate(GameObject* original, const Vector3& position, const Qua
                         Transform* parent = nullptr);
 
 template <class T>
-  requires std::is_base_of_v<Component, T>
-T* Instantiate(T* original, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* Instantiate(T* original, Transform* parent = nullptr) {
   GameObject* copy = parent ? Instantiate(original->gameObject(), parent) : Instantiate(original->gameObject());
   return copy->GetComponent<T>();
 }

@@ -120,7 +120,8 @@ class FileBuilder final : public LoadContext {
     if (j.contains("components") && j["components"].is_array())
       for (const json& c : j["components"])
         if (c.is_object() && c.contains("type") && c["type"].is_string())
-          if (const ComponentType* t = ComponentRegistry::instance().find(c["type"].get<std::string>()); t && t->isTransform)
+          if (const ComponentType* t = ComponentRegistry::instance().find(c["type"].get<std::string>());
+              t && t->isTransform)
             return std::unique_ptr<Transform>(static_cast<Transform*>(t->create().release()));
     return std::make_unique<Transform>();
   }
@@ -140,7 +141,8 @@ class FileBuilder final : public LoadContext {
       try {
         tmpl = assetsOf(world_).loadTemplate(j["use"].get<std::string>());
       } catch (const ContentError& e) {
-        fail(parentPath.empty() ? name : parentPath + "/" + name, "use", std::string("a template that loads: ") + e.what());
+        fail(parentPath.empty() ? name : parentPath + "/" + name, "use",
+             std::string("a template that loads: ") + e.what());
       }
       go = detail::copyHierarchy(tmpl, asTemplate_);
       defaultActive = tmpl->activeSelf();
@@ -157,7 +159,8 @@ class FileBuilder final : public LoadContext {
     else
       roots_.push_back(go);  // kept at once, so that a failure further down takes it away too
 
-    static const std::set<std::string> known = {"name", "use", "tag", "layer", "active", "transform", "components", "children"};
+    static const std::set<std::string> known = {"name",   "use",       "tag",        "layer",
+                                                "active", "transform", "components", "children"};
     for (auto it = j.begin(); it != j.end(); ++it)
       if (!known.count(it.key()))
         fail(path, it.key(), "one of the object keys: name, use, tag, layer, active, transform, components, children");
@@ -190,7 +193,8 @@ class FileBuilder final : public LoadContext {
           fail(path, "transform." + it.key(), "one of position, rotation, scale");
       Transform* tr = go->transform();
       if (t.contains("position")) tr->setLocalPosition(vec3(t["position"], path, "transform.position", *this));
-      if (t.contains("rotation")) tr->setLocalRotation(Quaternion::Euler(vec3(t["rotation"], path, "transform.rotation", *this)));
+      if (t.contains("rotation"))
+        tr->setLocalRotation(Quaternion::Euler(vec3(t["rotation"], path, "transform.rotation", *this)));
       if (t.contains("scale")) tr->setLocalScale(vec3(t["scale"], path, "transform.scale", *this));
     }
 
@@ -234,7 +238,8 @@ class FileBuilder final : public LoadContext {
         std::vector<std::string> names;
         for (const auto& fi : type->fields) names.push_back(fi.name);
         fail(path, typeName + "." + key,
-             "a scene field of " + typeName + (names.empty() ? " (it has none)" : " (one of: " + joinNames(names) + ")"));
+             "a scene field of " + typeName +
+                 (names.empty() ? " (it has none)" : " (one of: " + joinNames(names) + ")"));
       }
       pending_.push_back({c, type, f, &*it, path});
     }

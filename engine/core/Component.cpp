@@ -39,7 +39,9 @@ const std::function<void()>* Component::findInvokable(std::string_view name) con
   return nullptr;
 }
 
-void Component::Invoke(std::string_view method, float delay) { world().scheduleInvoke(*this, std::string(method), delay, -1.0f); }
+void Component::Invoke(std::string_view method, float delay) {
+  world().scheduleInvoke(*this, std::string(method), delay, -1.0f);
+}
 void Component::InvokeRepeating(std::string_view method, float delay, float rate) {
   world().scheduleInvoke(*this, std::string(method), delay, rate);
 }
@@ -50,8 +52,8 @@ bool Component::IsInvoking(std::string_view method) const { return world().isInv
 bool Component::SendMessage(std::string_view method) {
   const std::function<void()>* fn = findInvokable(method);
   if (!fn) {
-    Debug::LogError("SendMessage " + std::string(method) + " has no receiver on " + typeNameOf(typeid(*this)) + " of '" +
-                    objectName() + "'");
+    Debug::LogError("SendMessage " + std::string(method) + " has no receiver on " + typeNameOf(typeid(*this)) +
+                    " of '" + objectName() + "'");
     return false;
   }
   const std::function<void()> call = *fn;

@@ -86,8 +86,7 @@ class GameObject final : public Object {
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (includeInactive || activeInHierarchy_ || template_)
       for (T* t : GetComponents<T>()) out.push_back(t);
-    for (Transform* child : transform_->children())
-      child->gameObject()->collectInChildren<T>(out, includeInactive);
+    for (Transform* child : transform_->children()) child->gameObject()->collectInChildren<T>(out, includeInactive);
   }
 
   World* world_;

@@ -1,7 +1,8 @@
 #include "engine/core/Object.hpp"
 
-#include <atomic>
 #include <cxxabi.h>
+
+#include <atomic>
 
 namespace tw {
 

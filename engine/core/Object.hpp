@@ -63,11 +63,11 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+  Ref(std::nullptr_t) {}                                  // NOLINT(google-explicit-constructor)
   Ref(T* p) : ptr_(p), life_(p ? p->life() : nullptr) {}  // NOLINT(google-explicit-constructor)
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& o) : ptr_(o.raw()), life_(o.lifeHandle()) {}  // NOLINT(google-explicit-constructor)
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o)
+      : ptr_(o.raw()), life_(o.lifeHandle()) {}  // NOLINT(google-explicit-constructor)
 
   // The object, or nullptr when unassigned or destroyed.
   [[nodiscard]] T* get() const noexcept { return (life_ && life_->alive) ? ptr_ : nullptr; }

@@ -9,9 +9,9 @@ struct TimeState {
   static constexpr float kFixedDeltaTime = 0.02f;
   static constexpr float kMaximumDeltaTime = 0.3333f;
 
-  float time = 0.0f;          // scaled seconds since start (the fixed clock inside a fixed step)
-  float frameTime = 0.0f;     // scaled time at the start of this frame's update
-  float deltaTime = 0.0f;     // scaled seconds of this frame (the fixed step inside one)
+  float time = 0.0f;       // scaled seconds since start (the fixed clock inside a fixed step)
+  float frameTime = 0.0f;  // scaled time at the start of this frame's update
+  float deltaTime = 0.0f;  // scaled seconds of this frame (the fixed step inside one)
   float unscaledDeltaTime = 0.0f;
   float unscaledTime = 0.0f;
   double realtimeSinceStartup = 0.0;

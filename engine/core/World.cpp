@@ -9,8 +9,6 @@
 
 namespace tw {
 
-
-
 namespace detail {
 struct RoutineRecord {
   std::uint64_t id = 0;
@@ -269,7 +267,8 @@ void World::releaseGraveyard() {
 
 void World::unloadScene() {
   for (auto& o : objects_)
-    if (o->alive() && !o->template_ && !o->transform_->parent_ && !o->dontDestroyOnLoad_) pendingDestroy_.push_back(o.get());
+    if (o->alive() && !o->template_ && !o->transform_->parent_ && !o->dontDestroyOnLoad_)
+      pendingDestroy_.push_back(o.get());
   destroyPending();
   // Called from a callback, the frame's loops still walk these objects: free them at its end.
   if (!inFrame_) releaseGraveyard();
@@ -567,8 +566,9 @@ void World::runRoutines() {
   std::vector<detail::RoutineRecord*> due;
   for (auto& r : routines_) {
     if (r->finished || r->running || !r->handle) continue;
-    const bool ready = r->kind == detail::WaitKind::Frame ? time_.frameCount >= r->resumeFrame
-                                                          : (r->resumeTime <= now + 1e-9 && time_.frameCount >= r->resumeFrame);
+    const bool ready = r->kind == detail::WaitKind::Frame
+                           ? time_.frameCount >= r->resumeFrame
+                           : (r->resumeTime <= now + 1e-9 && time_.frameCount >= r->resumeFrame);
     if (ready) due.push_back(r.get());
   }
   if (due.empty()) return;

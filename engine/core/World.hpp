@@ -77,13 +77,14 @@ class World {
   void DontDestroyOnLoad(GameObject* go);
 
   [[nodiscard]] std::vector<GameObject*> rootObjects() const;
-  [[nodiscard]] GameObject* Find(std::string_view name) const;           // active objects only
-  [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;     // active objects only
+  [[nodiscard]] GameObject* Find(std::string_view name) const;        // active objects only
+  [[nodiscard]] GameObject* FindWithTag(std::string_view tag) const;  // active objects only
   [[nodiscard]] std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   template <class T>
   [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
     for (Component* c : behaviours_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed() && (includeInactive || c->gameObject()->activeInHierarchy()))
+      if (auto* t = dynamic_cast<T*>(c);
+          t && !c->destroyed() && (includeInactive || c->gameObject()->activeInHierarchy()))
         return t;
     return nullptr;
   }
@@ -91,7 +92,8 @@ class World {
   [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (Component* c : behaviours_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed() && (includeInactive || c->gameObject()->activeInHierarchy()))
+      if (auto* t = dynamic_cast<T*>(c);
+          t && !c->destroyed() && (includeInactive || c->gameObject()->activeInHierarchy()))
         out.push_back(t);
     return out;
   }
@@ -146,7 +148,7 @@ class World {
     }
   }
   void componentAdded(Component& c);
-  void activeChanged(GameObject& go);         // after activeSelf or the parent changed
+  void activeChanged(GameObject& go);          // after activeSelf or the parent changed
   void componentEnabledChanged(Component& c);  // after the enabled flag changed
   void scheduleInvoke(Component& c, std::string method, float delay, float rate);
   void cancelInvoke(Component& c, std::string_view method);

@@ -69,7 +69,8 @@ void InputModule::sampleInput() {
     t.fingerId = f.id;
     t.position = f.pos;
     auto prev = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& o) { return o.fingerId == f.id; });
-    const bool wasDown = prev != touches_.end() && prev->phase != TouchPhase::Ended && prev->phase != TouchPhase::Canceled;
+    const bool wasDown =
+        prev != touches_.end() && prev->phase != TouchPhase::Ended && prev->phase != TouchPhase::Canceled;
     if (!wasDown) {
       t.phase = TouchPhase::Began;
     } else {
@@ -82,7 +83,8 @@ void InputModule::sampleInput() {
   // Fingers lifted since the last frame show once as ended.
   if (!rawFingers_.empty() || fingersChanged_)
     for (const Touch& o : touches_) {
-      const bool still = std::any_of(fingers.begin(), fingers.end(), [&](const RawFinger& f) { return f.id == o.fingerId; });
+      const bool still =
+          std::any_of(fingers.begin(), fingers.end(), [&](const RawFinger& f) { return f.id == o.fingerId; });
       if (!still && o.phase != TouchPhase::Ended && o.phase != TouchPhase::Canceled) {
         Touch t = o;
         t.deltaPosition = {};

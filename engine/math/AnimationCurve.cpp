@@ -19,8 +19,8 @@ AnimationCurve AnimationCurve::Constant(float t0, float t1, float v) {
 }
 
 void AnimationCurve::AddKey(Keyframe k) {
-  auto it = std::upper_bound(keys_.begin(), keys_.end(), k.time,
-                             [](float t, const Keyframe& key) { return t < key.time; });
+  auto it =
+      std::upper_bound(keys_.begin(), keys_.end(), k.time, [](float t, const Keyframe& key) { return t < key.time; });
   keys_.insert(it, k);
 }
 
@@ -28,8 +28,7 @@ float AnimationCurve::Evaluate(float t) const {
   if (keys_.empty()) return 0.0f;
   if (t <= keys_.front().time) return keys_.front().value;
   if (t >= keys_.back().time) return keys_.back().value;
-  auto hi = std::upper_bound(keys_.begin(), keys_.end(), t,
-                             [](float x, const Keyframe& key) { return x < key.time; });
+  auto hi = std::upper_bound(keys_.begin(), keys_.end(), t, [](float x, const Keyframe& key) { return x < key.time; });
   const Keyframe& b = *hi;
   const Keyframe& a = *(hi - 1);
   const float dt = b.time - a.time;

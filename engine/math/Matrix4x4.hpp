@@ -14,7 +14,7 @@ struct Matrix4x4 {
   static Matrix4x4 Perspective(float fovYDeg, float aspect, float nearZ, float farZ);
 
   Matrix4x4 operator*(const Matrix4x4& o) const;
-  [[nodiscard]] Vector3 MultiplyPoint(const Vector3& p) const;   // with perspective divide
+  [[nodiscard]] Vector3 MultiplyPoint(const Vector3& p) const;  // with perspective divide
   [[nodiscard]] Vector3 MultiplyPoint3x4(const Vector3& p) const;
   [[nodiscard]] Vector3 MultiplyVector(const Vector3& v) const;
   [[nodiscard]] Matrix4x4 inverse() const;

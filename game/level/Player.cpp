@@ -25,8 +25,9 @@ namespace {
 template <class V>
 const typename V::value_type& at(const V& v, int i, const char* what) {
   if (i < 0 || static_cast<std::size_t>(i) >= v.size())
-    throw IndexOutOfRangeException(std::string("IndexOutOfRangeException: Index was outside the bounds of the array (") +
-                                   what + "[" + std::to_string(i) + "] of " + std::to_string(v.size()) + ")");
+    throw IndexOutOfRangeException(
+        std::string("IndexOutOfRangeException: Index was outside the bounds of the array (") + what + "[" +
+        std::to_string(i) + "] of " + std::to_string(v.size()) + ")");
   return v[static_cast<std::size_t>(i)];
 }
 
@@ -259,7 +260,8 @@ void Player::LevelCompleteCall() {
   m_LevelEndCameraEffectOffset = 0.0f;
   stopEffects();
   Invoke("levelComplete", 2.0f);
-  if (FloatingText* ft = FloatingText::instance.get()) ft->InitializeScriptableText(7, transform()->position(), "TUMBAROO!");
+  if (FloatingText* ft = FloatingText::instance.get())
+    ft->InitializeScriptableText(7, transform()->position(), "TUMBAROO!");
   if (m_LEVEL_INDEX > 3)
     if (ZU_SceneManager* sm = m_SceneManager.get()) sm->showIntersittialAd();
 }

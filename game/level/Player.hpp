@@ -118,8 +118,8 @@ class Player : public Component {
   std::vector<Ref<Texture2D>> m_BallStrip_Marble_1;
   std::vector<Ref<Texture2D>> m_BallStrip_Marble_2;
   std::vector<Ref<Material>> m_SkyBoxMaterial;
-  std::vector<Color> m_Material_1_Color, m_Material_2_Color, m_Material_3_Color, m_Material_4_Color,
-      m_Material_5_Color, m_Material_6_Color;
+  std::vector<Color> m_Material_1_Color, m_Material_2_Color, m_Material_3_Color, m_Material_4_Color, m_Material_5_Color,
+      m_Material_6_Color;
   Ref<ParticleSystem> m_LevelCompleteFx1;
   Ref<ParticleSystem> m_LevelCompleteFx2;
   Ref<ParticleSystem> m_LevelCompleteFx3;

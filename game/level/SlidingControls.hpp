@@ -6,7 +6,6 @@
 
 namespace tw {
 
-
 // Turns the finger's horizontal motion of each frame into a sideways speed of the steered object
 // and keeps it inside the band 2..6 of world X.
 class SlidingControls : public Component {

@@ -7,7 +7,9 @@
 
 namespace tw {
 
-TumbarooController::TumbarooController() { invokable("makeCompleteLevel", [this] { makeCompleteLevel(); }); }
+TumbarooController::TumbarooController() {
+  invokable("makeCompleteLevel", [this] { makeCompleteLevel(); });
+}
 
 void TumbarooController::Start() { m_StartPos = transform()->position(); }
 

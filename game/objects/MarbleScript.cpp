@@ -50,7 +50,6 @@ void MarbleScript::OnCollisionEnter(const Collision&) {
   transform()->setPosition(transform()->position() + Vector3{0.0f, 0.0f, wasForward ? -0.1f : 0.1f});
 }
 
-
 // ---- turning runner
 
 namespace {

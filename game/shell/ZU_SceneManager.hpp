@@ -16,7 +16,9 @@ class ZU_SceneManager : public Component {
 
   Ref<GameObject> m_SkipAdGM;  // in-play skip control
 
-  ZU_SceneManager() { invokable("showIntersittialAd", [this] { showIntersittialAd(); }); }
+  ZU_SceneManager() {
+    invokable("showIntersittialAd", [this] { showIntersittialAd(); });
+  }
   virtual void showIntersittialAd() {}
 };
 

@@ -37,7 +37,8 @@ TEST(LevelRun, AFreshInstallWithTheAutopilotGetsPastLevelOneWithin70Seconds) {
 TEST(LevelRun, CompletingLevelSevenBanksItsKeys) {
   TempDir dir;
   setLevel(dir, 7);
-  const RunResult r = runApp("--headless --autoplay --autoplay-levels 1 --seconds 70" + kClock + "--data-dir " + dir.str());
+  const RunResult r =
+      runApp("--headless --autoplay --autoplay-levels 1 --seconds 70" + kClock + "--data-dir " + dir.str());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(pref(dir, "LAST_PLAYED_LEVEL_LENGTH_7"), "0");
   EXPECT_EQ(pref(dir, "LEVEL_LENGTH_7"), "1");
@@ -77,8 +78,9 @@ TEST(LevelRun, EveryShippedCourseCompletesWithin60Seconds) {
     TempDir dir;
     setLevel(dir, c.level);
     // 60 s of play, then the 1 s watcher delay and the 4 s completion before the level is banked.
-    const std::string args = std::string("--headless --seconds 65") + (c.needsPlayer ? " --autoplay --autoplay-levels 1" : "") +
-                             kClock + "--data-dir " + dir.str();
+    const std::string args = std::string("--headless --seconds 65") +
+                             (c.needsPlayer ? " --autoplay --autoplay-levels 1" : "") + kClock + "--data-dir " +
+                             dir.str();
     const RunResult r = runApp(args);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_GT(std::stoi(pref(dir, "LEVEL_INDEX")), c.level) << "level " << c.level << " did not complete";

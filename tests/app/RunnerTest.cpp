@@ -24,9 +24,9 @@ const char* kSmallScene = R"({"objects": [
 TEST(Runner, BadCommandLineValuesGetOneLineAndStatusTwo) {
   TempDir dir;
   const std::string base = " --headless --data-dir " + dir.str() + " --seconds 0.1 ";
-  for (const std::string bad : {"--resolution 12x", "--resolution 0x100", "--now 2026-13-01T00:00:00", "--now tomorrow",
-                                "--seconds -1", "--seed x", "--script /no/such/file.json", "--scene no_such_scene",
-                                "--screenshot 3", "--bogus"}) {
+  for (const std::string bad :
+       {"--resolution 12x", "--resolution 0x100", "--now 2026-13-01T00:00:00", "--now tomorrow", "--seconds -1",
+        "--seed x", "--script /no/such/file.json", "--scene no_such_scene", "--screenshot 3", "--bogus"}) {
     const RunResult r = runApp(base + bad);
     EXPECT_EQ(r.status, 2) << bad << ": " << r.output;
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << bad << ": " << r.output;
@@ -37,19 +37,22 @@ TEST(Runner, BadSceneFileIsRefusedWithFileObjectFieldAndStatusOne) {
   TempDir dir;
   writeFile(dir / "bad.json", R"({"objects": [{"name": "Hud", "children": [
       {"name": "Bar", "components": [{"type": "Image", "fillAmount": "half"}]}]}]})");
-  const RunResult r = runApp("--headless --seconds 1 --data-dir " + dir.str() + " --scene " + (dir / "bad.json").string());
+  const RunResult r =
+      runApp("--headless --seconds 1 --data-dir " + dir.str() + " --scene " + (dir / "bad.json").string());
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.output.find("bad.json: object 'Hud/Bar', field 'Image.fillAmount': a number, not a string"),
             std::string::npos)
       << r.output;
 
   writeFile(dir / "broken.json", "{\"objects\": [ {\"name\": ");
-  const RunResult r2 = runApp("--headless --seconds 1 --data-dir " + dir.str() + " --scene " + (dir / "broken.json").string());
+  const RunResult r2 =
+      runApp("--headless --seconds 1 --data-dir " + dir.str() + " --scene " + (dir / "broken.json").string());
   EXPECT_EQ(r2.status, 1);
   EXPECT_NE(r2.output.find("broken.json: valid JSON"), std::string::npos) << r2.output;
 
   writeFile(dir / "unknown.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
-  const RunResult r3 = runApp("--headless --seconds 1 --data-dir " + dir.str() + " --scene " + (dir / "unknown.json").string());
+  const RunResult r3 =
+      runApp("--headless --seconds 1 --data-dir " + dir.str() + " --scene " + (dir / "unknown.json").string());
   EXPECT_EQ(r3.status, 1);
   EXPECT_NE(r3.output.find("a known component type, not 'Nope'"), std::string::npos) << r3.output;
 }
@@ -110,7 +113,8 @@ TEST(Runner, ADamagedStoreIsSetAsideAndTheAppStartsFromDefaults) {
   TempDir dir;
   writeFile(dir / "prefs.sqlite", std::string(4096, '\x5a'));
   writeFile(dir / "scene.json", kSmallScene);
-  const RunResult r = runApp("--headless --seconds 0.2 --scene " + (dir / "scene.json").string() + " --data-dir " + dir.str());
+  const RunResult r =
+      runApp("--headless --seconds 0.2 --scene " + (dir / "scene.json").string() + " --data-dir " + dir.str());
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("[error]"), std::string::npos) << r.output;
   EXPECT_TRUE(std::filesystem::exists(dir / "prefs.sqlite.damaged-1"));

@@ -10,11 +10,11 @@ namespace {
 
 struct Linker : Component {
   int value = 0;
-  Ref<GameObject> target;     // into the copied hierarchy, or outside it
-  Ref<Linker> peer;           // a component reference
+  Ref<GameObject> target;  // into the copied hierarchy, or outside it
+  Ref<Linker> peer;        // a component reference
   std::vector<Ref<Transform>> path;
-  int awakeValue = -1;        // what the field held when Awake ran
-  int privateCounter = 0;     // not a scene field: a copy starts from the constructor's value
+  int awakeValue = -1;     // what the field held when Awake ran
+  int privateCounter = 0;  // not a scene field: a copy starts from the constructor's value
   void Awake() override { awakeValue = value; }
 };
 

@@ -109,7 +109,9 @@ TEST_F(SceneLoaderTest, ObjectsComeAliveOnlyOnceEveryReferenceIsInPlace) {
 TEST_F(SceneLoaderTest, ABoundButtonCallsTheNamedMethod) {
   struct Counter : Component {
     int clicks = 0;
-    Counter() { invokable("bump", [this] { ++clicks; }); }
+    Counter() {
+      invokable("bump", [this] { ++clicks; });
+    }
   };
   ComponentRegistry::instance().add<Counter>("TestCounter");
   const auto roots = loadSceneFile(world, file(R"({"objects": [
@@ -138,7 +140,8 @@ TEST_F(SceneLoaderTest, ABadFileIsRefusedWithFileObjectFieldAndWhatWasExpected) 
       {R"({"objects": [{"name": "A", "components": [{"type": "TestWiring", "paint": "../../etc/passwd"}]}]})",
        "an asset path inside the assets folder"},
       {R"({"objects": [{"name": "A", "components": [{"type": "TestWiring", "colour": 1}]}]})",
-       ": object 'A', field 'TestWiring.colour': a scene field of TestWiring (one of: count, label, course, paint, colours)"},
+       ": object 'A', field 'TestWiring.colour': a scene field of TestWiring (one of: count, label, course, paint, "
+       "colours)"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
        ": object 'A', field 'components': a known component type, not 'Nope'"},
       {R"({"objects": [{"name": "A", "transform": {"position": [1, 2]}}]})",
@@ -146,7 +149,8 @@ TEST_F(SceneLoaderTest, ABadFileIsRefusedWithFileObjectFieldAndWhatWasExpected) 
       {R"({"objects": [{"name": "A", "layer": 40}]})", ": object 'A', field 'layer': a layer number 0..31"},
       {R"({"objects": [{"name": "A", "colour": 3}]})", ": object 'A', field 'colour': one of the object keys"},
       {R"({"objects": [{"tag": "X"}]})", ": field 'name': a non-empty \"name\" string"},
-      {R"({"objects": [{"use": "templates/missing", "name": "M"}]})", ": object 'M', field 'use': a template that loads"},
+      {R"({"objects": [{"use": "templates/missing", "name": "M"}]})",
+       ": object 'M', field 'use': a template that loads"},
       {R"({"things": []})", ": a JSON object with \"objects\""},
       {R"({"objects": [ {"name": )", ": valid JSON"},
   };

@@ -69,7 +69,7 @@ struct CourseLayout {
 
 struct LevelSceneOptions {
   std::vector<CourseLayout> courses;  // empty: twelve courses "Course_01".."Course_12", 1 + 1 marbles each
-  bool cameraFollowsSlider = true;  // false: the camera follow has no followed object
+  bool cameraFollowsSlider = true;    // false: the camera follow has no followed object
 };
 
 // A level scene without physics: the hub `Player` with every scene field assigned in code, the
