@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/math/Vector3.hpp"
+#include "game/shell/RewardedSkip.hpp"
 
 namespace tw {
 
@@ -10,7 +11,8 @@ namespace tw {
 // completes at most one level by sorting; a rewarded skip completes it the same way.
 class TumbarooController : public Component {
  public:
-  static inline bool m_IS_SKIP_BY_REWARD = false;
+  // The rewarded-skip request; its storage sits with the ad service that raises it.
+  static inline bool& m_IS_SKIP_BY_REWARD = RewardedSkip::requested;
   static void resetStatics() { m_IS_SKIP_BY_REWARD = false; }
 
   TumbarooController();
