@@ -11,14 +11,16 @@
 #include "engine/input/Input.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "game/level/Player.hpp"
+#include "game/level/SlidingControls.hpp"
+#include "game/objects/MarbleScript.hpp"
 
 namespace tw {
 
 namespace {
 
 constexpr double kRetryAfter = 45.0;
-constexpr float kBandLeft = 2.1f;
-constexpr float kBandRight = 5.9f;
+constexpr float kBandLeft = SlidingControls::kBandLeft;
+constexpr float kBandRight = SlidingControls::kBandRight;
 constexpr float kGateHalfWidth = 1.0f;
 
 struct Marble {
@@ -80,9 +82,8 @@ class LevelAutopilot final : public RunDriver {
   static void collect(Transform& t, std::vector<Marble>& marbles, std::vector<Zone>& zones) {
     GameObject& go = *t.gameObject();
     if (go.activeInHierarchy()) {
-      if (go.name().rfind("Marble_1", 0) == 0) marbles.push_back({t.position(), 1});
-      if (go.name().rfind("Marble_2", 0) == 0) marbles.push_back({t.position(), 2});
-      const int zc = go.CompareTag("SORT_COLOR_1") ? 1 : go.CompareTag("SORT_COLOR_2") ? 2 : 0;
+      if (const int mc = marbleColour(go.name())) marbles.push_back({t.position(), mc});
+      const int zc = zoneColour(go);
       if (zc) {
         const Vector3 p = t.position(), s = t.lossyScale();
         zones.push_back({p.x - s.x / 2, p.x + s.x / 2, p.z - s.z / 2, p.z + s.z / 2, zc});

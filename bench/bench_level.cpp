@@ -17,13 +17,8 @@
 #include "engine/core/World.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/render/RenderModule.hpp"
-#include "game/kits/FloatingText.hpp"
-#include "game/level/CameraFollow.hpp"
+#include "game/GameStatics.hpp"
 #include "game/level/Player.hpp"
-#include "game/level/SlidingControls.hpp"
-#include "game/level/TumbarooController.hpp"
-#include "game/shell/SoundManager.hpp"
-#include "game/shell/ZU_SceneManager.hpp"
 
 namespace {
 
@@ -38,13 +33,7 @@ constexpr int kBusiestLevel = 6;
 class LevelScene {
  public:
   explicit LevelScene(int level) {
-    Player::resetStatics();
-    TumbarooController::resetStatics();
-    CameraFollow::resetStatics();
-    ZU_SceneManager::resetStatics();
-    SoundManager::resetStatics();
-    FloatingText::resetStatics();
-    SlidingControls::resetStatics();
+    resetGameStatics();
     options.headless = true;
     options.assetsDir = TW_ASSETS_DIR;
     options.dataDir = std::filesystem::temp_directory_path() / ("tw-bench-level-" + std::to_string(::getpid()));

@@ -4,6 +4,7 @@
 #include "game/kits/FloatingText.hpp"
 #include "game/level/CameraFollow.hpp"
 #include "game/level/Player.hpp"
+#include "game/level/PlayerCenterOnGround.hpp"
 #include "game/level/SlidingControls.hpp"
 #include "game/level/TumbarooController.hpp"
 #include "game/objects/MarbleScript.hpp"

@@ -35,48 +35,7 @@ constexpr const char* kDateFormat = "MM/dd/yyyy";
 
 }  // namespace
 
-void Player::resetStatics() {
-  m_IsCollide = false;
-  m_PLAY_LEVEL_COMPLE_ANIMATION = false;
-  MARBLE_1_COUNT = MARBLE_2_COUNT = 0;
-  LIVE_MARBLE_1_COUNT = LIVE_MARBLE_2_COUNT = 0;
-  m_SplashPosition = {};
-  m_IsPlayerIsInWater = m_IsGamePauseForEffect = m_IS_LEVEL_HALF_CUT = m_CanCrouch = m_IsEndStarted = false;
-  m_CurrentHammerPower = 0;
-  m_RegenerateComponent = m_RegenerateHeadComponent = m_DestroyedHeadComponent = m_DestroyedComponentParts = false;
-  m_DiskCount = 0;
-  m_PlayerEndActivated = false;
-  is_DestroyEffectActivated = false;
-  destroyEffectPosition = {};
-  m_PlayerEndFlag = false;
-  m_CollectedSize = 0.0f;
-  m_PerfectTextCount = 0;
-  m_LevelEndCameraEffectOffset = 0.0f;
-  m_ProgressPercentage = 0.0f;
-  m_RealTimeCollectItem = 0;
-  m_CommonDestroyableCounter = 0;
-  m_Color = {0, 0, 0, 0};
-  m_RayTargetTag = nullptr;
-  m_StartPosition = {};
-  m_EndHitPosition = {};
-  m_IS_GAME_PLAYING = false;
-  m_IS_LEVEL_COMPLETE = false;
-  m_LEVEL_COMPLETED = false;
-  isDestroyFlag = false;
-  m_IS_FLOATING_TEXT = false;
-  m_Fast_CollectCount = 0;
-  m_CoinScoreValue = 0;
-  m_CurrentLevelProgress = 0.0f;
-  m_CurrentLevelLength = 0.0f;
-  m_LEVEL_INDEX = 0;
-  m_PLAYER_FEVER_POSITION = {};
-  isLevelCompletePlatformEnabled = false;
-  isFeverActive = false;
-  m_IsMouseDown = false;
-  m_DestroyableMaterial = nullptr;
-  m_DestroyableColor = {0, 0, 0, 0};
-  m_PLAYER_OBSTACLE_SECTION_INDEX = 0;
-}
+void Player::resetStatics() { levelState_ = PlayerLevelState{}; }
 
 Player::Player() {
   invokable("LevelCompleteCall", [this] { LevelCompleteCall(); });

@@ -13,6 +13,7 @@
 #include "engine/render/Material.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/level/PlayerLevelState.hpp"
 
 namespace tw {
 
@@ -24,56 +25,61 @@ class Texture2D;
 // every frame; it starts levels, runs the two-step completion, banks progress and restarts.
 class Player : public Component {
  public:
-  // ---- shared level state (process-wide, never stored) ----
-  static inline bool m_IsCollide = false;
-  static inline bool m_PLAY_LEVEL_COMPLE_ANIMATION = false;
-  static inline int MARBLE_1_COUNT = 0;
-  static inline int MARBLE_2_COUNT = 0;
-  static inline int LIVE_MARBLE_1_COUNT = 0;
-  static inline int LIVE_MARBLE_2_COUNT = 0;
-  static inline Vector3 m_SplashPosition{};
-  static inline bool m_IsPlayerIsInWater = false;
-  static inline bool m_IsGamePauseForEffect = false;
-  static inline bool m_IS_LEVEL_HALF_CUT = false;
-  static inline bool m_CanCrouch = false;
-  static inline bool m_IsEndStarted = false;
-  static inline int m_CurrentHammerPower = 0;
-  static inline bool m_RegenerateComponent = false;
-  static inline bool m_RegenerateHeadComponent = false;
-  static inline bool m_DestroyedHeadComponent = false;
-  static inline bool m_DestroyedComponentParts = false;
-  static inline int m_DiskCount = 0;
-  static inline bool m_PlayerEndActivated = false;
-  static inline bool is_DestroyEffectActivated = false;
-  static inline Vector3 destroyEffectPosition{};
-  static inline bool m_PlayerEndFlag = false;
-  static inline float m_CollectedSize = 0.0f;
-  static inline int m_PerfectTextCount = 0;
-  static inline float m_LevelEndCameraEffectOffset = 0.0f;
-  static inline float m_ProgressPercentage = 0.0f;
-  static inline int m_RealTimeCollectItem = 0;
-  static inline int m_CommonDestroyableCounter = 0;
-  static inline Color m_Color{0, 0, 0, 0};
-  static inline const char* m_RayTargetTag = nullptr;
-  static inline Vector3 m_StartPosition{};
-  static inline Vector3 m_EndHitPosition{};
-  static inline bool m_IS_GAME_PLAYING = false;
-  static inline bool m_IS_LEVEL_COMPLETE = false;
-  static inline bool m_LEVEL_COMPLETED = false;
-  static inline bool isDestroyFlag = false;
-  static inline bool m_IS_FLOATING_TEXT = false;
-  static inline int m_Fast_CollectCount = 0;
-  static inline int m_CoinScoreValue = 0;
-  static inline float m_CurrentLevelProgress = 0.0f;
-  static inline float m_CurrentLevelLength = 0.0f;
-  static inline int m_LEVEL_INDEX = 0;
-  static inline Vector3 m_PLAYER_FEVER_POSITION{};
-  static inline bool isLevelCompletePlatformEnabled = false;
-  static inline bool isFeverActive = false;
-  static inline bool m_IsMouseDown = false;
-  static inline Ref<Material> m_DestroyableMaterial;
-  static inline Color m_DestroyableColor{0, 0, 0, 0};
-  static inline int m_PLAYER_OBSTACLE_SECTION_INDEX = 0;
+  // ---- shared level state (process-wide, never stored): the defaults are in PlayerLevelState ----
+
+ private:
+  static inline PlayerLevelState levelState_{};
+
+ public:
+  static inline bool& m_IsCollide = levelState_.m_IsCollide;
+  static inline bool& m_PLAY_LEVEL_COMPLE_ANIMATION = levelState_.m_PLAY_LEVEL_COMPLE_ANIMATION;
+  static inline int& MARBLE_1_COUNT = levelState_.MARBLE_1_COUNT;
+  static inline int& MARBLE_2_COUNT = levelState_.MARBLE_2_COUNT;
+  static inline int& LIVE_MARBLE_1_COUNT = levelState_.LIVE_MARBLE_1_COUNT;
+  static inline int& LIVE_MARBLE_2_COUNT = levelState_.LIVE_MARBLE_2_COUNT;
+  static inline Vector3& m_SplashPosition = levelState_.m_SplashPosition;
+  static inline bool& m_IsPlayerIsInWater = levelState_.m_IsPlayerIsInWater;
+  static inline bool& m_IsGamePauseForEffect = levelState_.m_IsGamePauseForEffect;
+  static inline bool& m_IS_LEVEL_HALF_CUT = levelState_.m_IS_LEVEL_HALF_CUT;
+  static inline bool& m_CanCrouch = levelState_.m_CanCrouch;
+  static inline bool& m_IsEndStarted = levelState_.m_IsEndStarted;
+  static inline int& m_CurrentHammerPower = levelState_.m_CurrentHammerPower;
+  static inline bool& m_RegenerateComponent = levelState_.m_RegenerateComponent;
+  static inline bool& m_RegenerateHeadComponent = levelState_.m_RegenerateHeadComponent;
+  static inline bool& m_DestroyedHeadComponent = levelState_.m_DestroyedHeadComponent;
+  static inline bool& m_DestroyedComponentParts = levelState_.m_DestroyedComponentParts;
+  static inline int& m_DiskCount = levelState_.m_DiskCount;
+  static inline bool& m_PlayerEndActivated = levelState_.m_PlayerEndActivated;
+  static inline bool& is_DestroyEffectActivated = levelState_.is_DestroyEffectActivated;
+  static inline Vector3& destroyEffectPosition = levelState_.destroyEffectPosition;
+  static inline bool& m_PlayerEndFlag = levelState_.m_PlayerEndFlag;
+  static inline float& m_CollectedSize = levelState_.m_CollectedSize;
+  static inline int& m_PerfectTextCount = levelState_.m_PerfectTextCount;
+  static inline float& m_LevelEndCameraEffectOffset = levelState_.m_LevelEndCameraEffectOffset;
+  static inline float& m_ProgressPercentage = levelState_.m_ProgressPercentage;
+  static inline int& m_RealTimeCollectItem = levelState_.m_RealTimeCollectItem;
+  static inline int& m_CommonDestroyableCounter = levelState_.m_CommonDestroyableCounter;
+  static inline Color& m_Color = levelState_.m_Color;
+  static inline const char*& m_RayTargetTag = levelState_.m_RayTargetTag;
+  static inline Vector3& m_StartPosition = levelState_.m_StartPosition;
+  static inline Vector3& m_EndHitPosition = levelState_.m_EndHitPosition;
+  static inline bool& m_IS_GAME_PLAYING = levelState_.m_IS_GAME_PLAYING;
+  static inline bool& m_IS_LEVEL_COMPLETE = levelState_.m_IS_LEVEL_COMPLETE;
+  static inline bool& m_LEVEL_COMPLETED = levelState_.m_LEVEL_COMPLETED;
+  static inline bool& isDestroyFlag = levelState_.isDestroyFlag;
+  static inline bool& m_IS_FLOATING_TEXT = levelState_.m_IS_FLOATING_TEXT;
+  static inline int& m_Fast_CollectCount = levelState_.m_Fast_CollectCount;
+  static inline int& m_CoinScoreValue = levelState_.m_CoinScoreValue;
+  static inline float& m_CurrentLevelProgress = levelState_.m_CurrentLevelProgress;
+  static inline float& m_CurrentLevelLength = levelState_.m_CurrentLevelLength;
+  static inline int& m_LEVEL_INDEX = levelState_.m_LEVEL_INDEX;
+  static inline Vector3& m_PLAYER_FEVER_POSITION = levelState_.m_PLAYER_FEVER_POSITION;
+  static inline bool& isLevelCompletePlatformEnabled = levelState_.isLevelCompletePlatformEnabled;
+  static inline bool& isFeverActive = levelState_.isFeverActive;
+  static inline bool& m_IsMouseDown = levelState_.m_IsMouseDown;
+  static inline Ref<Material>& m_DestroyableMaterial = levelState_.m_DestroyableMaterial;
+  static inline Color& m_DestroyableColor = levelState_.m_DestroyableColor;
+  static inline int& m_PLAYER_OBSTACLE_SECTION_INDEX = levelState_.m_PLAYER_OBSTACLE_SECTION_INDEX;
 
   // Back to the values a fresh process starts with.
   static void resetStatics();

@@ -34,10 +34,10 @@ void SlidingControls::Update() {
     Move(d);
     // The band test runs on the position reached so far and leaves the velocity alone.
     const Vector3 p = transform()->position();
-    if (p.x < 2.0f)
-      transform()->setPosition({2.1f, p.y, p.z});
-    else if (p.x > 6.0f)
-      transform()->setPosition({5.9f, p.y, p.z});
+    if (p.x < kOutsideLeft)
+      transform()->setPosition({kBandLeft, p.y, p.z});
+    else if (p.x > kOutsideRight)
+      transform()->setPosition({kBandRight, p.y, p.z});
   }
   if (Player::m_PlayerEndActivated) {
     const Vector3 p = transform()->position();

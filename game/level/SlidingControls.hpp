@@ -10,6 +10,13 @@ namespace tw {
 // and keeps it inside the band 2..6 of world X.
 class SlidingControls : public Component {
  public:
+  // Past kOutsideLeft / kOutsideRight of world X the gate is put back at kBandLeft / kBandRight,
+  // so those two are where it rests at either end of its travel.
+  static constexpr float kOutsideLeft = 2.0f;
+  static constexpr float kOutsideRight = 6.0f;
+  static constexpr float kBandLeft = 2.1f;
+  static constexpr float kBandRight = 5.9f;
+
   static inline float m_POSITION_X = 0.0f;
   static inline float m_SlideDelta = 0.0f;
   static void resetStatics() {
@@ -28,15 +35,6 @@ class SlidingControls : public Component {
   Vector2 currentTouchPosition{};
   Vector2 prevTouchPosition{};
   float slideSensitivity = 0.8f;
-};
-
-// Marks a disk piece as standing on the ground under its figure's player; no behaviour.
-class PlayerCenterOnGround : public Component {
- public:
-  Ref<GameObject> m_MainPlayer;
-  int ground = 0;  // layer mask of the ground
- private:
-  float distance = 0.25f;
 };
 
 }  // namespace tw

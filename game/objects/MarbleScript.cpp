@@ -8,10 +8,22 @@
 
 namespace tw {
 
+int marbleColour(const std::string& name) {
+  if (name.rfind("Marble_1", 0) == 0) return 1;
+  if (name.rfind("Marble_2", 0) == 0) return 2;
+  return 0;
+}
+
+int zoneColour(const GameObject& zone) {
+  if (zone.CompareTag("SORT_COLOR_1")) return 1;
+  if (zone.CompareTag("SORT_COLOR_2")) return 2;
+  return 0;
+}
+
 void countMarbleInZone(const GameObject& marble, const GameObject& zone, int delta) {
-  const std::string& name = marble.name();
-  if (zone.CompareTag("SORT_COLOR_1") && name.rfind("Marble_1", 0) == 0) Player::LIVE_MARBLE_1_COUNT += delta;
-  if (zone.CompareTag("SORT_COLOR_2") && name.rfind("Marble_2", 0) == 0) Player::LIVE_MARBLE_2_COUNT += delta;
+  const int colour = zoneColour(zone);
+  if (colour == 0 || marbleColour(marble.name()) != colour) return;
+  (colour == 1 ? Player::LIVE_MARBLE_1_COUNT : Player::LIVE_MARBLE_2_COUNT) += delta;
 }
 
 void MarbleZoneCounter::OnTriggerEnter(Collider& other) { countMarbleInZone(*gameObject(), *other.gameObject(), +1); }

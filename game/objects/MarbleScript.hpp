@@ -1,11 +1,19 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsReceiver.hpp"
 #include "engine/physics/Rigidbody.hpp"
 
 namespace tw {
+
+// The sorting colour 1 or 2 of a marble by its name ("Marble_1...", "Marble_2..."); 0 for any
+// other object.
+int marbleColour(const std::string& name);
+// The colour 1 or 2 of a sorting zone by its tag ("SORT_COLOR_1", "SORT_COLOR_2"); 0 otherwise.
+int zoneColour(const GameObject& zone);
 
 // Counts a marble into and out of the sorting zones of its colour: a marble named "Marble_1..."
 // in a zone tagged "SORT_COLOR_1", and the same for colour 2.

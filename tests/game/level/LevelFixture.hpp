@@ -20,6 +20,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/GameComponents.hpp"
+#include "game/GameStatics.hpp"
 #include "game/kits/FloatingText.hpp"
 #include "game/level/CameraFollow.hpp"
 #include "game/level/Player.hpp"
@@ -91,14 +92,7 @@ class LevelFixture : public ::testing::Test {
     world.setClock(Clock(LocalDateTime{2026, 5, 3, 15, 30, 0}));
   }
 
-  void SetUp() override {
-    Player::resetStatics();
-    TumbarooController::resetStatics();
-    CameraFollow::resetStatics();
-    ZU_SceneManager::resetStatics();
-    FloatingText::resetStatics();
-    SoundManager::resetStatics();
-  }
+  void SetUp() override { resetGameStatics(); }
 
   // A callback that throws only stops its own step, so a silent fault would pass unseen.
   void TearDown() override {

@@ -13,6 +13,7 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "game/GameStatics.hpp"
 #include "game/level/Player.hpp"
 #include "game/level/SlidingControls.hpp"
 
@@ -41,8 +42,7 @@ class Steering : public ::testing::Test {
   }
 
   void SetUp() override {
-    Player::resetStatics();
-    SlidingControls::resetStatics();
+    resetGameStatics();
     Player::m_IS_GAME_PLAYING = true;
   }
   void TearDown() override {

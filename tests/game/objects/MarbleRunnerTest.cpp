@@ -17,6 +17,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
 #include "engine/render/Renderer.hpp"
+#include "game/GameStatics.hpp"
 #include "game/level/Player.hpp"
 #include "game/objects/MarbleScript.hpp"
 #include "tests/engine/math/Near.hpp"
@@ -63,7 +64,7 @@ class MarbleRunners : public ::testing::Test {
 
   MarbleRunners() { world.addModule<PhysicsWorld>(); }
 
-  void SetUp() override { Player::resetStatics(); }
+  void SetUp() override { resetGameStatics(); }
   void TearDown() override {
     for (const std::string& e : log.texts(LogLevel::Error)) ADD_FAILURE() << "logged error: " << e;
   }

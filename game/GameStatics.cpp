@@ -1,0 +1,26 @@
+#include "game/GameStatics.hpp"
+
+#include "game/kits/FloatingText.hpp"
+#include "game/level/CameraFollow.hpp"
+#include "game/level/Player.hpp"
+#include "game/level/SlidingControls.hpp"
+#include "game/level/TumbarooController.hpp"
+#include "game/shell/RewardedSkip.hpp"
+#include "game/shell/SoundManager.hpp"
+#include "game/shell/ZU_SceneManager.hpp"
+
+namespace tw {
+
+// A component type with statics adds its reset here.
+void resetGameStatics() {
+  Player::resetStatics();
+  CameraFollow::resetStatics();
+  SlidingControls::resetStatics();
+  TumbarooController::resetStatics();
+  RewardedSkip::resetStatics();
+  ZU_SceneManager::resetStatics();
+  SoundManager::resetStatics();
+  FloatingText::resetStatics();
+}
+
+}  // namespace tw
