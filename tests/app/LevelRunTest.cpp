@@ -8,18 +8,14 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "tests/app/AppRun.hpp"
+#include "tests/support/RunApp.hpp"
 
 namespace tw::test {
 namespace {
 
 const std::string kClock = " --now 2026-05-03T15:30:00 ";
 
-std::string pref(const TempDir& dir, const std::string& key) {
-  std::string v = runApp("prefs --data-dir " + dir.str() + " get " + key).output;
-  if (!v.empty() && v.back() == '\n') v.pop_back();
-  return v;
-}
+std::string pref(const TempDir& dir, const std::string& key) { return storeValue(dir.path(), key).value_or(""); }
 
 void setLevel(const TempDir& dir, int level) {
   ASSERT_EQ(runApp("prefs --data-dir " + dir.str() + " set LEVEL_INDEX int " + std::to_string(level)).status, 0);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/render/ImageCodec.hpp"
-#include "tests/app/AppRun.hpp"
+#include "tests/support/RunApp.hpp"
 
 namespace tw::test {
 

@@ -10,6 +10,7 @@
 
 #include "app/PrefsTool.hpp"
 #include "engine/prefs/SqlitePrefsStore.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace tw {
 namespace {
@@ -24,15 +25,6 @@ struct Result {
 
 class PrefsToolTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "tw-prefstool-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   Result run(const std::vector<std::string>& args) { return runIn(dir_, args); }
   static Result runIn(const fs::path& dir, const std::vector<std::string>& args) {
     std::ostringstream out, err;
@@ -46,7 +38,8 @@ class PrefsToolTest : public ::testing::Test {
     EXPECT_EQ(r.err.back(), '\n');
   }
 
-  fs::path dir_;
+  test::TempDir tmp_{"tw-prefstool-"};
+  fs::path dir_ = tmp_.path();
 };
 
 TEST_F(PrefsToolTest, SetThenGetPrintsTheValue) {

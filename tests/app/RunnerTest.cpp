@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/app/AppRun.hpp"
+#include "tests/support/RunApp.hpp"
 
 namespace tw::test {
 namespace {
@@ -88,7 +88,7 @@ TEST(Runner, ScriptQuitEndsTheRunAndTheLogGoesToTheDataDirectory) {
                              (dir / "script.json").string() + " --data-dir " + dir.str());
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   EXPECT_EQ(r.status, 0) << r.output;
-  const std::string log = readFile(dir / "log.txt");
+  const std::string log = logText(dir.path());
   EXPECT_NE(log.find("[warning] script: no active button named 'Missing'"), std::string::npos) << log;
   EXPECT_NE(r.output.find("no active button named 'Missing'"), std::string::npos);
 }

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/render/ImageCodec.hpp"
-#include "tests/app/AppRun.hpp"
 #include "tests/app/PictureScene.hpp"
+#include "tests/support/RunApp.hpp"
 
 namespace tw::test {
 namespace {

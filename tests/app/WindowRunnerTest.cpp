@@ -1,7 +1,6 @@
 // The window runner from the outside: no display, and a real window under a virtual X server
 // that draws, takes a picture of itself and quits when asked to close.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,8 +8,8 @@
 #include <vector>
 
 #include "engine/render/ImageCodec.hpp"
-#include "tests/app/AppRun.hpp"
 #include "tests/app/PictureScene.hpp"
+#include "tests/support/RunApp.hpp"
 
 namespace tw::test {
 namespace {
@@ -32,17 +31,10 @@ TEST(WindowRunner, WithoutADisplayItSaysSoInOneLineAndExitsTwo) {
   TempDir dir;
   writeFile(dir / "scene.json", kRedSceneWithWhiteBox);
   // Run without any display in the environment.
-  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(TW_EXE) +
-                          " --seconds 1 --data-dir " + dir.str() + " --scene " + (dir / "scene.json").string() +
-                          " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buf[512];
-  while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  const int st = pclose(p);
-  ASSERT_TRUE(WIFEXITED(st));
-  EXPECT_EQ(WEXITSTATUS(st), 2) << out;
+  const RunResult r = runApp("--seconds 1 --data-dir " + dir.str() + " --scene " + (dir / "scene.json").string(),
+                             "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+  const std::string& out = r.output;
+  EXPECT_EQ(r.status, 2) << out;
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
   EXPECT_NE(out.find("--headless"), std::string::npos) << out;
 }
@@ -61,15 +53,7 @@ TEST(WindowRunner, UnderAVirtualDisplayItDrawsTakesAPictureAndQuitsWhenClosed) {
   const std::string inner = app + " > " + (dir / "out.txt").string() + " 2>&1 & p=$!; i=0; while [ ! -s " +
                             shot.string() + " ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done; sleep 0.3; " +
                             "kill -TERM $p; wait $p; echo \"exit=$?\"";
-  const RunResult r = [&] {
-    const std::string cmd = xvfbRun() + "sh -c '" + inner + "' 2>&1";
-    RunResult res;
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, p)) res.output.append(buf, n);
-    res.status = pclose(p);
-    return res;
-  }();
+  const RunResult r = runCommand(xvfbRun() + "sh -c '" + inner + "'");
   const std::string out = readFile(dir / "out.txt");
   EXPECT_NE(r.output.find("exit=0"), std::string::npos) << r.output << out;
   EXPECT_NE(out.find("Window: 180x320"), std::string::npos) << out;
@@ -89,16 +73,11 @@ TEST(WindowRunner, SecondsBoundAWindowRun) {
   if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed; the window runner cannot be started here";
   TempDir dir;
   writeFile(dir / "scene.json", kRedSceneWithWhiteBox);
-  const std::string cmd = kNoLeakCheck + xvfbRun() + std::string(TW_EXE) +
-                          " --seconds 0.5 --resolution 90x160 --data-dir " + dir.str() + " --scene " +
-                          (dir / "scene.json").string() + " --screenshot 0.1:" + (dir / "a.png").string() + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[4096];
-  while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  const int st = pclose(p);
-  ASSERT_TRUE(WIFEXITED(st));
-  EXPECT_EQ(WEXITSTATUS(st), 0) << out;
+  const RunResult r = runApp("--seconds 0.5 --resolution 90x160 --data-dir " + dir.str() + " --scene " +
+                                 (dir / "scene.json").string() + " --screenshot 0.1:" + (dir / "a.png").string(),
+                             kNoLeakCheck + xvfbRun());
+  const std::string& out = r.output;
+  EXPECT_EQ(r.status, 0) << out;
   EXPECT_TRUE(std::filesystem::is_regular_file(dir / "a.png")) << out;
   EXPECT_EQ(out.find("close requested"), std::string::npos) << out;
 }

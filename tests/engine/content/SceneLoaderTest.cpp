@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace tw {
 namespace {
@@ -29,7 +30,8 @@ struct Wiring : Component {
 
 class SceneLoaderTest : public ::testing::Test {
  protected:
-  std::filesystem::path root;
+  test::TempDir tmp_{"tw-content-"};
+  std::filesystem::path root = tmp_.path();
   World world;
 
   void SetUp() override {
@@ -41,8 +43,6 @@ class SceneLoaderTest : public ::testing::Test {
         .field("course", &Wiring::course)
         .field("paint", &Wiring::paint)
         .field("colours", &Wiring::colours);
-    std::random_device rd;
-    root = std::filesystem::temp_directory_path() / ("tw-content-" + std::to_string(rd()));
     std::filesystem::create_directories(root / "templates");
     std::filesystem::create_directories(root / "materials");
     write("materials/red.json", R"({"color": [1, 0, 0, 1]})");
@@ -51,7 +51,6 @@ class SceneLoaderTest : public ::testing::Test {
        "children": [{"name": "Look", "active": false}]}})");
     world.addModule<AssetStore>(world, root);
   }
-  void TearDown() override { std::filesystem::remove_all(root); }
 
   void write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
   std::filesystem::path file(const std::string& text) {

@@ -17,6 +17,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/prefs/SqlitePrefsStore.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace tw {
 namespace {
@@ -43,15 +44,6 @@ std::string randomBytes(std::size_t n, unsigned seed) {
 
 class SqlitePrefsStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "tw-prefs-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   [[nodiscard]] fs::path file() const { return dir_ / "prefs.sqlite"; }
   [[nodiscard]] fs::path damaged(int n) const { return dir_ / ("prefs.sqlite.damaged-" + std::to_string(n)); }
 
@@ -62,7 +54,8 @@ class SqlitePrefsStoreTest : public ::testing::Test {
     return store;
   }
 
-  fs::path dir_;
+  test::TempDir tmp_{"tw-prefs-"};
+  fs::path dir_ = tmp_.path();
 };
 
 TEST_F(SqlitePrefsStoreTest, ValuesOfEachTypeRoundTripAndSurviveReopen) {

@@ -13,14 +13,15 @@
 #include "engine/render/SkyGradient.hpp"
 #include "engine/render/TextMesh.hpp"
 #include "tests/engine/render/DrawScene.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace tw {
 namespace {
 
 TEST(DrawContentTest, ASceneSetsCamerasLightsSkyAndLabelsAndTheirTextures) {
   registerEngineComponents();
-  std::random_device rd;
-  const auto dir = std::filesystem::temp_directory_path() / ("tw-draw-" + std::to_string(rd()));
+  const test::TempDir tmp("tw-draw-");
+  const std::filesystem::path& dir = tmp.path();
   std::filesystem::create_directories(dir / "textures");
   std::ofstream(dir / "textures" / "capture.json") << R"({"width": 32, "height": 16})";
   std::ofstream(dir / "scene.json") << R"({"objects": [
@@ -51,7 +52,6 @@ TEST(DrawContentTest, ASceneSetsCamerasLightsSkyAndLabelsAndTheirTextures) {
   const auto& px = cam->targetTexture->pixels();
   EXPECT_GT(px[(15 * 32) * 4 + 2], 200);  // top row: blue
   EXPECT_LT(px[(15 * 32) * 4 + 0], 60);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

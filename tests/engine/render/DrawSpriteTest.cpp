@@ -10,6 +10,7 @@
 #include "engine/render/ImageCodec.hpp"
 #include "engine/render/SpriteLoader.hpp"
 #include "engine/render/Texture2D.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace tw {
 namespace {
@@ -17,8 +18,6 @@ namespace {
 class DrawSpriteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("tw-sprite-" + std::to_string(rd()));
     std::filesystem::create_directories(dir_ / "sprites");
     // 4 x 2: the left half red, the right half blue, the top row half transparent.
     Texture2D tex(4, 2);
@@ -31,14 +30,14 @@ class DrawSpriteTest : public ::testing::Test {
         << R"(<rect x="0" y="0" width="50" height="50" fill="#00ff00"/></svg>)";
     std::ofstream(dir_ / "sprites" / "broken.png") << "not a picture";
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   static void write(const std::filesystem::path& p, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(p, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 
-  std::filesystem::path dir_;
+  test::TempDir tmp_{"tw-sprite-"};
+  std::filesystem::path dir_ = tmp_.path();
 };
 
 TEST_F(DrawSpriteTest, APngKeepsItsPixelsBottomRowFirst) {

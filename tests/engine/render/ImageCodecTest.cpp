@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/render/ImageCodec.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace tw {
 namespace {
@@ -73,16 +74,6 @@ double psnr(const Rgb& img, const Texture2D& ref) {
 
 class ImageCodecTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "tw-codec-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
   fs::path write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     const fs::path p = dir_ / name;
     std::ofstream f(p, std::ios::binary);
@@ -136,7 +127,8 @@ class ImageCodecTest : public ::testing::Test {
     return img;
   }
 
-  fs::path dir_;
+  test::TempDir tmp_{"tw-codec-"};
+  fs::path dir_ = tmp_.path();
 };
 
 // Sizes that are not whole 16x16 blocks, so partial edge blocks are exercised.

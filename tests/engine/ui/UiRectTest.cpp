@@ -11,6 +11,7 @@
 #include "engine/content/Instantiate.hpp"
 #include "engine/content/SceneLoader.hpp"
 #include "tests/engine/ui/UiScene.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace tw {
 namespace {
@@ -63,14 +64,9 @@ TEST(UiRectTest, MovingTheTransformMovesTheRectangle) {
 
 class UiRectContentTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    registerEngineComponents();
-    std::random_device rd;
-    dir_ = std::filesystem::temp_directory_path() / ("tw-ui-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::filesystem::path dir_;
+  void SetUp() override { registerEngineComponents(); }
+  test::TempDir tmp_{"tw-ui-"};
+  std::filesystem::path dir_ = tmp_.path();
 };
 
 TEST_F(UiRectContentTest, AScenePlacesWidgetsAndACopyKeepsTheirPlaces) {
