@@ -77,10 +77,15 @@ InputScript InputScript::load(const std::filesystem::path& file) {
       ev.kind = ScriptEvent::Kind::Screenshot;
       if (!e.contains("file") || !e["file"].is_string()) bad(file, i, "needs \"file\": a PNG path");
       ev.file = e["file"].get<std::string>();
+    } else if (type == "dump") {
+      ev.kind = ScriptEvent::Kind::Dump;
+      if (!e.contains("file") || !e["file"].is_string()) bad(file, i, "needs \"file\": a JSON path");
+      ev.file = e["file"].get<std::string>();
     } else if (type == "quit") {
       ev.kind = ScriptEvent::Kind::Quit;
     } else {
-      bad(file, i, "unknown type '" + type + "' (down, move, up, touches, click, focus, pause, screenshot, quit)");
+      bad(file, i,
+          "unknown type '" + type + "' (down, move, up, touches, click, focus, pause, screenshot, dump, quit)");
     }
     events.push_back(ev);
   }
@@ -130,12 +135,21 @@ bool InputScript::apply(World& world, double elapsed) {
       case ScriptEvent::Kind::Screenshot:
         shots_.push_back(e.file);
         break;
+      case ScriptEvent::Kind::Dump:
+        dumps_.push_back(e.file);
+        break;
       case ScriptEvent::Kind::Quit:
         quit = true;
         break;
     }
   }
   return quit;
+}
+
+std::vector<std::filesystem::path> InputScript::takeDumps() {
+  std::vector<std::filesystem::path> out;
+  out.swap(dumps_);
+  return out;
 }
 
 std::vector<std::filesystem::path> InputScript::takeScreenshots(double) {

@@ -16,9 +16,10 @@ namespace tw {
 //   {"t": 4.0, "type": "focus", "value": false}                      focus lost (false) or gained (true)
 //   {"t": 4.5, "type": "pause", "value": true}                       paused (true) or resumed (false)
 //   {"t": 5.0, "type": "screenshot", "file": "shot.png"}             the frame at that time as PNG
+//   {"t": 5.0, "type": "dump", "file": "state.json"}                 the state dump after that frame
 //   {"t": 6.0, "type": "quit"}
 struct ScriptEvent {
-  enum class Kind { Down, Move, Up, Touches, Click, Focus, Pause, Screenshot, Quit };
+  enum class Kind { Down, Move, Up, Touches, Click, Focus, Pause, Screenshot, Dump, Quit };
   double time = 0.0;
   Kind kind = Kind::Quit;
   Vector2 position;
@@ -38,12 +39,15 @@ class InputScript {
   bool apply(World& world, double elapsed);
   // Screenshots due at `elapsed` (taken after the frame is drawn).
   std::vector<std::filesystem::path> takeScreenshots(double elapsed);
+  // State dumps due at `elapsed` (written after the frame has run).
+  std::vector<std::filesystem::path> takeDumps();
   [[nodiscard]] bool empty() const { return events_.empty(); }
 
  private:
   std::vector<ScriptEvent> events_;  // by time, stable
   std::size_t next_ = 0;
   std::vector<std::filesystem::path> shots_;
+  std::vector<std::filesystem::path> dumps_;
 };
 
 // The button click a person would make: a click on the active object of that name with a button.

@@ -4,7 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/physics/Rigidbody.hpp"
 #include "engine/prefs/PrefsStore.hpp"
+#include "engine/render/TextMesh.hpp"
+#include "engine/ui/Text.hpp"
 
 namespace tw {
 
@@ -18,6 +21,24 @@ ordered_json objectJson(GameObject& go) {
   o["active"] = go.activeSelf();
   const Vector3 p = go.transform()->position();
   o["position"] = {p.x, p.y, p.z};
+  const Quaternion q = go.transform()->rotation();
+  o["rotation"] = {q.x, q.y, q.z, q.w};
+  if (const Rigidbody* rb = go.GetComponent<Rigidbody>()) {
+    const Vector3 v = rb->velocity(), w = rb->angularVelocity();
+    o["velocity"] = {v.x, v.y, v.z};
+    o["angularVelocity"] = {w.x, w.y, w.z};
+  }
+  // What a person would read on the object: its Text and TextMesh strings, in component order.
+  if (go.activeInHierarchy()) {
+    ordered_json texts = ordered_json::array();
+    for (const auto& c : go.components()) {
+      if (const auto* t = dynamic_cast<const Text*>(c.get()))
+        texts.push_back(t->text);
+      else if (const auto* m = dynamic_cast<const TextMesh*>(c.get()))
+        texts.push_back(m->text);
+    }
+    if (!texts.empty()) o["texts"] = std::move(texts);
+  }
   ordered_json kids = ordered_json::array();
   for (Transform* c : go.transform()->children())
     if (c->gameObject()->alive()) kids.push_back(objectJson(*c->gameObject()));

@@ -7,8 +7,10 @@
 
 namespace tw {
 
-// The store's keys and values and the scene's object tree (name, tag, active, world position), as
-// JSON. The same run gives the same text byte for byte.
+// The store's keys and values and the scene's object tree as JSON: per object its name, tag,
+// active flag, world position and rotation (quaternion x, y, z, w), a rigid body's velocity and
+// angular velocity, and on an active object the strings of its Text and TextMesh components
+// ("texts"). The same run gives the same text byte for byte.
 std::string stateDumpJson(World& world);
 void writeStateDump(World& world, const std::filesystem::path& file);
 
