@@ -6,7 +6,6 @@
 #include "engine/physics/ColliderPointerEvents.hpp"
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
-#include "engine/prefs/SqlitePrefsStore.hpp"
 #include "engine/ui/DrawingModules.hpp"
 #include "game/GameComponents.hpp"
 
@@ -22,7 +21,7 @@ void registerAllComponents() {
   (void)once;
 }
 
-std::unique_ptr<World> makeAppWorld(const RunOptions& options) {
+std::unique_ptr<World> makeAppWorld(const RunOptions& options, std::unique_ptr<PrefsStore> store) {
   registerAllComponents();
   auto world = std::make_unique<World>();
   world->screen().width = options.width;
@@ -30,7 +29,7 @@ std::unique_ptr<World> makeAppWorld(const RunOptions& options) {
   world->application().persistentDataPath = options.dataDir;
   world->random().reseed(options.seed);
   if (options.now) world->setClock(Clock(*options.now));
-  world->setPrefs(SqlitePrefsStore::open(options.dataDir));
+  world->setPrefs(std::move(store));
   world->addModule<AssetStore>(*world, options.assetsDir);
   world->addModule<InputModule>();
   world->addModule<PhysicsWorld>();

@@ -4,15 +4,16 @@
 
 #include "app/RunOptions.hpp"
 #include "engine/core/World.hpp"
+#include "engine/prefs/PrefsStore.hpp"
 
 namespace tw {
 
 // Registers every component type of the engine and the game, once per process.
 void registerAllComponents();
 
-// A world set up as the app runs: screen and clock from the options, the persisted store of the
-// data directory, the asset store and the engine rooms.
-std::unique_ptr<World> makeAppWorld(const RunOptions& options);
+// A world set up as the app runs: screen and clock from the options, the given store, the asset
+// store and the engine modules.
+std::unique_ptr<World> makeAppWorld(const RunOptions& options, std::unique_ptr<PrefsStore> store);
 
 // The scene file that `--scene` names: a file path, or a name under assets/scenes.
 std::filesystem::path sceneFile(const RunOptions& options);

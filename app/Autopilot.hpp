@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/HeadlessRunner.hpp"
+#include "app/RunDriver.hpp"
 
 namespace tw {
 

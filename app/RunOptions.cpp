@@ -1,9 +1,13 @@
 #include "app/RunOptions.hpp"
 
+#include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <iostream>
 #include <regex>
+
+#include "app/CliTool.hpp"
 
 namespace tw {
 
@@ -39,40 +43,84 @@ bool parseScreenshot(const std::string& s, Screenshot& out) {
   return true;
 }
 
-}  // namespace
-
-std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& out) {
-  CLI::App app{"tintwhirl: a coloring book and a marble level game"};
-  app.set_help_flag("-h,--help", "Show this help and exit");
+// What the run's options are given as, before they are checked and converted.
+struct RawRunOptions {
   std::string resolution, now, dataDir, script, dump, assets;
   std::vector<std::string> shots;
   double seconds = -1;
   long long seed = 0;
+};
+
+void defineRunOptions(CLI::App& app, RunOptions& out, RawRunOptions& raw) {
+  const std::string resolutionHelp =
+      fmt::format("Screen size WxH in pixels (default {}x{} headless, {}x{} in a window)", kHeadlessResolution.width,
+                  kHeadlessResolution.height, kWindowResolution.width, kWindowResolution.height);
   app.add_flag("--headless", out.headless, "Run without a window: fixed 1/60 s frames, as fast as possible");
   app.add_option("--scene", out.scene, "Scene name under assets/scenes, or a scene file")->capture_default_str();
-  app.add_option("--data-dir", dataDir, "Directory of the persisted store, the log and saved pictures");
-  app.add_option("--resolution", resolution, "Screen size WxH in pixels (default 1080x1920 headless)");
-  app.add_option("--seed", seed, "Seed of the random source")->check(CLI::Range(0LL, 4294967295LL));
-  app.add_option("--seconds", seconds, "Stop after this much game time")->check(CLI::Range(0.0, 1e7));
-  app.add_option("--now", now, "Local date and time at start, YYYY-MM-DDTHH:MM:SS");
-  app.add_option("--script", script, "JSON file of timed input events (see README)");
+  app.add_option("--data-dir", raw.dataDir, "Directory of the persisted store, the log and saved pictures");
+  app.add_option("--resolution", raw.resolution, resolutionHelp);
+  app.add_option("--seed", raw.seed, "Seed of the random source")->check(CLI::Range(0LL, 4294967295LL));
+  app.add_option("--seconds", raw.seconds, "Stop after this much game time")->check(CLI::Range(0.0, 1e7));
+  app.add_option("--now", raw.now, "Local date and time at start, YYYY-MM-DDTHH:MM:SS");
+  app.add_option("--script", raw.script, "JSON file of timed input events (see README)");
   app.add_flag("--autoplay", out.autoplay, "Let the built-in autopilot play the level game");
   app.add_option("--autoplay-levels", out.autoplayLevels, "With --autoplay: stop after this many completed levels")
       ->check(CLI::Range(0, 100000));
-  app.add_option("--screenshot", shots, "T:FILE - write the frame at game time T as PNG (repeatable)");
-  app.add_option("--dump-state", dump, "Write the store and the object tree as JSON at exit");
-  app.add_option("--assets", assets, "Assets directory (default: the built-in content)");
+  app.add_option("--screenshot", raw.shots, "T:FILE - write the frame at game time T as PNG (repeatable)");
+  app.add_option("--dump-state", raw.dump, "Write the store and the object tree as JSON at exit");
+  app.add_option("--assets", raw.assets, "Assets directory (default: the built-in content)");
+}
 
-  CLI::App* prefs = app.add_subcommand("prefs", "Read and edit the persisted store of a data directory");
-  std::string prefsDir;
-  prefs->add_option("--data-dir", prefsDir, "Data directory");
-  prefs->add_option("command", out.prefsArgs, "list | get KEY | set KEY int|float|string VALUE | delete KEY")
-      ->expected(1, 4);
-  prefs->allow_extras(false);
+// Checks and converts what was given; the one-line error for the first bad value.
+std::optional<std::string> resolveRunOptions(const RawRunOptions& raw, RunOptions& out) {
+  out.dataDir = raw.dataDir.empty() ? defaultDataDir() : std::filesystem::path(raw.dataDir);
+  const Resolution fallback = out.headless ? kHeadlessResolution : kWindowResolution;
+  out.width = fallback.width;
+  out.height = fallback.height;
+  if (!raw.resolution.empty() && !parseResolution(raw.resolution, out.width, out.height))
+    return "--resolution: expected WxH with both between 16 and 16384, got '" + raw.resolution + "'";
+  if (raw.seconds >= 0) out.seconds = raw.seconds;
+  out.seed = static_cast<std::uint32_t>(raw.seed);
+  if (!raw.now.empty()) {
+    LocalDateTime t;
+    if (!LocalDateTime::parse(raw.now, t))
+      return "--now: expected a date and time YYYY-MM-DDTHH:MM:SS, got '" + raw.now + "'";
+    out.now = t;
+  }
+  if (!raw.script.empty()) {
+    out.script = raw.script;
+    if (!std::filesystem::is_regular_file(out.script)) return "--script: no such file '" + raw.script + "'";
+  }
+  for (const auto& s : raw.shots) {
+    Screenshot shot;
+    if (!parseScreenshot(s, shot)) return "--screenshot: expected T:FILE with T seconds of game time, got '" + s + "'";
+    out.screenshots.push_back(shot);
+  }
+  out.dumpState = raw.dump;
+  out.assetsDir = raw.assets.empty() ? std::filesystem::path(TW_ASSETS_DIR) : std::filesystem::path(raw.assets);
+  if (!std::filesystem::is_directory(out.assetsDir))
+    return "--assets: no such directory '" + out.assetsDir.string() + "'";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& out,
+                                   const std::vector<std::unique_ptr<CliTool>>& tools, CliTool** chosen) {
+  CLI::App app{"tintwhirl: a coloring book and a marble level game"};
+  app.set_help_flag("-h,--help", "Show this help and exit");
+  RawRunOptions raw;
+  defineRunOptions(app, out, raw);
+  std::vector<std::pair<CLI::App*, CliTool*>> commands;
+  for (const auto& tool : tools) {
+    CLI::App* command = app.add_subcommand(tool->name(), tool->description());
+    tool->define(*command);
+    commands.emplace_back(command, tool.get());
+  }
 
   try {
     app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
+  } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
     return 0;
   } catch (const CLI::ParseError& e) {
@@ -81,43 +129,15 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& out) {
     std::cerr << "tintwhirl: " << msg << "\n";
     return 2;
   }
-  auto bad = [](const std::string& m) {
-    std::cerr << "tintwhirl: " << m << "\n";
-    return std::optional<int>(2);
-  };
-  if (prefs->parsed()) {
-    out.prefsTool = true;
-    out.dataDir = prefsDir.empty() ? defaultDataDir() : std::filesystem::path(prefsDir);
-    return std::nullopt;
+  for (const auto& [command, tool] : commands)
+    if (command->parsed()) {
+      if (chosen) *chosen = tool;
+      return std::nullopt;
+    }
+  if (auto error = resolveRunOptions(raw, out)) {
+    std::cerr << "tintwhirl: " << *error << "\n";
+    return 2;
   }
-  out.dataDir = dataDir.empty() ? defaultDataDir() : std::filesystem::path(dataDir);
-  if (!resolution.empty()) {
-    if (!parseResolution(resolution, out.width, out.height))
-      return bad("--resolution: expected WxH with both between 16 and 16384, got '" + resolution + "'");
-    out.resolutionGiven = true;
-  }
-  if (seconds >= 0) out.seconds = seconds;
-  out.seed = static_cast<std::uint32_t>(seed);
-  if (!now.empty()) {
-    LocalDateTime t;
-    if (!LocalDateTime::parse(now, t))
-      return bad("--now: expected a date and time YYYY-MM-DDTHH:MM:SS, got '" + now + "'");
-    out.now = t;
-  }
-  if (!script.empty()) {
-    out.script = script;
-    if (!std::filesystem::is_regular_file(out.script)) return bad("--script: no such file '" + script + "'");
-  }
-  for (const auto& s : shots) {
-    Screenshot shot;
-    if (!parseScreenshot(s, shot))
-      return bad("--screenshot: expected T:FILE with T seconds of game time, got '" + s + "'");
-    out.screenshots.push_back(shot);
-  }
-  out.dumpState = dump;
-  out.assetsDir = assets.empty() ? std::filesystem::path(TW_ASSETS_DIR) : std::filesystem::path(assets);
-  if (!std::filesystem::is_directory(out.assetsDir))
-    return bad("--assets: no such directory '" + out.assetsDir.string() + "'");
   return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,19 +10,28 @@
 
 namespace tw {
 
+class CliTool;
+
 struct Screenshot {
   double time = 0.0;
   std::filesystem::path file;
 };
+
+// The screen sizes a run starts with when --resolution is not given.
+struct Resolution {
+  int width = 0;
+  int height = 0;
+};
+inline constexpr Resolution kHeadlessResolution{1080, 1920};  // a phone's full-HD portrait screen
+inline constexpr Resolution kWindowResolution{720, 1280};     // fits a desktop display
 
 // What one run of the app was asked to do, from its command line.
 struct RunOptions {
   bool headless = false;
   std::string scene = "levels";  // a scene name under assets/scenes, or a file
   std::filesystem::path dataDir;
-  int width = 1080;
-  int height = 1920;
-  bool resolutionGiven = false;
+  int width = kHeadlessResolution.width;  // the command line sets the window's default without --headless
+  int height = kHeadlessResolution.height;
   std::uint32_t seed = 0;
   std::optional<double> seconds;
   std::optional<LocalDateTime> now;
@@ -31,17 +41,15 @@ struct RunOptions {
   std::vector<Screenshot> screenshots;
   std::filesystem::path dumpState;
   std::filesystem::path assetsDir;
-
-  // The prefs tool: `prefs --data-dir DIR <command...>`.
-  bool prefsTool = false;
-  std::vector<std::string> prefsArgs;
 };
 
 // The data directory when none is given: $XDG_DATA_HOME/tintwhirl or ~/.local/share/tintwhirl.
 std::filesystem::path defaultDataDir();
 
-// Parses the command line. On bad values or --help, returns the exit status to end with (2 for
-// errors, 0 for help) after writing one line to stderr (or the help to stdout).
-std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& out);
+// Parses the command line: a run of the app into `out`, or one of `tools` (as a subcommand of its
+// name), which is then put in `chosen`. On bad values or --help, returns the exit status to end
+// with (2 for errors, 0 for help) after writing one line to stderr (or the help to stdout).
+std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& out,
+                                   const std::vector<std::unique_ptr<CliTool>>& tools = {}, CliTool** chosen = nullptr);
 
 }  // namespace tw

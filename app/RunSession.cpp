@@ -5,10 +5,12 @@
 #include "app/AppWorld.hpp"
 #include "app/Autopilot.hpp"
 #include "app/InputScript.hpp"
+#include "app/ScriptDriver.hpp"
 #include "app/StateDump.hpp"
 #include "engine/content/ContentError.hpp"
 #include "engine/content/SceneLoader.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/prefs/SqlitePrefsStore.hpp"
 
 namespace tw {
 
@@ -19,6 +21,8 @@ std::optional<int> RunSession::prepare(const RunOptions& options) {
     std::cerr << "tintwhirl: --data-dir: cannot create '" << options.dataDir.string() << "': " << ec.message() << "\n";
     return 2;
   }
+  LogOutput::toStdout(true);
+  LogOutput::toFile(options.dataDir / kLogFileName);
   shots_ = std::make_unique<ScreenshotDriver>(options.screenshots);
   shotsRaw_ = shots_.get();
   if (!options.script.empty()) {
@@ -38,7 +42,7 @@ std::optional<int> RunSession::prepare(const RunOptions& options) {
 }
 
 std::optional<int> RunSession::start(const RunOptions& options, const std::function<void(World&)>& beforeLoad) {
-  world_ = makeAppWorld(options);
+  world_ = makeAppWorld(options, SqlitePrefsStore::open(options.dataDir));
   if (beforeLoad) beforeLoad(*world_);
   try {
     loadSceneFile(*world_, scene_);

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/HeadlessRunner.hpp"
+#include "app/RunDriver.hpp"
 #include "app/RunOptions.hpp"
 #include "app/ScreenshotDriver.hpp"
 #include "engine/core/World.hpp"
@@ -13,14 +13,19 @@
 namespace tw {
 
 // What every run of the app sets up and ends the same way, with a window or without: the data
-// directory, the script, the scene, the autopilot and the screenshots, then quit and the dump.
+// directory (created here and only here, with the log and the store in it), the script, the scene,
+// the autopilot and the screenshots, then quit and the dump.
 class RunSession {
  public:
-  // Checks the data directory, reads the script and finds the scene. A bad value gets one line
-  // on stderr and the exit status (2); nothing is returned when all is well.
+  static constexpr const char* kLogFileName = "log.txt";
+
+  // Creates the data directory and opens the log in it (and on stdout), reads the script and finds
+  // the scene. A bad value gets one line on stderr and the exit status (2); nothing is returned
+  // when all is well.
   std::optional<int> prepare(const RunOptions& options);
-  // Makes the app world and loads the scene (`beforeLoad` may adjust the world first), then
-  // puts the autopilot and the screenshots after the script. Bad content: one line, status 1.
+  // Opens the data directory's store, makes the app world on it and loads the scene (`beforeLoad`
+  // may adjust the world first), then puts the autopilot and the screenshots after the script.
+  // Bad content: one line, status 1.
   std::optional<int> start(const RunOptions& options, const std::function<void(World&)>& beforeLoad = {});
   // Sends quit, reports screenshots never taken and writes the state dump; the exit status.
   int finish(const RunOptions& options);

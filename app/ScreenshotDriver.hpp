@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/HeadlessRunner.hpp"
+#include "app/RunDriver.hpp"
 #include "app/RunOptions.hpp"
 
 namespace tw {

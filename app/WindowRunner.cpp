@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 
-#include "app/HeadlessRunner.hpp"
 #include "app/InputScript.hpp"
 #include "app/RunSession.hpp"
 #include "engine/core/Log.hpp"
@@ -24,9 +23,6 @@ bool hasEnv(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
 }
-
-constexpr int kDefaultWidth = 720;
-constexpr int kDefaultHeight = 1280;
 
 std::optional<Key> keyOf(SDL_Keycode k) {
   switch (k) {
@@ -245,12 +241,7 @@ double nowSeconds() {
 
 }  // namespace
 
-int runWindow(const RunOptions& given) {
-  RunOptions options = given;
-  if (!options.resolutionGiven) {
-    options.width = kDefaultWidth;
-    options.height = kDefaultHeight;
-  }
+int runWindow(const RunOptions& options) {
   Window window;  // made before the session so that the world ends before SDL does
   RunSession session;
   if (auto status = session.prepare(options)) return *status;
@@ -259,9 +250,6 @@ int runWindow(const RunOptions& given) {
     std::cerr << "tintwhirl: cannot open a window: " << why << "; run with --headless\n";
     return 2;
   }
-  LogOutput::toStdout(true);
-  LogOutput::toFile(options.dataDir / "log.txt");
-
   RenderModule* render = nullptr;
   if (auto status = session.start(options, [&](World& w) {
         render = w.module<RenderModule>();

@@ -11,11 +11,13 @@
 
 #include "app/AppWorld.hpp"
 #include "app/HeadlessRunner.hpp"
+#include "app/RunDriver.hpp"
 #include "app/RunOptions.hpp"
 #include "engine/content/SceneLoader.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/prefs/PrefsStore.hpp"
+#include "engine/prefs/SqlitePrefsStore.hpp"
 #include "engine/render/RenderModule.hpp"
 #include "game/GameStatics.hpp"
 #include "game/level/Player.hpp"
@@ -39,7 +41,7 @@ class LevelScene {
     options.dataDir = std::filesystem::temp_directory_path() / ("tw-bench-level-" + std::to_string(::getpid()));
     std::filesystem::remove_all(options.dataDir);
     std::filesystem::create_directories(options.dataDir);
-    world = makeAppWorld(options);
+    world = makeAppWorld(options, SqlitePrefsStore::open(options.dataDir));
     world->prefs().setInt("LEVEL_INDEX", level);
     loadSceneFile(*world, options.assetsDir / "scenes" / "levels.json");
   }
