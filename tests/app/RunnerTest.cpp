@@ -124,5 +124,25 @@ TEST(Runner, ADamagedStoreIsSetAsideAndTheAppStartsFromDefaults) {
   EXPECT_EQ(runApp("prefs --data-dir " + dir.str() + " get K").output, "v\n");
 }
 
+TEST(Runner, ThePrefsToolTakesItsCommandsAsSubcommands) {
+  TempDir dir;
+  const std::string base = "prefs --data-dir " + dir.str() + " ";
+  // Bad usage: one line and status 2, and no store made.
+  for (const std::string bad : {"", "bogus", "get", "set K int", "set K int 1 extra", "set K num 3"}) {
+    const RunResult r = runApp(base + bad);
+    EXPECT_EQ(r.status, 2) << bad << ": " << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << bad << ": " << r.output;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "prefs.sqlite"));
+  // A negative number is a value, not an option; --data-dir may also follow the command.
+  ASSERT_EQ(runApp(base + "set K int -5").status, 0);
+  const SplitRunResult list = runAppSplit("prefs list --data-dir " + dir.str());
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.out, "K\tint\t-5\n");
+  EXPECT_EQ(list.err, "");
+  EXPECT_EQ(runApp(base + "delete K").status, 0);
+  EXPECT_EQ(storeValue(dir.path(), "K"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace tw::test

@@ -82,5 +82,23 @@ TEST(WindowRunner, SecondsBoundAWindowRun) {
   EXPECT_EQ(out.find("close requested"), std::string::npos) << out;
 }
 
+// Without --resolution a headless run has a phone's full-HD screen and a window a smaller one.
+TEST(WindowRunner, DefaultResolutionsDependOnTheRunner) {
+  TempDir dir;
+  writeFile(dir / "scene.json", kRedSceneWithWhiteBox);
+  const std::string args =
+      "--seconds 0.2 --data-dir " + dir.str() + " --scene " + (dir / "scene.json").string() + " --screenshot 0:";
+  const RunResult headless = runApp("--headless " + args + (dir / "h.png").string());
+  ASSERT_EQ(headless.status, 0) << headless.output;
+  const auto pic = decodePngFile(dir / "h.png");
+  ASSERT_NE(pic, nullptr);
+  EXPECT_EQ(pic->width(), 1080);
+  EXPECT_EQ(pic->height(), 1920);
+  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed; the window runner cannot be started here";
+  const RunResult window = runApp(args + (dir / "w.png").string(), kNoLeakCheck + xvfbRun());
+  EXPECT_EQ(window.status, 0) << window.output;
+  EXPECT_NE(window.output.find("Window: 720x1280"), std::string::npos) << window.output;
+}
+
 }  // namespace
 }  // namespace tw::test
