@@ -21,7 +21,7 @@ namespace tw {
 
 namespace {
 
-// Scene-authored arrays stop the step on a bad index, as the engine's arrays do.
+// Scene-authored arrays stop the step on a bad index, as the reference engine's arrays do.
 template <class V>
 const typename V::value_type& at(const V& v, int i, const char* what) {
   if (i < 0 || static_cast<std::size_t>(i) >= v.size())
@@ -46,7 +46,7 @@ Player::Player() {
 }
 
 int Player::courseIndex(int level, int count) {
-  // An empty list stops the level start, as the engine's integer division by zero would.
+  // An empty list stops the level start, as the reference engine's integer division by zero would.
   if (count <= 0) throw IndexOutOfRangeException("DivideByZeroException: Attempted to divide by zero (empty list).");
   int r = level % count;
   if (r == 0) r = count;

@@ -1,4 +1,4 @@
-// The drawing room's components and assets as content files name them.
+// The drawing module's components and assets as content files name them.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -43,7 +43,7 @@ TEST(UiScrollTest, TheContentFollowsTheDragAlongItsAxisAndClampedStopsAtTheEnds)
   ScrollFixture f(ScrollRect::MovementType::Clamped);
   f.drag({100, 100}, {110, 160});
   EXPECT_FLOAT_EQ(f.y(), 60.0f);
-  EXPECT_FLOAT_EQ(f.content->anchoredPosition().x, 0.0f);  // content as wide as the view: no sideways room
+  EXPECT_FLOAT_EQ(f.content->anchoredPosition().x, 0.0f);  // content as wide as the view: nothing to scroll sideways
   f.drag({100, 100}, {100, 300});
   EXPECT_FLOAT_EQ(f.y(), 200.0f);  // the list's bottom reached the viewport's bottom
   EXPECT_FLOAT_EQ(f.scroll->verticalNormalizedPosition(), 0.0f);
