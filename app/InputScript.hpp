@@ -42,6 +42,10 @@ class InputScript {
   // State dumps due at `elapsed` (written after the frame has run).
   std::vector<std::filesystem::path> takeDumps();
   [[nodiscard]] bool empty() const { return events_.empty(); }
+  // The events whose time never came.
+  [[nodiscard]] std::vector<ScriptEvent> remaining() const {
+    return {events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end()};
+  }
 
  private:
   std::vector<ScriptEvent> events_;  // by time, stable

@@ -12,6 +12,8 @@ class RunDriver {
   virtual bool beforeFrame(World& world, double elapsed) = 0;
   // After that frame was drawn.
   virtual void afterFrame(World& /*world*/, double /*elapsed*/) {}
+  // Once, when the run has ended (before quit is sent).
+  virtual void runEnded(World& /*world*/) {}
 };
 
 }  // namespace tw

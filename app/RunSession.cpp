@@ -58,6 +58,7 @@ std::optional<int> RunSession::start(const RunOptions& options, const std::funct
 }
 
 int RunSession::finish(const RunOptions& options) {
+  for (auto& d : drivers_) d->runEnded(*world_);
   shotsRaw_->reportMissed();
   world_->sendApplicationQuit();
   if (!options.dumpState.empty()) {

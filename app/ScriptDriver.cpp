@@ -32,6 +32,12 @@ class ScriptDriver final : public RunDriver {
     }
     dumps_.clear();
   }
+  void runEnded(World&) override {
+    for (const ScriptEvent& e : script_.remaining())
+      if (e.kind == ScriptEvent::Kind::Dump)
+        Debug::LogWarning("dump: the run ended before " + std::to_string(e.time) + " s; '" + e.file.string() +
+                          "' was not written");
+  }
 
  private:
   InputScript script_;

@@ -29,16 +29,23 @@ TEST(StateDump, ShowsTextsOfActiveObjectsBodiesAndTheScriptsDumpsAtTheirTimes) {
     {"name": "Hidden", "active": false, "components": [{"type": "Text", "text": "not shown"}]},
     {"name": "Ball", "transform": {"position": [0, 10, 0], "rotation": [0, 90, 0]},
      "components": [{"type": "SphereCollider"}, {"type": "Rigidbody"}]}]})");
-  const auto early = dir / "early.json", late = dir / "late.json", nowhere = dir / "no" / "such" / "dir.json";
-  writeFile(dir / "script.json", R"([{"t": 0.5, "type": "dump", "file": ")" + early.string() + R"("},
-      {"t": 1.0, "type": "dump", "file": ")" +
-                                     late.string() + R"("},
-      {"t": 1.0, "type": "dump", "file": ")" +
-                                     nowhere.string() + R"("}])");
+  const auto early = dir / "early.json", late = dir / "late.json", nowhere = dir / "no" / "such" / "dir.json",
+             atQuit = dir / "quit.json", never = dir / "never.json";
+  auto dumpAt = [](double t, const std::filesystem::path& f) {
+    return json{{"t", t}, {"type", "dump"}, {"file", f.string()}};
+  };
+  const json script = {
+      dumpAt(0.5, early), dumpAt(1.0, late), dumpAt(1.0, nowhere), dumpAt(1.5, atQuit), {{"t", 1.5}, {"type", "quit"}},
+      dumpAt(9.0, never)};
+  writeFile(dir / "script.json", script.dump());
   const RunResult r = runApp("--headless --seconds 2 --data-dir " + dir.str() + " --scene " +
                              (dir / "scene.json").string() + " --script " + (dir / "script.json").string());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_NE(r.output.find("[error] dump: cannot write '" + nowhere.string() + "'"), std::string::npos) << r.output;
+  // A dump due with a quit is still written; one whose time never comes is named as not written.
+  EXPECT_TRUE(std::filesystem::is_regular_file(atQuit)) << r.output;
+  EXPECT_FALSE(std::filesystem::exists(never));
+  EXPECT_NE(r.output.find("never.json' was not written"), std::string::npos) << r.output;
 
   const json a = json::parse(readFile(early)), b = json::parse(readFile(late));
   const json* label = findObject(a["objects"], "Label");
