@@ -21,8 +21,6 @@ std::optional<int> RunSession::prepare(const RunOptions& options) {
     std::cerr << "tintwhirl: --data-dir: cannot create '" << options.dataDir.string() << "': " << ec.message() << "\n";
     return 2;
   }
-  LogOutput::toStdout(true);
-  LogOutput::toFile(options.dataDir / kLogFileName);
   shots_ = std::make_unique<ScreenshotDriver>(options.screenshots);
   shotsRaw_ = shots_.get();
   if (!options.script.empty()) {
@@ -38,6 +36,9 @@ std::optional<int> RunSession::prepare(const RunOptions& options) {
     std::cerr << "tintwhirl: --scene: no scene '" << options.scene << "' (looked for " << scene_.string() << ")\n";
     return 2;
   }
+  // Only a run that goes ahead writes a log.
+  LogOutput::toStdout(true);
+  LogOutput::toFile(options.dataDir / kLogFileName);
   return std::nullopt;
 }
 

@@ -19,9 +19,9 @@ class RunSession {
  public:
   static constexpr const char* kLogFileName = "log.txt";
 
-  // Creates the data directory and opens the log in it (and on stdout), reads the script and finds
-  // the scene. A bad value gets one line on stderr and the exit status (2); nothing is returned
-  // when all is well.
+  // Creates the data directory, reads the script and finds the scene, then opens the log in the
+  // directory (and on stdout). A bad value gets one line on stderr and the exit status (2);
+  // nothing is returned when all is well.
   std::optional<int> prepare(const RunOptions& options);
   // Opens the data directory's store, makes the app world on it and loads the scene (`beforeLoad`
   // may adjust the world first), then puts the autopilot and the screenshots after the script.
