@@ -1,22 +1,36 @@
 #include "app/AppWorld.hpp"
 
 #include "engine/content/AssetStore.hpp"
-#include "engine/content/EngineComponents.hpp"
+#include "engine/content/ComponentRegistry.hpp"
+#include "engine/content/ContentComponents.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/ColliderPointerEvents.hpp"
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/prefs/PrefsModule.hpp"
 #include "engine/prefs/SqlitePrefsStore.hpp"
+#include "engine/render/RenderComponents.hpp"
 #include "engine/ui/DrawingModules.hpp"
-#include "game/GameComponents.hpp"
+#include "engine/ui/UiComponents.hpp"
+#include "game/kits/KitsComponents.hpp"
+#include "game/level/LevelComponents.hpp"
+#include "game/objects/ObjectsComponents.hpp"
+#include "game/shell/ShellComponents.hpp"
 
 namespace tw {
 
 void registerAllComponents() {
   static const bool once = [] {
-    registerEngineComponents();
+    // Each library registers its own types; none of them knows the libraries above it.
+    registerContentComponents();
+    registerRenderComponents();
+    registerUiComponents();
     registerPhysicsComponents();
-    registerGameComponents();
+    auto& registry = ComponentRegistry::instance();
+    registerKitsComponents(registry);
+    registerShellComponents(registry);
+    registerLevelComponents(registry);
+    registerObjectsComponents(registry);
     return true;
   }();
   (void)once;
@@ -30,13 +44,12 @@ std::unique_ptr<World> makeAppWorld(const RunOptions& options) {
   world->application().persistentDataPath = options.dataDir;
   world->random().reseed(options.seed);
   if (options.now) world->setClock(Clock(*options.now));
-  world->setPrefs(SqlitePrefsStore::open(options.dataDir));
+  PrefsModule::install(*world, SqlitePrefsStore::open(options.dataDir));
   world->addModule<AssetStore>(*world, options.assetsDir);
   world->addModule<InputModule>();
   world->addModule<PhysicsWorld>();
   world->addModule<ColliderPointerEvents>();
   addDrawingModules(*world);
-  addGameModules(*world);
   return world;
 }
 

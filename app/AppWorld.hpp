@@ -11,7 +11,7 @@ namespace tw {
 void registerAllComponents();
 
 // A world set up as the app runs: screen and clock from the options, the persisted store of the
-// data directory, the asset store and the engine rooms.
+// data directory, the asset store and the engine modules.
 std::unique_ptr<World> makeAppWorld(const RunOptions& options);
 
 // The scene file that `--scene` names: a file path, or a name under assets/scenes.

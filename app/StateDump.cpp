@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/prefs/PrefsModule.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 
 namespace tw {
@@ -29,7 +30,7 @@ ordered_json objectJson(GameObject& go) {
 std::string stateDumpJson(World& world) {
   ordered_json doc;
   ordered_json prefs = ordered_json::object();
-  for (const auto& e : world.prefs().entries()) {
+  for (const auto& e : PrefsModule::of(world).entries()) {
     ordered_json v;
     switch (e.type) {
       case PrefsStore::Type::Int:

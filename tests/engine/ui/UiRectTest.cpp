@@ -7,9 +7,11 @@
 #include <random>
 
 #include "engine/content/AssetStore.hpp"
-#include "engine/content/EngineComponents.hpp"
+#include "engine/content/ContentComponents.hpp"
 #include "engine/content/Instantiate.hpp"
 #include "engine/content/SceneLoader.hpp"
+#include "engine/render/RenderComponents.hpp"
+#include "engine/ui/UiComponents.hpp"
 #include "tests/engine/ui/UiScene.hpp"
 
 namespace tw {
@@ -64,7 +66,9 @@ TEST(UiRectTest, MovingTheTransformMovesTheRectangle) {
 class UiRectContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    registerEngineComponents();
+    registerContentComponents();
+    registerRenderComponents();
+    registerUiComponents();
     std::random_device rd;
     dir_ = std::filesystem::temp_directory_path() / ("tw-ui-" + std::to_string(rd()));
     std::filesystem::create_directories(dir_);

@@ -1,20 +1,15 @@
-#include "game/GameComponents.hpp"
+#include "game/level/LevelComponents.hpp"
 
 #include "engine/content/ComponentRegistry.hpp"
-#include "game/kits/FloatingText.hpp"
 #include "game/level/CameraFollow.hpp"
 #include "game/level/Player.hpp"
 #include "game/level/SlidingControls.hpp"
 #include "game/level/TumbarooController.hpp"
-#include "game/objects/MarbleScript.hpp"
-#include "game/shell/SoundManager.hpp"
 #include "game/shell/ZU_SceneManager.hpp"
 
 namespace tw {
 
-namespace {
-
-void registerLevel(ComponentRegistry& r) {
+void registerLevelComponents(ComponentRegistry& r) {
   r.add<Player>("Player")
       .field("m_SceneManager", &Player::m_SceneManager)
       .field("m_LiquidSplashPrefab", &Player::m_LiquidSplashPrefab)
@@ -67,27 +62,5 @@ void registerLevel(ComponentRegistry& r) {
       .field("m_MainPlayer", &PlayerCenterOnGround::m_MainPlayer)
       .field("ground", &PlayerCenterOnGround::ground);
 }
-
-void registerObjects(ComponentRegistry& r) {
-  r.add<MarbleScript>("MarbleScript").field("rb", &MarbleScript::rb);
-  r.add<MarbleScript_Hard>("MarbleScript_Hard").field("rb", &MarbleScript_Hard::rb);
-}
-
-void registerShell(ComponentRegistry& r) {
-  r.add<ZU_SceneManager>("ZU_SceneManager").field("m_SkipAdGM", &ZU_SceneManager::m_SkipAdGM);
-  r.add<SoundManager>("SoundManager").field("effectsSource", &SoundManager::effectsSource);
-  r.add<FloatingText>("FloatingText");
-}
-
-}  // namespace
-
-void registerGameComponents() {
-  auto& r = ComponentRegistry::instance();
-  registerLevel(r);
-  registerObjects(r);
-  registerShell(r);
-}
-
-void addGameModules(World&) {}
 
 }  // namespace tw
