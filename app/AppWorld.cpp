@@ -54,7 +54,7 @@ std::unique_ptr<World> makeAppWorld(const RunOptions& options) {
 }
 
 std::filesystem::path sceneFile(const RunOptions& options) {
-  const std::filesystem::path asGiven(options.scene);
+  std::filesystem::path asGiven(options.scene);
   if (asGiven.extension() == ".json" || options.scene.find('/') != std::string::npos) return asGiven;
   return options.assetsDir / "scenes" / (options.scene + ".json");
 }
