@@ -12,7 +12,9 @@ engine/core: engine/math
 engine/render: engine/core
 engine/physics: engine/core
 platform/*: engine/*
-app: engine/* platform/*
+game/level: engine/*
+game: game/level
+app: game platform/*
 """
 
 
@@ -37,6 +39,7 @@ class CheckLayers(unittest.TestCase):
             'engine/render/C.cpp': '#include "engine/render/C.hpp"\n#include "engine/math/V.hpp"\n',
             'platform/ads/A.cpp': '#include "engine/physics/P.hpp"\n',
             'app/M.cpp': '#include "platform/ads/A.hpp"\n',
+            'game/Statics.cpp': '#include "game/level/Player.hpp"\n',
             'tests/engine/core/T.cpp': '#include "tests/engine/math/Near.hpp"\n#include "tests/support/Dir.hpp"\n',
         })
         self.assertEqual((code, err), (0, ''))
@@ -52,6 +55,8 @@ class CheckLayers(unittest.TestCase):
             ('tests/engine/core/T.cpp', '#include "engine/render/Camera.hpp"\n', 'tests/engine/core includes engine/render'),
             ('tests/engine/core/U.cpp', '#include "tests/engine/render/DrawScene.hpp"\n', 'a test header it may not see'),
             ('engine/Stray.cpp', '', 'engine/Stray.cpp: in no library folder'),
+            ('game/unlisted/X.cpp', '', 'game/unlisted/X.cpp: in no library folder'),
+            ('game/level/L.cpp', '#include "game/Statics.hpp"\n', 'game/level includes game (game/Statics.hpp)'),
         ]
         for path, text, message in cases:
             with self.subTest(path=path):
