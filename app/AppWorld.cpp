@@ -1,7 +1,6 @@
 #include "app/AppWorld.hpp"
 
 #include "engine/content/AssetStore.hpp"
-#include "engine/content/ComponentRegistry.hpp"
 #include "engine/content/ContentComponents.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/ColliderPointerEvents.hpp"
@@ -12,10 +11,7 @@
 #include "engine/render/RenderComponents.hpp"
 #include "engine/ui/DrawingModules.hpp"
 #include "engine/ui/UiComponents.hpp"
-#include "game/kits/KitsComponents.hpp"
-#include "game/level/LevelComponents.hpp"
-#include "game/objects/ObjectsComponents.hpp"
-#include "game/shell/ShellComponents.hpp"
+#include "game/GameComponents.hpp"
 
 namespace tw {
 
@@ -26,11 +22,7 @@ void registerAllComponents() {
     registerRenderComponents();
     registerUiComponents();
     registerPhysicsComponents();
-    auto& registry = ComponentRegistry::instance();
-    registerKitsComponents(registry);
-    registerShellComponents(registry);
-    registerLevelComponents(registry);
-    registerObjectsComponents(registry);
+    registerGameComponents();
     return true;
   }();
   (void)once;
