@@ -1,19 +1,25 @@
 #include "app/AppWorld.hpp"
 
 #include "engine/content/AssetStore.hpp"
-#include "engine/content/EngineComponents.hpp"
+#include "engine/content/ContentComponents.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/ColliderPointerEvents.hpp"
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/prefs/PrefsModule.hpp"
+#include "engine/render/RenderComponents.hpp"
 #include "engine/ui/DrawingModules.hpp"
+#include "engine/ui/UiComponents.hpp"
 #include "game/GameComponents.hpp"
 
 namespace tw {
 
 void registerAllComponents() {
   static const bool once = [] {
-    registerEngineComponents();
+    // Each library registers its own types; none of them knows the libraries above it.
+    registerContentComponents();
+    registerRenderComponents();
+    registerUiComponents();
     registerPhysicsComponents();
     registerGameComponents();
     return true;
@@ -29,18 +35,17 @@ std::unique_ptr<World> makeAppWorld(const RunOptions& options, std::unique_ptr<P
   world->application().persistentDataPath = options.dataDir;
   world->random().reseed(options.seed);
   if (options.now) world->setClock(Clock(*options.now));
-  world->setPrefs(std::move(store));
+  PrefsModule::install(*world, std::move(store));
   world->addModule<AssetStore>(*world, options.assetsDir);
   world->addModule<InputModule>();
   world->addModule<PhysicsWorld>();
   world->addModule<ColliderPointerEvents>();
   addDrawingModules(*world);
-  addGameModules(*world);
   return world;
 }
 
 std::filesystem::path sceneFile(const RunOptions& options) {
-  const std::filesystem::path asGiven(options.scene);
+  std::filesystem::path asGiven(options.scene);
   if (asGiven.extension() == ".json" || options.scene.find('/') != std::string::npos) return asGiven;
   return options.assetsDir / "scenes" / (options.scene + ".json");
 }

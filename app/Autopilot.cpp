@@ -9,6 +9,7 @@
 #include "app/InputScript.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/prefs/PrefsModule.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "game/level/Player.hpp"
 #include "game/level/SlidingControls.hpp"
@@ -39,11 +40,11 @@ class LevelAutopilot final : public RunDriver {
   bool beforeFrame(World& world, double elapsed) override {
     Player* hub = world.FindObjectOfType<Player>();
     if (!hub) return false;
-    const int stored = world.prefs().getInt("LEVEL_INDEX", 1);
+    const int stored = PrefsModule::of(world).getInt("LEVEL_INDEX", 1);
     if (!lastStored_) lastStored_ = stored;
     if (stored != *lastStored_) {
       Debug::Log(fmt::format("autoplay: level {} completed in {:.1f} s, banked coins {}", *lastStored_,
-                             elapsed - levelStart_, world.prefs().getInt("COIN_SCORE", 0)));
+                             elapsed - levelStart_, PrefsModule::of(world).getInt("COIN_SCORE", 0)));
       lastStored_ = stored;
       ++completed_;
       if (levelsToPlay_ > 0 && completed_ >= levelsToPlay_) return true;

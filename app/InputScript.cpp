@@ -63,7 +63,7 @@ InputScript InputScript::load(const std::filesystem::path& file) {
       for (const json& p : e["touches"]) {
         if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
           bad(file, i, "each touch is [x, y]");
-        ev.touches.push_back({p[0].get<float>(), p[1].get<float>()});
+        ev.touches.emplace_back(p[0].get<float>(), p[1].get<float>());
       }
     } else if (type == "click") {
       ev.kind = ScriptEvent::Kind::Click;
@@ -120,7 +120,7 @@ bool InputScript::apply(World& world, double elapsed) {
       case ScriptEvent::Kind::Touches: {
         std::vector<std::pair<int, Vector2>> fingers;
         for (std::size_t i = 0; i < e.touches.size(); ++i) fingers.emplace_back(static_cast<int>(i), e.touches[i]);
-        if (input) input->setTouches(std::move(fingers));
+        if (input) input->setTouches(fingers);
         break;
       }
       case ScriptEvent::Kind::Click:

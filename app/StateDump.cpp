@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/prefs/PrefsModule.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/render/TextMesh.hpp"
 #include "engine/ui/Text.hpp"
@@ -50,7 +51,7 @@ ordered_json objectJson(GameObject& go) {
 std::string stateDumpJson(World& world) {
   ordered_json doc;
   ordered_json prefs = ordered_json::object();
-  for (const auto& e : world.prefs().entries()) {
+  for (const auto& e : PrefsModule::of(world).entries()) {
     ordered_json v;
     switch (e.type) {
       case PrefsStore::Type::Int:

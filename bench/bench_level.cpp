@@ -16,6 +16,7 @@
 #include "engine/content/SceneLoader.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "engine/prefs/PrefsModule.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/prefs/SqlitePrefsStore.hpp"
 #include "engine/render/RenderModule.hpp"
@@ -42,7 +43,7 @@ class LevelScene {
     std::filesystem::remove_all(options.dataDir);
     std::filesystem::create_directories(options.dataDir);
     world = makeAppWorld(options, SqlitePrefsStore::open(options.dataDir));
-    world->prefs().setInt("LEVEL_INDEX", level);
+    PrefsModule::of(*world).setInt("LEVEL_INDEX", level);
     loadSceneFile(*world, options.assetsDir / "scenes" / "levels.json");
   }
   ~LevelScene() {
@@ -111,7 +112,7 @@ void BM_HeadlessRealTimeFactor(benchmark::State& state) {
     state.ResumeTiming();
     runFrames(*scene->world, scene->options, drivers);
     state.PauseTiming();
-    levelsCompleted += scene->world->prefs().getInt("LEVEL_INDEX", 1) - kBusiestLevel;
+    levelsCompleted += PrefsModule::of(*scene->world).getInt("LEVEL_INDEX", 1) - kBusiestLevel;
     LogOutput::closeFile();
     scene.reset();
     state.ResumeTiming();

@@ -1,13 +1,9 @@
 #pragma once
 
-#include "engine/core/World.hpp"
-
 namespace tw {
 
-// Registers the game's component types with their scene fields.
+// Registers the component types of every game folder, each through its folder's own
+// registration (registerKitsComponents, registerLevelComponents, ...). Safe to call once.
 void registerGameComponents();
-
-// Adds the engine modules the game needs beyond input and assets (physics, drawing).
-void addGameModules(World& world);
 
 }  // namespace tw

@@ -41,8 +41,9 @@ GameObject* copyObject(World& world, GameObject& original, Transform* parent, bo
   if (typeid(ot) != typeid(Transform)) jobs.push_back({&ot, t, ComponentRegistry::instance().find(typeid(ot))});
   for (const auto& oc : original.components()) {
     if (oc.get() == &ot || oc->destroyed()) continue;
-    const ComponentType* type = ComponentRegistry::instance().find(typeid(*oc));
-    if (!type) throw std::logic_error("Instantiate: component type " + typeNameOf(typeid(*oc)) + " is not registered");
+    const Component& c = *oc;  // typeid of a plain reference: no side effect for the compiler to warn of
+    const ComponentType* type = ComponentRegistry::instance().find(typeid(c));
+    if (!type) throw std::logic_error("Instantiate: component type " + typeNameOf(typeid(c)) + " is not registered");
     // The copy is not active yet, so setting the flag after attaching calls nothing.
     Component* added = copy->AddComponent(type->create());
     added->setEnabled(oc->enabled());

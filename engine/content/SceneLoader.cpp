@@ -237,6 +237,7 @@ class FileBuilder final : public LoadContext {
       if (!f) {
         std::vector<std::string> names;
         for (const auto& fi : type->fields) names.push_back(fi.name);
+        // NOLINTNEXTLINE(performance-inefficient-string-concatenation): the error path, once
         fail(path, typeName + "." + key,
              "a scene field of " + typeName +
                  (names.empty() ? " (it has none)" : " (one of: " + joinNames(names) + ")"));

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/core/Log.hpp"
-#include "engine/prefs/PrefsStore.hpp"
 
 namespace tw {
 
@@ -55,7 +54,7 @@ std::vector<World*>& liveWorlds() {
 }
 }  // namespace
 
-World::World() : prefs_(std::make_unique<MemoryPrefsStore>()) {
+World::World() {
   liveWorlds().push_back(this);
   g_current = this;
 }
@@ -85,9 +84,6 @@ World& World::current() {
 }
 bool World::hasCurrent() { return g_current != nullptr; }
 void World::makeCurrent() { g_current = this; }
-
-PrefsStore& World::prefs() { return *prefs_; }
-void World::setPrefs(std::unique_ptr<PrefsStore> store) { prefs_ = std::move(store); }
 
 void World::reportException(const char* what) { Debug::LogError(what); }
 
@@ -179,7 +175,7 @@ void World::setEnableNotified(Component& c, bool on) {
     guarded([&] { c.OnEnable(); });
   else
     guarded([&] { c.OnDisable(); });
-  for (auto& m : modules_) m->componentActiveChanged(c, on);
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->componentActiveChanged(c, on);
 }
 
 void World::destroyNow(GameObject& go) {
@@ -201,7 +197,7 @@ void World::destroyNow(GameObject& go) {
       Component* c = o->components_[i].get();
       if (c->isTransform_ || !c->alive()) continue;
       if (c->awoken_) guarded([&] { c->OnDestroy(); });
-      for (auto& m : modules_) m->componentDestroyed(*c);
+      for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->componentDestroyed(*c);
     }
   if (Transform* p = go.transform_->parent_) {
     auto& sib = p->children_;
@@ -229,7 +225,7 @@ void World::destroyNow(Component& c) {
   setEnableNotified(c, false);
   stopCoroutines(c);
   if (c.awoken_) guarded([&] { c.OnDestroy(); });
-  for (auto& m : modules_) m->componentDestroyed(c);
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->componentDestroyed(c);
   c.markDestroyed();
   auto& comps = c.gameObject_->components_;
   for (auto it = comps.begin(); it != comps.end(); ++it)
@@ -343,11 +339,11 @@ void World::step(float realDeltaSeconds) {
   // 2. Start pass.
   startPass();
   // 3. Input.
-  for (auto& m : modules_) m->sampleInput();
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->sampleInput();
   // 4. Fixed steps.
   runFixedSteps();
   // 5. Pointer events.
-  for (auto& m : modules_) m->pointerEvents();
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->pointerEvents();
   // 6. Start pass for components created since, then Update.
   startPass();
   forEachBehaviour(&Component::Update, true);
@@ -360,7 +356,7 @@ void World::step(float realDeltaSeconds) {
   std::erase_if(routines_, [](const auto& r) { return r->finished && !r->running; });
   inFrame_ = false;
   releaseGraveyard();
-  for (auto& m : modules_) m->draw();
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->draw();
 }
 
 void World::startPass() {
@@ -400,7 +396,7 @@ void World::runFixedSteps() {
     time_.deltaTime = TimeState::kFixedDeltaTime;
     time_.inFixedStep = true;
     forEachBehaviour(&Component::FixedUpdate, true);
-    for (auto& m : modules_) m->afterFixedUpdate(TimeState::kFixedDeltaTime);
+    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->afterFixedUpdate(TimeState::kFixedDeltaTime);
     time_.inFixedStep = false;
   }
   time_.time = time_.frameTime;

@@ -17,8 +17,6 @@
 
 namespace tw {
 
-class PrefsStore;
-
 // An engine room that takes part in the frame (physics, input, pointer events, drawing).
 // The world calls these hooks at their places in the frame order.
 class WorldModule {
@@ -116,11 +114,9 @@ class World {
   [[nodiscard]] ApplicationSettings& application() noexcept { return app_; }
   [[nodiscard]] ScreenSettings& screen() noexcept { return screen_; }
 
-  // The persisted store; an in-memory one until a data directory is opened.
-  [[nodiscard]] PrefsStore& prefs();
-  void setPrefs(std::unique_ptr<PrefsStore> store);
-
   // --- engine rooms ---
+  // A module may be added during a frame (a store first used from a callback): the frame's
+  // module loops go by index.
   template <class M, class... Args>
   M& addModule(Args&&... args) {
     auto m = std::make_unique<M>(std::forward<Args>(args)...);
@@ -196,7 +192,6 @@ class World {
   Clock clock_;
   ApplicationSettings app_;
   ScreenSettings screen_;
-  std::unique_ptr<PrefsStore> prefs_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> behaviours_;  // every non-transform component of a live object, in creation order

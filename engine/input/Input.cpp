@@ -35,9 +35,9 @@ void InputModule::pointerUp(Vector2 pos) {
   rawPos_ = pos;
 }
 
-void InputModule::setTouches(std::vector<std::pair<int, Vector2>> fingers) {
+void InputModule::setTouches(const std::vector<std::pair<int, Vector2>>& fingers) {
   rawFingers_.clear();
-  for (auto& [id, p] : fingers) rawFingers_.push_back({id, p});
+  for (const auto& [id, p] : fingers) rawFingers_.push_back({id, p});
   fingersChanged_ = true;
 }
 

@@ -30,7 +30,7 @@ class InputModule final : public WorldModule {
   void pointerMove(Vector2 pos);
   void pointerUp(Vector2 pos);
   // The fingers on the screen now (empty: none); each keeps its id across frames.
-  void setTouches(std::vector<std::pair<int, Vector2>> fingers);
+  void setTouches(const std::vector<std::pair<int, Vector2>>& fingers);
   void keyDown(Key k);
   void keyUp(Key k);
   void wheel(float dy);

@@ -34,6 +34,7 @@ struct Color {
   }
   // One channel as a byte, rounding to nearest.
   [[nodiscard]] static std::uint8_t toByte(float c) {
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative, so adding a half rounds to nearest
     return static_cast<std::uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f);
   }
 };

@@ -298,6 +298,7 @@ void Rasterizer::blit(float x0, float y0, float x1, float y1, const TextureView&
   }
   const float sv = (v1 - v0) / (y1 - y0) * static_cast<float>(tex.height);
   // Tint in 0..256 so that white keeps texels exact.
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative, so adding a half rounds to nearest
   const auto tintOf = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 256.0f + 0.5f); };
   const std::uint32_t tr = tintOf(tint.r), tg = tintOf(tint.g), tb = tintOf(tint.b), ta = tintOf(tint.a);
   if (ta == 0) return;

@@ -3,11 +3,13 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/AssetJson.hpp"
 #include "engine/content/AssetStore.hpp"
 #include "engine/content/ComponentRegistry.hpp"
 #include "engine/content/ContentError.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
+#include "engine/render/Material.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/SkyGradient.hpp"
@@ -70,6 +72,13 @@ void registerRenderComponents() {
 
   registerSpriteLoader();
   AssetStore::registerLoader(typeid(RenderTexture), {".json"}, loadRenderTexture);
+  // {"color": [r, g, b, a]}
+  AssetStore::registerLoader(typeid(Material), {".json"}, [](const std::filesystem::path& file, AssetStore&) {
+    const auto j = readJsonAsset(file);
+    auto m = std::make_unique<Material>();
+    m->color = assetField<Color>(j, "color", Color::white(), file);
+    return std::unique_ptr<Object>(std::move(m));
+  });
 }
 
 }  // namespace tw

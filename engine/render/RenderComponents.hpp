@@ -2,8 +2,8 @@
 
 namespace tw {
 
-// Registers the drawing room's component types (cameras, renderers, lights, sky, 3D text) with
-// their scene fields, and the loaders of sprites (.png, .svg) and render textures (.json).
+// Registers the drawing library's component types (cameras, renderers, lights, sky, 3D text) with
+// their scene fields, and the loaders of sprites (.png, .svg), render textures and materials (.json).
 void registerRenderComponents();
 
 }  // namespace tw

@@ -132,7 +132,7 @@ float determinant3(const Matrix4x4& m) {
 class Drawer {
  public:
   Drawer(const Camera& cam, PixelBuffer& target, const SceneContents& scene)
-      : cam_(cam), target_(target), scene_(scene), ras_(target), pipe_(ras_, view_) {
+      : cam_(cam), scene_(scene), ras_(target), pipe_(ras_, view_) {
     const float w = static_cast<float>(target.width()), h = static_cast<float>(target.height());
     const float f = 1.0f / std::tan(std::clamp(cam.fieldOfView, 0.01f, 179.0f) * Mathf::Deg2Rad * 0.5f);
     const float aspect = h > 0 ? w / h : 1.0f;
@@ -349,7 +349,6 @@ class Drawer {
   }
 
   const Camera& cam_;
-  PixelBuffer& target_;
   const SceneContents& scene_;
   Rasterizer ras_;
   View view_;

@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/math/Color.hpp"
-#include "engine/ui/TextAnchor.hpp"
+#include "engine/render/TextAnchor.hpp"
 
 namespace tw {
 

@@ -5,8 +5,8 @@
 #include "engine/core/Component.hpp"
 #include "engine/math/Color.hpp"
 #include "engine/render/FontStyle.hpp"
+#include "engine/render/TextAnchor.hpp"
 #include "engine/ui/Graphic.hpp"
-#include "engine/ui/TextAnchor.hpp"
 
 namespace tw {
 

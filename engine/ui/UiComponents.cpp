@@ -27,7 +27,7 @@ struct FieldCodec<PersistentCall> {
     const ComponentType* type = ComponentRegistry::instance().find(j["component"].get<std::string>());
     if (!type) throw FieldError{"a known component type, not '" + j["component"].get<std::string>() + "'"};
     for (const auto& c : go->components())
-      if (std::type_index(typeid(*c)) == type->type) {
+      if (const Component& comp = *c; std::type_index(typeid(comp)) == type->type) {
         v.target = c.get();
         v.method = j["method"].get<std::string>();
         return;

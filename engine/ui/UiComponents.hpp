@@ -2,7 +2,7 @@
 
 namespace tw {
 
-// Registers the UI room's component types with their scene fields: canvases, rectangle
+// Registers the UI library's component types with their scene fields: canvases, rectangle
 // transforms, images, texts and outlines, buttons, scroll views and masks.
 void registerUiComponents();
 

@@ -6,9 +6,10 @@
 #include <random>
 
 #include "engine/content/AssetStore.hpp"
-#include "engine/content/EngineComponents.hpp"
+#include "engine/content/ContentComponents.hpp"
 #include "engine/content/SceneLoader.hpp"
 #include "engine/render/Light.hpp"
+#include "engine/render/RenderComponents.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/SkyGradient.hpp"
 #include "engine/render/TextMesh.hpp"
@@ -19,7 +20,8 @@ namespace tw {
 namespace {
 
 TEST(DrawContentTest, ASceneSetsCamerasLightsSkyAndLabelsAndTheirTextures) {
-  registerEngineComponents();
+  registerContentComponents();
+  registerRenderComponents();
   const test::TempDir tmp("tw-draw-");
   const std::filesystem::path& dir = tmp.path();
   std::filesystem::create_directories(dir / "textures");

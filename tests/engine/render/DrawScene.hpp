@@ -8,7 +8,6 @@
 #include "engine/render/Material.hpp"
 #include "engine/render/RenderModule.hpp"
 #include "engine/render/Renderer.hpp"
-#include "engine/ui/DrawingModules.hpp"
 
 namespace tw::test {
 
@@ -19,8 +18,7 @@ class DrawScene {
   explicit DrawScene(int width = 64, int height = 64) {
     world.screen().width = width;
     world.screen().height = height;
-    addDrawingModules(world);
-    render = world.module<RenderModule>();
+    render = &world.addModule<RenderModule>(world);
     GameObject* go = world.CreateGameObject("Main Camera");
     go->setTag("MainCamera");
     camera = go->AddComponent<Camera>();

@@ -7,9 +7,11 @@
 #include <random>
 
 #include "engine/content/AssetStore.hpp"
-#include "engine/content/EngineComponents.hpp"
+#include "engine/content/ContentComponents.hpp"
 #include "engine/content/Instantiate.hpp"
 #include "engine/content/SceneLoader.hpp"
+#include "engine/render/RenderComponents.hpp"
+#include "engine/ui/UiComponents.hpp"
 #include "tests/engine/ui/UiScene.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -64,7 +66,11 @@ TEST(UiRectTest, MovingTheTransformMovesTheRectangle) {
 
 class UiRectContentTest : public ::testing::Test {
  protected:
-  void SetUp() override { registerEngineComponents(); }
+  void SetUp() override {
+    registerContentComponents();
+    registerRenderComponents();
+    registerUiComponents();
+  }
   test::TempDir tmp_{"tw-ui-"};
   std::filesystem::path dir_ = tmp_.path();
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/prefs/PrefsModule.hpp"
 #include "tests/game/level/LevelFixture.hpp"
 
 namespace tw::test {
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, CompletionSteps,
                                            CompletionCase{4, true}, CompletionCase{11, true}));
 
 TEST_F(LevelCompletion, BanksTheLevelAndAdvancesAfterLevelSeven) {
-  world.prefs().setInt("COIN_SCORE", 10);
+  PrefsModule::of(world).setInt("COIN_SCORE", 10);
   startAt(7);
   Player::m_CoinScoreValue = 5;  // coins a frisbee disk added during the level
   frame();
@@ -95,18 +96,18 @@ TEST_F(LevelCompletion, BanksTheLevelAndAdvancesAfterLevelSeven) {
   EXPECT_EQ(player->m_InGameLevelProgressBarImage->fillAmount(), 1.0f) << "the bar stays full while completing";
 
   seconds(2.0f);
-  EXPECT_EQ(world.prefs().getFloat("LAST_PLAYED_LEVEL_LENGTH_7", -1.0f), 0.0f);
-  EXPECT_EQ(world.prefs().getFloat("LEVEL_LENGTH_7", -1.0f), 1.0f);
-  EXPECT_EQ(world.prefs().getInt("LEVEL_INDEX", -1), 8);
-  EXPECT_EQ(world.prefs().getInt("COIN_SCORE", -1), 15);
+  EXPECT_EQ(PrefsModule::of(world).getFloat("LAST_PLAYED_LEVEL_LENGTH_7", -1.0f), 0.0f);
+  EXPECT_EQ(PrefsModule::of(world).getFloat("LEVEL_LENGTH_7", -1.0f), 1.0f);
+  EXPECT_EQ(PrefsModule::of(world).getInt("LEVEL_INDEX", -1), 8);
+  EXPECT_EQ(PrefsModule::of(world).getInt("COIN_SCORE", -1), 15);
   EXPECT_EQ(Player::m_CoinScoreValue, 0);
   EXPECT_EQ(player->m_InGameLevelScoreText->text, "15");
   EXPECT_EQ(player->m_InGameLevelProgressBarImage->fillAmount(), 0.0f);
-  EXPECT_FALSE(world.prefs().hasKey("LEVEL_LENGTH_8"));
+  EXPECT_FALSE(PrefsModule::of(world).hasKey("LEVEL_LENGTH_8"));
 }
 
 TEST_F(LevelCompletion, RetryKeepsTheLevelAndDropsTheAttemptsCoins) {
-  world.prefs().setInt("COIN_SCORE", 10);
+  PrefsModule::of(world).setInt("COIN_SCORE", 10);
   startAt(5);
   const Ref<GameObject> first = course();
   Player::m_CoinScoreValue = 7;
@@ -123,15 +124,15 @@ TEST_F(LevelCompletion, RetryKeepsTheLevelAndDropsTheAttemptsCoins) {
   EXPECT_EQ(courseInPlay(), "Course_05(Clone)");
   EXPECT_EQ(Player::m_LEVEL_INDEX, 5);
   EXPECT_EQ(storedLevel(), 5);
-  EXPECT_EQ(world.prefs().getInt("COIN_SCORE", -1), 10);
-  EXPECT_FALSE(world.prefs().hasKey("LEVEL_LENGTH_5"));
-  EXPECT_FALSE(world.prefs().hasKey("LAST_PLAYED_LEVEL_LENGTH_5"));
+  EXPECT_EQ(PrefsModule::of(world).getInt("COIN_SCORE", -1), 10);
+  EXPECT_FALSE(PrefsModule::of(world).hasKey("LEVEL_LENGTH_5"));
+  EXPECT_FALSE(PrefsModule::of(world).hasKey("LAST_PLAYED_LEVEL_LENGTH_5"));
 
   // Winning the restarted attempt banks nothing of the abandoned one.
   Player::m_LEVEL_COMPLETED = true;
   seconds(4.2f);
   EXPECT_EQ(storedLevel(), 6);
-  EXPECT_EQ(world.prefs().getInt("COIN_SCORE", -1), 10);
+  EXPECT_EQ(PrefsModule::of(world).getInt("COIN_SCORE", -1), 10);
 }
 
 }  // namespace

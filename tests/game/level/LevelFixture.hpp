@@ -9,22 +9,29 @@
 
 #include "engine/anim/ParticleSystem.hpp"
 #include "engine/audio/AudioSource.hpp"
-#include "engine/content/EngineComponents.hpp"
+#include "engine/content/ComponentRegistry.hpp"
+#include "engine/content/ContentComponents.hpp"
 #include "engine/core/Clock.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/prefs/PrefsModule.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/render/RenderComponents.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/GameComponents.hpp"
 #include "game/GameStatics.hpp"
+#include "engine/ui/UiComponents.hpp"
 #include "game/kits/FloatingText.hpp"
+#include "game/kits/KitsComponents.hpp"
 #include "game/level/CameraFollow.hpp"
+#include "game/level/LevelComponents.hpp"
 #include "game/level/Player.hpp"
 #include "game/level/TumbarooController.hpp"
+#include "game/shell/ShellComponents.hpp"
 #include "game/shell/SoundManager.hpp"
 #include "game/shell/ZU_SceneManager.hpp"
 #include "tests/engine/math/Near.hpp"
@@ -83,8 +90,12 @@ class LevelFixture : public ::testing::Test {
 
   LevelFixture() {
     static const bool registered = [] {
-      registerEngineComponents();
-      registerGameComponents();
+      registerContentComponents();
+      registerRenderComponents();
+      registerUiComponents();
+      registerKitsComponents(ComponentRegistry::instance());
+      registerShellComponents(ComponentRegistry::instance());
+      registerLevelComponents(ComponentRegistry::instance());
       return true;
     }();
     (void)registered;
@@ -193,7 +204,7 @@ class LevelFixture : public ::testing::Test {
 
   // Builds the default scene on stored level `level` and runs its first frame.
   void startAt(int level, LevelSceneOptions o = {}) {
-    world.prefs().setInt("LEVEL_INDEX", level);
+    PrefsModule::of(world).setInt("LEVEL_INDEX", level);
     build(std::move(o));
     frame();
   }
@@ -223,7 +234,7 @@ class LevelFixture : public ::testing::Test {
     return c ? c->GetComponentInChildren<TumbarooController>() : nullptr;
   }
   Material& material(int n) const { return *materials[static_cast<std::size_t>(n - 1)]; }
-  int storedLevel() { return world.prefs().getInt("LEVEL_INDEX", 1); }
+  int storedLevel() { return PrefsModule::of(world).getInt("LEVEL_INDEX", 1); }
   bool anyEffectPlaying() const { return fx[0]->isPlaying() || fx[1]->isPlaying() || fx[2]->isPlaying(); }
   bool allEffectsPlaying() const { return fx[0]->isPlaying() && fx[1]->isPlaying() && fx[2]->isPlaying(); }
 

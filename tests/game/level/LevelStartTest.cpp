@@ -6,6 +6,7 @@
 
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/prefs/PrefsModule.hpp"
 #include "tests/game/level/LevelFixture.hpp"
 
 namespace tw::test {
@@ -101,10 +102,10 @@ class PercentText : public LevelFixture, public ::testing::WithParamInterface<Pe
 
 TEST_P(PercentText, ShowsTheStoredProgressOfTheCurrentLevel) {
   const PercentCase c = GetParam();
-  if (c.progress) world.prefs().setFloat("LAST_PLAYED_LEVEL_LENGTH_5", *c.progress);
-  if (c.length) world.prefs().setFloat("LEVEL_LENGTH_5", *c.length);
-  world.prefs().setFloat("LAST_PLAYED_LEVEL_LENGTH_4", 0.7f);  // another level's record is not this one's
-  world.prefs().setFloat("LEVEL_LENGTH_4", 1.0f);
+  if (c.progress) PrefsModule::of(world).setFloat("LAST_PLAYED_LEVEL_LENGTH_5", *c.progress);
+  if (c.length) PrefsModule::of(world).setFloat("LEVEL_LENGTH_5", *c.length);
+  PrefsModule::of(world).setFloat("LAST_PLAYED_LEVEL_LENGTH_4", 0.7f);  // another level's record is not this one's
+  PrefsModule::of(world).setFloat("LEVEL_LENGTH_4", 1.0f);
   startAt(5);
   EXPECT_EQ(player->m_PercentText->text, c.text);
 }
@@ -118,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PercentCase{std::nullopt, std::nullopt, "0 % Completed "}));
 
 TEST_F(LevelStart, TextsShowTheStoredLevelAndBankedScore) {
-  world.prefs().setInt("COIN_SCORE", 42);
+  PrefsModule::of(world).setInt("COIN_SCORE", 42);
   startAt(9);
   EXPECT_EQ(Player::m_LEVEL_INDEX, 9);
   EXPECT_EQ(player->m_LevelText->text, "Level 9");
@@ -181,10 +182,10 @@ class DailyMarker : public LevelFixture, public ::testing::WithParamInterface<Ma
 TEST_P(DailyMarker, IsRenewedOnTheFirstStartAndOnTheDayItNames) {
   const MarkerCase c = GetParam();
   world.setClock(Clock(c.today));
-  if (c.stored) world.prefs().setString("CURRENT_DATE", *c.stored);
+  if (c.stored) PrefsModule::of(world).setString("CURRENT_DATE", *c.stored);
   build();
   frame();
-  EXPECT_EQ(world.prefs().getString("CURRENT_DATE", "<absent>"), c.after);
+  EXPECT_EQ(PrefsModule::of(world).getString("CURRENT_DATE", "<absent>"), c.after);
   EXPECT_EQ(player->isDayOnceStatus, c.after != c.stored.value_or(""));
 }
 

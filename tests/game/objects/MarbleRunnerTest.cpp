@@ -145,7 +145,9 @@ class ColourCounting : public MarbleRunners, public ::testing::WithParamInterfac
 
 // Both runners head along +Z from rest, so each passes through a zone ahead of it.
 TEST_P(ColourCounting, AMarbleCountsIntoAZoneOfItsColourOnlyWhileInside) {
-  const auto [kind, c] = GetParam();
+  // not a structured binding: clang 14 cannot capture one in the lambda below
+  const Runner kind = std::get<0>(GetParam());
+  const CountCase& c = std::get<1>(GetParam());
   zone(c.zoneTag, 1.5f, 2.5f);
   Marble m = marble(c.marble, {0.0f, 0.5f, 0.0f}, kind);
   int insideSteps = 0;

@@ -6,13 +6,15 @@
 
 #include "engine/content/AssetStore.hpp"
 #include "engine/content/ComponentRegistry.hpp"
+#include "engine/content/ContentComponents.hpp"
 #include "engine/content/ContentError.hpp"
-#include "engine/content/EngineComponents.hpp"
 #include "engine/content/SceneLoader.hpp"
+#include "engine/render/RenderComponents.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
 #include "tests/support/TempDir.hpp"
+#include "engine/ui/UiComponents.hpp"
 
 namespace tw {
 namespace {
@@ -35,7 +37,9 @@ class SceneLoaderTest : public ::testing::Test {
   World world;
 
   void SetUp() override {
-    registerEngineComponents();
+    registerContentComponents();
+    registerRenderComponents();
+    registerUiComponents();
     ComponentRegistry::instance()
         .add<Wiring>("TestWiring")
         .field("count", &Wiring::count)
