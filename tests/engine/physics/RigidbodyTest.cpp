@@ -272,7 +272,11 @@ TEST(PhysicsDeterminism, TwoIdenticalRunsGiveBitIdenticalPoses) {
 
 TEST(PhysicsStatics, ReachTheCurrentWorldsPhysicsAndRefuseAWorldWithout) {
   World bare;
+#ifdef NDEBUG
   EXPECT_THROW((void)Physics::gravity(), std::logic_error);
+#else
+  EXPECT_DEATH((void)Physics::gravity(), "no PhysicsWorld");
+#endif
   World w;
   w.addModule<PhysicsWorld>();
   EXPECT_EQ(Physics::gravity(), (Vector3{0, -9.81f, 0}));
