@@ -1,7 +1,6 @@
 #include "engine/core/World.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/Assert.hpp"
 #include "engine/core/Log.hpp"
@@ -302,6 +301,9 @@ void World::callModules(std::initializer_list<ModuleRole> order, void (WorldModu
   for (ModuleRole role : order)
     for (auto& m : modules_)
       if (m->role() == role) ((*m).*hook)(args...);
+  // A module whose role the hook does not name still gets it, after the named ones.
+  for (auto& m : modules_)
+    if (std::find(order.begin(), order.end(), m->role()) == order.end()) ((*m).*hook)(args...);
 }
 
 void World::step(float realDeltaSeconds) {

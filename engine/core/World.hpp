@@ -182,7 +182,7 @@ class World {
   void startPass();
   void runFixedSteps();
   void forEachBehaviour(void (Component::*callback)(), bool needsStart);
-  // Calls `hook` on the modules of each role in turn, in the order given.
+  // Calls `hook` on the modules of each role in turn, in the order given, then on the rest.
   template <class... Args>
   void callModules(std::initializer_list<ModuleRole> order, void (WorldModule::*hook)(Args...), Args... args);
   void runDelayedWork();
