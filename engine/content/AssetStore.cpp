@@ -5,6 +5,7 @@
 
 #include "engine/content/ContentError.hpp"
 #include "engine/content/SceneLoader.hpp"
+#include "engine/core/Assert.hpp"
 
 namespace tw {
 
@@ -37,7 +38,7 @@ void AssetStore::registerLoader(const std::type_info& type, std::vector<std::str
 
 AssetStore& assetsOf(World& world) {
   AssetStore* s = world.module<AssetStore>();
-  if (!s) throw std::logic_error("the world has no asset store");
+  TW_ASSERT(s, "the world has no asset store");
   return *s;
 }
 

@@ -1,6 +1,8 @@
 #include "engine/content/FieldCodec.hpp"
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 namespace tw {
 
@@ -37,6 +39,50 @@ std::vector<float> readFloats(const nlohmann::json& j, std::size_t minCount, std
     out.push_back(f);
   }
   return out;
+}
+
+namespace {
+
+std::string enumExpected(const nlohmann::json& j, const EnumChoices& c) {
+  std::string names;
+  for (const auto& [name, value] : c.names) names += (names.empty() ? "" : ", ") + name;
+  std::string given = j.is_string()           ? "'" + j.get<std::string>() + "'"
+                      : j.is_number_integer() ? std::to_string(j.get<std::int64_t>())
+                                              : jsonKind(j);
+  if (c.flags) return "names from " + names + " (one, an array of them, or the number of their bits), not " + given;
+  return "one of " + names + " (or its number), not " + given;
+}
+
+// One name or number of a value (a bit set combines several of these).
+std::int64_t enumValue(const nlohmann::json& j, const EnumChoices& c) {
+  if (j.is_string()) {
+    const std::string s = j.get<std::string>();
+    for (const auto& [name, value] : c.names)
+      if (name == s) return value;
+  } else if (j.is_number_integer()) {
+    // Unsigned numbers past the signed range read as negative here and are refused below.
+    const std::int64_t n = j.get<std::int64_t>();
+    if (c.flags) {
+      std::int64_t bits = 0;
+      for (const auto& [name, value] : c.names) bits |= value;
+      if (n >= 0 && (n & ~bits) == 0) return n;
+    } else {
+      for (const auto& [name, value] : c.names)
+        if (value == n) return n;
+    }
+  }
+  throw FieldError{enumExpected(j, c)};
+}
+
+}  // namespace
+
+std::int64_t readEnum(const nlohmann::json& j, const EnumChoices& c) {
+  if (c.flags && j.is_array()) {
+    std::int64_t v = 0;
+    for (const auto& e : j) v |= enumValue(e, c);
+    return v;
+  }
+  return enumValue(j, c);
 }
 
 namespace {

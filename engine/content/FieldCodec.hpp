@@ -1,13 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "engine/core/EnumNames.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/LayerMask.hpp"
 #include "engine/core/Object.hpp"
@@ -74,13 +77,32 @@ struct FieldCodec<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M
   static void remap(M&, const CopyContext&) {}
 };
 
+// An enum's names as the reader sees them, whatever the enum's type.
+struct EnumChoices {
+  std::vector<std::pair<std::string, std::int64_t>> names;
+  bool flags = false;
+};
+
+// A value by name (or, for a bit set, an array of names), or by number; a number must be one
+// of the values (for a bit set: made of their bits). Throws FieldError listing the names.
+std::int64_t readEnum(const nlohmann::json& j, const EnumChoices& choices);
+
 template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_enum_v<M>>> {
-  static void load(M& v, const nlohmann::json& j, LoadContext&) {
-    if (!j.is_number_integer()) throw FieldError{"an enumeration value as a whole number, not " + jsonKind(j)};
-    v = static_cast<M>(j.get<int>());
-  }
+  static void load(M& v, const nlohmann::json& j, LoadContext&) { v = static_cast<M>(readEnum(j, choices())); }
   static void remap(M&, const CopyContext&) {}
+
+ private:
+  static const EnumChoices& choices() {
+    static const EnumChoices c = [] {
+      EnumChoices out;
+      out.flags = EnumNames<M>::flags;
+      for (const EnumName<M>& e : EnumNames<M>::table)
+        out.names.emplace_back(e.name, static_cast<std::int64_t>(e.value));
+      return out;
+    }();
+    return c;
+  }
 };
 
 template <class M>

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/content/ComponentRegistry.hpp"
+#include "engine/core/Assert.hpp"
 #include "engine/core/World.hpp"
 
 namespace tw {
@@ -18,7 +19,7 @@ struct CopyJob {
 std::unique_ptr<Transform> newTransformLike(const Transform& t) {
   if (typeid(t) == typeid(Transform)) return std::make_unique<Transform>();
   const ComponentType* type = ComponentRegistry::instance().find(typeid(t));
-  if (!type) throw std::logic_error("Instantiate: transform type " + typeNameOf(typeid(t)) + " is not registered");
+  TW_ASSERT(type, "Instantiate: transform type " + typeNameOf(typeid(t)) + " is not registered");
   auto c = type->create();
   return std::unique_ptr<Transform>(static_cast<Transform*>(c.release()));
 }
@@ -43,7 +44,7 @@ GameObject* copyObject(World& world, GameObject& original, Transform* parent, bo
     if (oc.get() == &ot || oc->destroyed()) continue;
     const Component& c = *oc;  // typeid of a plain reference: no side effect for the compiler to warn of
     const ComponentType* type = ComponentRegistry::instance().find(typeid(c));
-    if (!type) throw std::logic_error("Instantiate: component type " + typeNameOf(typeid(c)) + " is not registered");
+    TW_ASSERT(type, "Instantiate: component type " + typeNameOf(typeid(c)) + " is not registered");
     // The copy is not active yet, so setting the flag after attaching calls nothing.
     Component* added = copy->AddComponent(type->create());
     added->setEnabled(oc->enabled());

@@ -128,87 +128,112 @@ class FileBuilder final : public LoadContext {
 
   GameObject* buildObject(const json& j, Transform* parent, const std::string& parentPath, bool* rootActive) {
     if (!j.is_object()) fail(parentPath, "", "an object description ({...}), not " + jsonKind(j));
-    std::string name;
-    if (j.contains("name")) {
-      if (!j["name"].is_string()) fail(parentPath, "name", "a string");
-      name = j["name"].get<std::string>();
-    }
-    GameObject* go = nullptr;
+    std::string name = readName(j, parentPath);
     bool defaultActive = true;
-    if (j.contains("use")) {
-      if (!j["use"].is_string()) fail(parentPath + "/" + name, "use", "a template asset path");
-      GameObject* tmpl = nullptr;
-      try {
-        tmpl = assetsOf(world_).loadTemplate(j["use"].get<std::string>());
-      } catch (const ContentError& e) {
-        fail(parentPath.empty() ? name : parentPath + "/" + name, "use",
-             std::string("a template that loads: ") + e.what());
-      }
-      go = detail::copyHierarchy(tmpl, asTemplate_);
-      defaultActive = tmpl->activeSelf();
-      if (name.empty()) name = tmpl->name();
-      go->setName(name);
-    } else {
-      if (name.empty()) fail(parentPath, "name", "a non-empty \"name\" string");
-      go = world_.CreateGameObject(name, transformFor(j), asTemplate_);
-      if (!parent && !asTemplate_) go->SetActive(false);
-    }
+    GameObject* go = j.contains("use") ? copyTemplate(j, parentPath, name, defaultActive)
+                                       : createObject(j, parent, parentPath, name);
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     if (parent)
       go->transform()->SetParent(parent, false);
     else
       roots_.push_back(go);  // kept at once, so that a failure further down takes it away too
-
-    static const std::set<std::string> known = {"name",   "use",       "tag",        "layer",
-                                                "active", "transform", "components", "children"};
-    for (auto it = j.begin(); it != j.end(); ++it)
-      if (!known.count(it.key()))
-        fail(path, it.key(), "one of the object keys: name, use, tag, layer, active, transform, components, children");
-
-    if (j.contains("tag")) {
-      if (!j["tag"].is_string()) fail(path, "tag", "a string");
-      go->setTag(j["tag"].get<std::string>());
-    }
-    if (j.contains("layer")) {
-      if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
-        fail(path, "layer", "a layer number 0..31");
-      go->setLayer(j["layer"].get<int>());
-    }
-    bool active = defaultActive;
-    if (j.contains("active")) {
-      if (!j["active"].is_boolean()) fail(path, "active", "a boolean");
-      active = j["active"].get<bool>();
-    }
+    checkObjectKeys(j, path);
+    readTagAndLayer(j, *go, path);
+    const bool active = readActive(j, path, defaultActive);
     // A live root stays inactive until the whole file is built; everything else takes its flag now.
     if (!parent && !asTemplate_)
       *rootActive = active;
     else
       go->SetActive(active);
-
-    if (j.contains("transform")) {
-      const json& t = j["transform"];
-      if (!t.is_object()) fail(path, "transform", "an object with position, rotation and scale");
-      for (auto it = t.begin(); it != t.end(); ++it)
-        if (it.key() != "position" && it.key() != "rotation" && it.key() != "scale")
-          fail(path, "transform." + it.key(), "one of position, rotation, scale");
-      Transform* tr = go->transform();
-      if (t.contains("position")) tr->setLocalPosition(vec3(t["position"], path, "transform.position", *this));
-      if (t.contains("rotation"))
-        tr->setLocalRotation(Quaternion::Euler(vec3(t["rotation"], path, "transform.rotation", *this)));
-      if (t.contains("scale")) tr->setLocalScale(vec3(t["scale"], path, "transform.scale", *this));
-    }
-
-    if (j.contains("components")) {
-      const json& comps = j["components"];
-      if (!comps.is_array()) fail(path, "components", "an array of components");
-      for (const json& cj : comps) addComponent(*go, cj, path);
-    }
-    if (j.contains("children")) {
-      const json& kids = j["children"];
-      if (!kids.is_array()) fail(path, "children", "an array of objects");
-      for (const json& kj : kids) buildObject(kj, go->transform(), path, nullptr);
-    }
+    readTransform(j, *go->transform(), path);
+    readComponents(j, *go, path);
+    readChildren(j, *go, path);
     return go;
+  }
+
+  std::string readName(const json& j, const std::string& parentPath) const {
+    if (!j.contains("name")) return {};
+    if (!j["name"].is_string()) fail(parentPath, "name", "a string");
+    return j["name"].get<std::string>();
+  }
+
+  // "use": a copy of a template, named after it unless the file names it; `active` takes the
+  // template's flag.
+  GameObject* copyTemplate(const json& j, const std::string& parentPath, std::string& name, bool& active) {
+    if (!j["use"].is_string()) fail(parentPath + "/" + name, "use", "a template asset path");
+    GameObject* tmpl = nullptr;
+    try {
+      tmpl = assetsOf(world_).loadTemplate(j["use"].get<std::string>());
+    } catch (const ContentError& e) {
+      fail(parentPath.empty() ? name : parentPath + "/" + name, "use",
+           std::string("a template that loads: ") + e.what());
+    }
+    GameObject* go = detail::copyHierarchy(tmpl, asTemplate_);
+    active = tmpl->activeSelf();
+    if (name.empty()) name = tmpl->name();
+    go->setName(name);
+    return go;
+  }
+
+  GameObject* createObject(const json& j, const Transform* parent, const std::string& parentPath,
+                           const std::string& name) {
+    if (name.empty()) fail(parentPath, "name", "a non-empty \"name\" string");
+    GameObject* go = world_.CreateGameObject(name, transformFor(j), asTemplate_);
+    if (!parent && !asTemplate_) go->SetActive(false);
+    return go;
+  }
+
+  void checkObjectKeys(const json& j, const std::string& path) const {
+    static const std::set<std::string> known = {"name",   "use",       "tag",        "layer",
+                                                "active", "transform", "components", "children"};
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (!known.count(it.key()))
+        fail(path, it.key(), "one of the object keys: name, use, tag, layer, active, transform, components, children");
+  }
+
+  void readTagAndLayer(const json& j, GameObject& go, const std::string& path) const {
+    if (j.contains("tag")) {
+      if (!j["tag"].is_string()) fail(path, "tag", "a string");
+      go.setTag(j["tag"].get<std::string>());
+    }
+    if (j.contains("layer")) {
+      if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+        fail(path, "layer", "a layer number 0..31");
+      go.setLayer(j["layer"].get<int>());
+    }
+  }
+
+  bool readActive(const json& j, const std::string& path, bool defaultActive) const {
+    if (!j.contains("active")) return defaultActive;
+    if (!j["active"].is_boolean()) fail(path, "active", "a boolean");
+    return j["active"].get<bool>();
+  }
+
+  void readTransform(const json& j, Transform& tr, const std::string& path) const {
+    if (!j.contains("transform")) return;
+    const json& t = j["transform"];
+    if (!t.is_object()) fail(path, "transform", "an object with position, rotation and scale");
+    for (auto it = t.begin(); it != t.end(); ++it)
+      if (it.key() != "position" && it.key() != "rotation" && it.key() != "scale")
+        fail(path, "transform." + it.key(), "one of position, rotation, scale");
+    if (t.contains("position")) tr.setLocalPosition(vec3(t["position"], path, "transform.position", *this));
+    if (t.contains("rotation"))
+      tr.setLocalRotation(Quaternion::Euler(vec3(t["rotation"], path, "transform.rotation", *this)));
+    if (t.contains("scale")) tr.setLocalScale(vec3(t["scale"], path, "transform.scale", *this));
+  }
+
+  void readComponents(const json& j, GameObject& go, const std::string& path) {
+    if (!j.contains("components")) return;
+    const json& comps = j["components"];
+    if (!comps.is_array()) fail(path, "components", "an array of components");
+    for (const json& cj : comps) addComponent(go, cj, path);
+  }
+
+  void readChildren(const json& j, GameObject& go, const std::string& path) {
+    if (!j.contains("children")) return;
+    const json& kids = j["children"];
+    if (!kids.is_array()) fail(path, "children", "an array of objects");
+    for (const json& kj : kids) buildObject(kj, go.transform(), path, nullptr);
   }
 
   void addComponent(GameObject& go, const json& cj, const std::string& path) {

@@ -75,6 +75,7 @@ class Component : public Object {
   friend class GameObject;
   friend class Transform;
   friend class World;
+  friend class InvokeScheduler;
   const std::function<void()>* findInvokable(std::string_view name) const;
 
   GameObject* gameObject_ = nullptr;

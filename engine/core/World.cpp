@@ -1,42 +1,11 @@
 #include "engine/core/World.hpp"
 
 #include <algorithm>
-#include <cassert>
-#include <cmath>
 
+#include "engine/core/Assert.hpp"
 #include "engine/core/Log.hpp"
 
 namespace tw {
-
-namespace detail {
-struct RoutineRecord {
-  std::uint64_t id = 0;
-  Coroutine::Handle handle;
-  Ref<Component> owner;
-  World* world = nullptr;
-  WaitKind kind = WaitKind::Frame;
-  std::int64_t resumeFrame = 0;
-  double resumeTime = 0.0;
-  std::uint64_t seq = 0;
-  bool running = false;
-  bool finished = false;
-};
-
-void suspendRoutine(Coroutine::Handle h, WaitKind kind, float seconds) {
-  RoutineRecord* r = h.promise().record;
-  if (!r) throw std::logic_error("a routine awaited before it was started with StartCoroutine");
-  r->world->suspendRoutine(h, kind, seconds);
-}
-}  // namespace detail
-
-struct World::Invocation {
-  Ref<Component> target;
-  std::string method;
-  double due = 0.0;
-  float rate = -1.0f;  // negative: once
-  std::uint64_t seq = 0;
-  bool cancelled = false;
-};
 
 struct World::DelayedDestroy {
   std::shared_ptr<detail::Life> life;
@@ -61,9 +30,7 @@ World::World() {
 
 World::~World() {
   // Tear down without callbacks: the process or test is ending.
-  for (auto& r : routines_)
-    if (r->handle) r->handle.destroy();
-  routines_.clear();
+  coroutines_.destroyAll();
   modules_.clear();
   moduleIndex_.clear();
   for (auto& o : objects_) {
@@ -79,7 +46,7 @@ World::~World() {
 }
 
 World& World::current() {
-  if (!g_current) throw std::logic_error("no World exists");
+  TW_ASSERT(g_current, "no World exists");
   return *g_current;
 }
 bool World::hasCurrent() { return g_current != nullptr; }
@@ -178,27 +145,36 @@ void World::setEnableNotified(Component& c, bool on) {
   for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->componentActiveChanged(c, on);
 }
 
+void World::deactivate(Component& c) {
+  setEnableNotified(c, false);
+  stopCoroutines(c);
+}
+
+void World::beginTeardown(Component& c) {
+  c.destroyRequested_ = true;
+  deactivate(c);
+}
+
+void World::finishTeardown(Component& c) {
+  if (c.awoken_) guarded([&] { c.OnDestroy(); });
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->componentDestroyed(c);
+}
+
 void World::destroyNow(GameObject& go) {
   if (!go.alive()) return;
   std::vector<GameObject*> subtree;
   collectSubtree(go, subtree);
   for (GameObject* o : subtree) o->destroyRequested_ = true;
   // Indexing, not iterators: the callbacks may add components or destroy one at once.
-  for (GameObject* o : subtree)
-    for (std::size_t i = 0; i < o->components_.size(); ++i) {
-      Component* c = o->components_[i].get();
-      if (c->isTransform_ || !c->alive()) continue;
-      c->destroyRequested_ = true;
-      setEnableNotified(*c, false);
-      stopCoroutines(*c);
-    }
-  for (GameObject* o : subtree)
-    for (std::size_t i = 0; i < o->components_.size(); ++i) {
-      Component* c = o->components_[i].get();
-      if (c->isTransform_ || !c->alive()) continue;
-      if (c->awoken_) guarded([&] { c->OnDestroy(); });
-      for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->componentDestroyed(*c);
-    }
+  const auto forEachLiveComponent = [&subtree](auto&& fn) {
+    for (GameObject* o : subtree)
+      for (std::size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (!c->isTransform_ && c->alive()) fn(*c);
+      }
+  };
+  forEachLiveComponent([this](Component& c) { beginTeardown(c); });
+  forEachLiveComponent([this](Component& c) { finishTeardown(c); });
   if (Transform* p = go.transform_->parent_) {
     auto& sib = p->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), go.transform_), sib.end());
@@ -221,11 +197,8 @@ void World::destroyNow(Component& c) {
                     "'. If you want to destroy the game object, destroy the game object instead.");
     return;
   }
-  c.destroyRequested_ = true;
-  setEnableNotified(c, false);
-  stopCoroutines(c);
-  if (c.awoken_) guarded([&] { c.OnDestroy(); });
-  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->componentDestroyed(c);
+  beginTeardown(c);
+  finishTeardown(c);
   c.markDestroyed();
   auto& comps = c.gameObject_->components_;
   for (auto it = comps.begin(); it != comps.end(); ++it)
@@ -251,7 +224,7 @@ void World::releaseGraveyard() {
   behavioursDirty_ = false;
   std::erase_if(behaviours_, [](Component* c) { return !c->alive(); });
   std::erase_if(pendingStart_, [](Component* c) { return !c->alive(); });
-  std::erase_if(invocations_, [](const auto& inv) { return inv->cancelled || !inv->target; });
+  invokes_.prune();
   std::erase_if(delayedDestroys_, [](const auto& d) { return !d->life->alive; });
   std::vector<std::unique_ptr<GameObject>> keep;
   keep.reserve(objects_.size());
@@ -304,8 +277,7 @@ void World::refreshActive(GameObject& go, bool parentActive) {
       }
       if (c.enabled_ && go.activeInHierarchy_) setEnableNotified(c, true);
     } else {
-      setEnableNotified(c, false);
-      stopCoroutines(c);
+      deactivate(c);
     }
   }
   const auto kids = go.transform_->children_;
@@ -320,10 +292,46 @@ void World::componentEnabledChanged(Component& c) {
 
 // ---------------------------------------------------------------- frame
 
+template <class... Args>
+void World::callModules(std::initializer_list<ModuleRole> order, void (WorldModule::*hook)(Args...), Args... args) {
+  for (ModuleRole role : order)
+    for (std::size_t i = 0; i < modules_.size(); ++i)
+      if (modules_[i]->role() == role) ((*modules_[i]).*hook)(args...);
+  // A module whose role the hook does not name still gets it, after the named ones.
+  for (std::size_t i = 0; i < modules_.size(); ++i)
+    if (std::find(order.begin(), order.end(), modules_[i]->role()) == order.end()) ((*modules_[i]).*hook)(args...);
+}
+
 void World::step(float realDeltaSeconds) {
-  Clocks& clk = clocks_;
-  // 1. The clock.
   inFrame_ = true;
+  // 1. The clock.
+  advanceClocks(realDeltaSeconds);
+  // 2. Start pass.
+  startPass();
+  // 3. Input.
+  callModules({ModuleRole::Input, ModuleRole::Other}, &WorldModule::sampleInput);
+  // 4. Fixed steps, each followed by the physics step.
+  runFixedSteps();
+  // 5. Pointer events: colliders before the UI, so a press on an object is seen before the
+  // widgets over it take theirs.
+  callModules({ModuleRole::ColliderPointer, ModuleRole::UiPointer, ModuleRole::Other}, &WorldModule::pointerEvents);
+  // 6. Start pass for components created since, then Update.
+  startPass();
+  forEachBehaviour(&Component::Update, true);
+  // 7. Delayed work.
+  runDelayedWork();
+  // 8. LateUpdate.
+  forEachBehaviour(&Component::LateUpdate, true);
+  // 9. Destruction, then drawing.
+  destroyPending();
+  coroutines_.dropFinished();
+  inFrame_ = false;
+  releaseGraveyard();
+  callModules({ModuleRole::Drawing, ModuleRole::Other}, &WorldModule::draw);
+}
+
+void World::advanceClocks(float realDeltaSeconds) {
+  Clocks& clk = clocks_;
   const float unscaled = std::min(std::max(realDeltaSeconds, 0.0f), TimeState::kMaximumDeltaTime);
   const float dt = unscaled * time_.timeScale;
   time_.realtimeSinceStartup += std::max(realDeltaSeconds, 0.0f);
@@ -335,28 +343,6 @@ void World::step(float realDeltaSeconds) {
   time_.deltaTime = dt;
   time_.time = static_cast<float>(clk.time);
   time_.frameTime = time_.time;
-
-  // 2. Start pass.
-  startPass();
-  // 3. Input.
-  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->sampleInput();
-  // 4. Fixed steps.
-  runFixedSteps();
-  // 5. Pointer events.
-  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->pointerEvents();
-  // 6. Start pass for components created since, then Update.
-  startPass();
-  forEachBehaviour(&Component::Update, true);
-  // 7. Delayed work.
-  runDelayedWork();
-  // 8. LateUpdate.
-  forEachBehaviour(&Component::LateUpdate, true);
-  // 9. Destruction, then drawing.
-  destroyPending();
-  std::erase_if(routines_, [](const auto& r) { return r->finished && !r->running; });
-  inFrame_ = false;
-  releaseGraveyard();
-  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->draw();
 }
 
 void World::startPass() {
@@ -396,7 +382,7 @@ void World::runFixedSteps() {
     time_.deltaTime = TimeState::kFixedDeltaTime;
     time_.inFixedStep = true;
     forEachBehaviour(&Component::FixedUpdate, true);
-    for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->afterFixedUpdate(TimeState::kFixedDeltaTime);
+    callModules({ModuleRole::Physics, ModuleRole::Other}, &WorldModule::afterFixedUpdate, TimeState::kFixedDeltaTime);
     time_.inFixedStep = false;
   }
   time_.time = time_.frameTime;
@@ -404,71 +390,23 @@ void World::runFixedSteps() {
 }
 
 void World::runDelayedWork() {
-  runInvocations();
-  runRoutines();
+  invokes_.runDue(clocks_.time);
+  coroutines_.runDue();
   runDelayedDestroys();
 }
 
 // ---------------------------------------------------------------- delayed calls
 
 void World::scheduleInvoke(Component& c, std::string method, float delay, float rate) {
-  if (!c.findInvokable(method)) {
-    Debug::LogError("Trying to Invoke method: " + typeNameOf(typeid(c)) + "." + method + " couldn't be called.");
-    return;
-  }
-  if (rate == 0.0f || (rate > 0.0f && !std::isfinite(rate))) {
-    Debug::LogError("InvokeRepeating: the repeat rate of " + method + " must be positive.");
-    return;
-  }
-  auto inv = std::make_unique<Invocation>();
-  inv->target = &c;
-  inv->method = std::move(method);
-  inv->due = clocks_.time + std::max(delay, 0.0f);
-  inv->rate = rate;
-  inv->seq = ++sequence_;
-  invocations_.push_back(std::move(inv));
+  invokes_.schedule(c, std::move(method), clocks_.time + std::max(delay, 0.0f), rate);
 }
 
 void World::cancelInvoke(Component& c, std::string_view method) {
-  for (auto& inv : invocations_)
-    if (inv->target.raw() == &c && (method.empty() || inv->method == method)) inv->cancelled = true;
+  invokes_.cancel(c, method);
   behavioursDirty_ = true;
 }
 
-bool World::isInvoking(const Component& c, std::string_view method) const {
-  for (const auto& inv : invocations_)
-    if (!inv->cancelled && inv->target.raw() == &c && (method.empty() || inv->method == method)) return true;
-  return false;
-}
-
-void World::runInvocations() {
-  const double now = clocks_.time;
-  std::vector<Invocation*> due;
-  for (auto& inv : invocations_)
-    if (!inv->cancelled && inv->due <= now + 1e-9) due.push_back(inv.get());
-  if (due.empty()) return;
-  std::stable_sort(due.begin(), due.end(), [](const Invocation* a, const Invocation* b) {
-    return a->due != b->due ? a->due < b->due : a->seq < b->seq;
-  });
-  for (Invocation* inv : due) {
-    if (inv->cancelled) continue;  // cancelled by an earlier call in this pass
-    Component* target = inv->target.get();
-    if (!target) {
-      inv->cancelled = true;
-      continue;
-    }
-    if (inv->rate > 0.0f)
-      inv->due += inv->rate;
-    else
-      inv->cancelled = true;
-    const std::function<void()>* fn = target->findInvokable(inv->method);
-    if (fn) {
-      const std::function<void()> call = *fn;  // the callee may re-register or be destroyed
-      guarded([&] { call(); });
-    }
-  }
-  std::erase_if(invocations_, [](const auto& i) { return i->cancelled; });
-}
+bool World::isInvoking(const Component& c, std::string_view method) const { return invokes_.isInvoking(c, method); }
 
 void World::runDelayedDestroys() {
   const double now = clocks_.time;
@@ -491,97 +429,12 @@ CoroutineId World::startCoroutine(Component& c, Coroutine routine) {
     h.destroy();
     return {};
   }
-  auto rec = std::make_unique<detail::RoutineRecord>();
-  rec->id = nextRoutineId_++;
-  rec->handle = h;
-  rec->owner = &c;
-  rec->world = this;
-  h.promise().record = rec.get();
-  detail::RoutineRecord* r = rec.get();
-  routines_.push_back(std::move(rec));
-  const CoroutineId id{r->id};
-  r->running = true;
-  h.resume();
-  r->running = false;
-  if (h.done() || r->finished) sweepRoutines();  // `r` may be gone after this
-  return id;
+  return coroutines_.start(c, h);
 }
 
-void World::suspendRoutine(Coroutine::Handle h, detail::WaitKind kind, float seconds) {
-  detail::RoutineRecord* r = h.promise().record;
-  r->kind = kind;
-  r->resumeFrame = time_.frameCount + 1;
-  r->resumeTime = clocks_.time + std::max(seconds, 0.0f);
-  r->seq = ++sequence_;
-}
+void World::stopCoroutine(CoroutineId id) { coroutines_.stop(id); }
 
-// Ends finished routines (logging what one threw) and drops their records outside the routine pass.
-void World::sweepRoutines() {
-  for (auto& r : routines_) {
-    if (r->running || !r->handle) continue;
-    if (r->handle.done() || r->finished) {
-      if (auto err = r->handle.promise().error) {
-        try {
-          std::rethrow_exception(err);
-        } catch (const std::exception& e) {
-          reportException(e.what());
-        } catch (...) {
-          reportException("unknown exception in a routine");
-        }
-      }
-      r->handle.destroy();
-      r->handle = {};
-      r->finished = true;
-    }
-  }
-  if (!inRoutinePass_) std::erase_if(routines_, [](const auto& r) { return r->finished && !r->running; });
-}
-
-// A running routine (one that stops itself) is freed once it suspends; the others at once.
-void World::cancelRoutine(detail::RoutineRecord& r) {
-  if (r.finished) return;
-  r.finished = true;
-  if (!r.running && r.handle) {
-    r.handle.destroy();
-    r.handle = {};
-  }
-}
-
-void World::stopCoroutine(CoroutineId id) {
-  for (auto& r : routines_)
-    if (r->id == id.value) cancelRoutine(*r);
-}
-
-void World::stopCoroutines(const Component& c) {
-  for (auto& r : routines_)
-    if (r->owner.raw() == &c) cancelRoutine(*r);
-}
-
-void World::runRoutines() {
-  const double now = clocks_.time;
-  std::vector<detail::RoutineRecord*> due;
-  for (auto& r : routines_) {
-    if (r->finished || r->running || !r->handle) continue;
-    const bool ready = r->kind == detail::WaitKind::Frame
-                           ? time_.frameCount >= r->resumeFrame
-                           : (r->resumeTime <= now + 1e-9 && time_.frameCount >= r->resumeFrame);
-    if (ready) due.push_back(r.get());
-  }
-  if (due.empty()) return;
-  std::stable_sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
-  // Records are owned by routines_ and only erased in sweepRoutines below, so the pointers hold
-  // (a routine started and finished inside a step leaves its record until then).
-  inRoutinePass_ = true;
-  for (detail::RoutineRecord* r : due) {
-    if (r->finished || !r->handle) continue;
-    r->running = true;
-    r->handle.resume();
-    r->running = false;
-    if (r->handle.done()) r->finished = true;
-  }
-  inRoutinePass_ = false;
-  sweepRoutines();
-}
+void World::stopCoroutines(const Component& c) { coroutines_.stopAll(c); }
 
 // ---------------------------------------------------------------- application
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,17 +12,31 @@
 #include "engine/core/Clock.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Coroutine.hpp"
+#include "engine/core/CoroutineScheduler.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/InvokeScheduler.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
 
 namespace tw {
 
-// An engine room that takes part in the frame (physics, input, pointer events, drawing).
+// The part a module plays in the frame. The frame names, hook by hook, the order in which the
+// roles are called (World::step), so that it does not depend on the order modules were added in.
+enum class ModuleRole {
+  Input,            // samples the devices
+  Physics,          // the physics step and its callbacks
+  ColliderPointer,  // the pointer over colliders (OnMouseDown, drag, up)
+  UiPointer,        // the pointer over UI widgets
+  Drawing,          // draws the frame
+  Other,            // services and game modules: called after the engine's in every hook
+};
+
+// An engine part that takes part in the frame (physics, input, pointer events, drawing).
 // The world calls these hooks at their places in the frame order.
 class WorldModule {
  public:
   virtual ~WorldModule() = default;
+  [[nodiscard]] virtual ModuleRole role() const { return ModuleRole::Other; }
   virtual void sampleInput() {}
   virtual void afterFixedUpdate(float /*dt*/) {}  // the physics step and its callbacks
   virtual void pointerEvents() {}
@@ -152,21 +167,21 @@ class World {
   CoroutineId startCoroutine(Component& c, Coroutine routine);
   void stopCoroutine(CoroutineId id);
   void stopCoroutines(const Component& c);
-  void suspendRoutine(Coroutine::Handle h, detail::WaitKind kind, float seconds);
-  [[nodiscard]] std::size_t pendingRoutineCount() const { return routines_.size(); }
+  [[nodiscard]] std::size_t pendingRoutineCount() const { return coroutines_.pendingCount(); }
   [[nodiscard]] std::size_t objectCount() const { return objects_.size(); }
 
  private:
-  struct Invocation;
   struct DelayedDestroy;
 
   void reportException(const char* what);
+  void advanceClocks(float realDeltaSeconds);
   void startPass();
   void runFixedSteps();
   void forEachBehaviour(void (Component::*callback)(), bool needsStart);
+  // Calls `hook` on the modules of each role in turn, in the order given, then on the rest.
+  template <class... Args>
+  void callModules(std::initializer_list<ModuleRole> order, void (WorldModule::*hook)(Args...), Args... args);
   void runDelayedWork();
-  void runInvocations();
-  void runRoutines();
   void runDelayedDestroys();
   void destroyPending();
   void destroyNow(GameObject& go);
@@ -174,8 +189,12 @@ class World {
   void collectSubtree(GameObject& go, std::vector<GameObject*>& out);
   void refreshActive(GameObject& go, bool parentActive);
   void setEnableNotified(Component& c, bool on);
-  void sweepRoutines();
-  void cancelRoutine(detail::RoutineRecord& r);
+  // The component stops taking part: OnDisable, and its routines end.
+  void deactivate(Component& c);
+  // The two halves of a component's teardown. Every component going in one destruction is
+  // deactivated before any is told OnDestroy, so none is destroyed under a sibling still running.
+  void beginTeardown(Component& c);
+  void finishTeardown(Component& c);
   void releaseGraveyard();
   // Calls `call` on every live behaviour of an active object (application events).
   void broadcast(const std::function<void(Component&)>& call);
@@ -199,14 +218,11 @@ class World {
   std::vector<Object*> pendingDestroy_;
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   std::vector<std::unique_ptr<Component>> componentGraveyard_;
-  std::vector<std::unique_ptr<Invocation>> invocations_;
+  InvokeScheduler invokes_{*this};
+  CoroutineScheduler coroutines_{time_, clocks_.time};
   std::vector<std::unique_ptr<DelayedDestroy>> delayedDestroys_;
-  std::vector<std::unique_ptr<detail::RoutineRecord>> routines_;
-  std::uint64_t sequence_ = 0;
-  std::uint64_t nextRoutineId_ = 1;
   bool behavioursDirty_ = false;
-  bool inRoutinePass_ = false;  // runRoutines holds record pointers: finished records wait
-  bool inFrame_ = false;        // a frame or a broadcast walks the behaviours: memory is freed at its end
+  bool inFrame_ = false;  // a frame or a broadcast walks the behaviours: memory is freed at its end
 
   std::vector<std::unique_ptr<WorldModule>> modules_;
   std::map<std::type_index, WorldModule*> moduleIndex_;

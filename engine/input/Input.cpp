@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Assert.hpp"
+
 namespace tw {
 
 namespace {
@@ -122,7 +124,7 @@ float InputModule::axis(std::string_view name) const {
 namespace Input {
 InputModule& module() {
   InputModule* m = World::current().module<InputModule>();
-  if (!m) throw std::logic_error("the world has no input module");
+  TW_ASSERT(m, "the world has no input module");
   return *m;
 }
 bool GetMouseButtonDown(int button) { return button == 0 && module().pointerPressedThisFrame(); }

@@ -35,6 +35,7 @@ class InputModule final : public WorldModule {
   void keyUp(Key k);
   void wheel(float dy);
 
+  [[nodiscard]] ModuleRole role() const override { return ModuleRole::Input; }
   void sampleInput() override;
 
   // What the frame sees.

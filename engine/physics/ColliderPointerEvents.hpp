@@ -23,6 +23,7 @@ class PointerReceiver {
 // Delivers pointer presses and drags over colliders, in the frame's pointer-event step.
 class ColliderPointerEvents final : public WorldModule {
  public:
+  [[nodiscard]] ModuleRole role() const override { return ModuleRole::ColliderPointer; }
   void pointerEvents() override;
 
  private:

@@ -2,14 +2,14 @@
 
 #include <stdexcept>
 
+#include "engine/core/Assert.hpp"
 #include "engine/core/World.hpp"
 
 namespace tw::Physics {
 
 PhysicsWorld& world() {
   PhysicsWorld* p = World::current().module<PhysicsWorld>();
-  if (!p)
-    throw std::logic_error("Physics: the current world has no PhysicsWorld (add it with addModule<PhysicsWorld>())");
+  TW_ASSERT(p, "Physics: the current world has no PhysicsWorld (add it with addModule<PhysicsWorld>())");
   return *p;
 }
 

@@ -13,7 +13,7 @@ namespace tw {
 class Collider;
 
 // The current world's physics, as engine statics. Using them in a world without a PhysicsWorld
-// is a set-up mistake and throws std::logic_error.
+// is a set-up mistake (an assertion).
 namespace Physics {
 
 inline constexpr float kInfinity = PhysicsWorld::kInfinity;

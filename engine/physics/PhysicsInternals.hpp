@@ -174,8 +174,14 @@ struct PhysicsWorld::Impl {
   void markDirty(detail::ColliderRecord& c);
   void markDirty(detail::BodyRecord& b);
   void refreshCollider(detail::ColliderRecord& c);
+  void placeOnBody(detail::ColliderRecord& c, detail::BodyRecord& b, const detail::Pose& p, bool moved, bool reshaped);
+  void placeStatic(detail::ColliderRecord& c, const detail::Pose& p, bool moved, bool reshaped);
   void detach(detail::ColliderRecord& c);
   void rebuildBody(detail::BodyRecord& b);
+  [[nodiscard]] btTransform takeObjectPose(detail::BodyRecord& b);
+  [[nodiscard]] btCollisionShape* buildBodyShape(detail::BodyRecord& b);
+  void buildCompound(detail::BodyRecord& b);
+  void installShape(detail::BodyRecord& b, btCollisionShape* shape);
   void applySettings(detail::BodyRecord& b);
   void addToWorld(detail::BodyRecord& b);
   void removeFromWorld(detail::BodyRecord& b);
@@ -194,6 +200,12 @@ struct PhysicsWorld::Impl {
   void writeBack();
   void collectPairs();
   void deliver();
+  void gatherContacts();
+  void deliverTriggers(const std::vector<detail::TouchingPair>& pairs, void (PhysicsReceiver::*message)(Collider&));
+  void deliverCollisions(const std::vector<detail::TouchingPair>& pairs,
+                         void (PhysicsReceiver::*message)(const Collision&), bool withContacts);
+  void sendCollision(detail::ColliderRecord& self, detail::ColliderRecord& other, const detail::TouchingPair& p,
+                     bool flip, bool withContacts, void (PhysicsReceiver::*message)(const Collision&));
   void dropPairs(std::uint64_t order);  // ends a leaving collider's pairs, waking what touched it
   void wakeAroundMovedStatics();
   bool hasReceivers(detail::ColliderRecord& c);

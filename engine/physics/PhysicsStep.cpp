@@ -26,8 +26,6 @@ namespace {
 // overlap.
 float touchLimit(bool trigger) { return trigger ? 0.0f : BT_LARGE_FLOAT; }
 
-enum class Phase { Enter, Stay, Exit };
-
 }  // namespace
 
 void PhysicsWorld::Impl::step(float dt) {
@@ -254,8 +252,20 @@ void deliverTo(PhysicsWorld::Impl& impl, ColliderRecord& c, F&& f) {
 
 void PhysicsWorld::Impl::deliver() {
   if (enters.empty() && stays.empty() && exits.empty()) return;
-
   // Contact points first: a message may remove objects and with them Bullet's manifolds.
+  gatherContacts();
+  delivering = true;
+  deliverTriggers(enters, &PhysicsReceiver::OnTriggerEnter);
+  deliverTriggers(stays, &PhysicsReceiver::OnTriggerStay);
+  deliverTriggers(exits, &PhysicsReceiver::OnTriggerExit);
+  deliverCollisions(enters, &PhysicsReceiver::OnCollisionEnter, true);
+  deliverCollisions(stays, &PhysicsReceiver::OnCollisionStay, true);
+  deliverCollisions(exits, &PhysicsReceiver::OnCollisionExit, false);  // apart, so no points
+  delivering = false;  // records removed meanwhile are freed by the next flush, after the rebuilds
+}
+
+// Copies the touching points of each solid pair that someone listens to into the contact pool.
+void PhysicsWorld::Impl::gatherContacts() {
   contactPool.clear();
   for (auto* list : {&enters, &stays})
     for (TouchingPair& p : *list) {
@@ -277,53 +287,48 @@ void PhysicsWorld::Impl::deliver() {
       }
       p.contactCount = static_cast<std::uint32_t>(contactPool.size()) - p.firstContact;
     }
+}
 
-  delivering = true;
-  const std::vector<TouchingPair>* lists[] = {&enters, &stays, &exits};
-  const Phase phases[] = {Phase::Enter, Phase::Stay, Phase::Exit};
-
-  for (int k = 0; k < 3; ++k) {
-    void (PhysicsReceiver::*fn)(Collider&) = phases[k] == Phase::Enter  ? &PhysicsReceiver::OnTriggerEnter
-                                             : phases[k] == Phase::Stay ? &PhysicsReceiver::OnTriggerStay
-                                                                        : &PhysicsReceiver::OnTriggerExit;
-    for (const TouchingPair& p : *lists[k]) {
-      if (!p.trigger || p.a->removed || p.b->removed) continue;
-      deliverTo(*this, *p.a, [&](PhysicsReceiver& r) { (r.*fn)(*p.b->collider); });
-      if (p.a->removed || p.b->removed) continue;
-      deliverTo(*this, *p.b, [&](PhysicsReceiver& r) { (r.*fn)(*p.a->collider); });
-    }
+void PhysicsWorld::Impl::deliverTriggers(const std::vector<TouchingPair>& pairs,
+                                         void (PhysicsReceiver::*message)(Collider&)) {
+  for (const TouchingPair& p : pairs) {
+    if (!p.trigger || p.a->removed || p.b->removed) continue;
+    deliverTo(*this, *p.a, [&](PhysicsReceiver& r) { (r.*message)(*p.b->collider); });
+    if (p.a->removed || p.b->removed) continue;
+    deliverTo(*this, *p.b, [&](PhysicsReceiver& r) { (r.*message)(*p.a->collider); });
   }
+}
 
-  for (int k = 0; k < 3; ++k) {
-    void (PhysicsReceiver::*fn)(const Collision&) = phases[k] == Phase::Enter  ? &PhysicsReceiver::OnCollisionEnter
-                                                    : phases[k] == Phase::Stay ? &PhysicsReceiver::OnCollisionStay
-                                                                               : &PhysicsReceiver::OnCollisionExit;
-    for (const TouchingPair& p : *lists[k]) {
-      if (p.trigger || p.a->removed || p.b->removed) continue;
-      if (!hasReceivers(*p.a) && !hasReceivers(*p.b)) continue;
-      auto side = [&](ColliderRecord& self, ColliderRecord& other, bool flip) {
-        Collision& col = scratch;
-        col.collider = other.collider;
-        col.rigidbody = other.body ? other.body->rb : nullptr;
-        col.gameObject = col.rigidbody ? col.rigidbody->gameObject() : other.collider->gameObject();
-        col.transform = col.gameObject->transform();
-        const btVector3 vs = self.body ? self.body->contactVelocity : btVector3(0, 0, 0);
-        const btVector3 vo = other.body ? other.body->contactVelocity : btVector3(0, 0, 0);
-        col.relativeVelocity = fromBt(vo - vs);
-        col.contacts.clear();
-        if (phases[k] != Phase::Exit)
-          for (std::uint32_t i = 0; i < p.contactCount; ++i) {
-            const ContactSample& s = contactPool[p.firstContact + i];
-            col.contacts.push_back({s.point, flip ? -s.normal : s.normal, s.separation, self.collider, other.collider});
-          }
-        deliverTo(*this, self, [&](PhysicsReceiver& r) { (r.*fn)(col); });
-      };
-      side(*p.a, *p.b, false);
-      if (p.a->removed || p.b->removed) continue;
-      side(*p.b, *p.a, true);
-    }
+void PhysicsWorld::Impl::deliverCollisions(const std::vector<TouchingPair>& pairs,
+                                           void (PhysicsReceiver::*message)(const Collision&), bool withContacts) {
+  for (const TouchingPair& p : pairs) {
+    if (p.trigger || p.a->removed || p.b->removed) continue;
+    if (!hasReceivers(*p.a) && !hasReceivers(*p.b)) continue;
+    sendCollision(*p.a, *p.b, p, false, withContacts, message);
+    if (p.a->removed || p.b->removed) continue;
+    sendCollision(*p.b, *p.a, p, true, withContacts, message);
   }
-  delivering = false;  // records removed meanwhile are freed by the next flush, after the rebuilds
+}
+
+// The collision as `self` sees it (the other collider, its body, the points with normals
+// towards `self`), to `self`'s object and body.
+void PhysicsWorld::Impl::sendCollision(ColliderRecord& self, ColliderRecord& other, const TouchingPair& p, bool flip,
+                                       bool withContacts, void (PhysicsReceiver::*message)(const Collision&)) {
+  Collision& col = scratch;
+  col.collider = other.collider;
+  col.rigidbody = other.body ? other.body->rb : nullptr;
+  col.gameObject = col.rigidbody ? col.rigidbody->gameObject() : other.collider->gameObject();
+  col.transform = col.gameObject->transform();
+  const btVector3 vs = self.body ? self.body->contactVelocity : btVector3(0, 0, 0);
+  const btVector3 vo = other.body ? other.body->contactVelocity : btVector3(0, 0, 0);
+  col.relativeVelocity = fromBt(vo - vs);
+  col.contacts.clear();
+  if (withContacts)
+    for (std::uint32_t i = 0; i < p.contactCount; ++i) {
+      const ContactSample& s = contactPool[p.firstContact + i];
+      col.contacts.push_back({s.point, flip ? -s.normal : s.normal, s.separation, self.collider, other.collider});
+    }
+  deliverTo(*this, self, [&](PhysicsReceiver& r) { (r.*message)(col); });
 }
 
 }  // namespace tw

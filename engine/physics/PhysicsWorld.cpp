@@ -410,6 +410,19 @@ void PhysicsWorld::Impl::detach(ColliderRecord& c) {
   c.placed = false;
 }
 
+namespace {
+void insertByOrder(std::vector<ColliderRecord*>& list, ColliderRecord* r) {
+  list.insert(std::upper_bound(list.begin(), list.end(), r, [](auto* x, auto* y) { return x->order < y->order; }), r);
+}
+
+std::unique_ptr<btCollisionObject> newCollisionObject(ColliderRecord& c) {
+  auto o = std::make_unique<btCollisionObject>();
+  o->setCollisionShape(c.shape.get());
+  o->setUserPointer(&c.tag);
+  return o;
+}
+}  // namespace
+
 void PhysicsWorld::Impl::refreshCollider(ColliderRecord& c) {
   Collider& col = *c.collider;
   const Transform* t = col.transform();
@@ -431,123 +444,68 @@ void PhysicsWorld::Impl::refreshCollider(ColliderRecord& c) {
   c.scale = scale;
   c.trigger = trig;
   std::tie(c.structSig, c.versionSig) = chainSig(t, nb ? nb->rb->transform() : nullptr);
-
-  auto insertSorted = [](std::vector<ColliderRecord*>& list, ColliderRecord* r) {
-    list.insert(std::upper_bound(list.begin(), list.end(), r, [](auto* x, auto* y) { return x->order < y->order; }), r);
-  };
-
-  if (nb) {
-    c.local = relativeToBody(*nb, c, p);
-    if (trig) {
-      if (!sameHome) {
-        c.object = std::make_unique<btCollisionObject>();
-        c.object->setCollisionShape(c.shape.get());
-        c.object->setUserPointer(&c.tag);
-        c.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        c.object->forceActivationState(DISABLE_DEACTIVATION);
-        c.object->setWorldTransform(bodyObjectPose(*nb) * c.local);
-        world.addCollisionObject(c.object.get(), kBodyTrigger, kAll);
-        insertSorted(nb->triggers, &c);
-      } else {
-        if (reshape) c.object->setCollisionShape(c.shape.get());
-        c.object->setWorldTransform(bodyObjectPose(*nb) * c.local);
-        world.updateSingleAabb(c.object.get());
-      }
-    } else {
-      if (!sameHome) insertSorted(nb->solids, &c);
-      markDirty(*nb);  // shape, place or membership of the compound changed
-    }
-  } else {
-    c.local = colliderWorld(c, p);
-    if (!sameHome) {
-      c.object = std::make_unique<btCollisionObject>();
-      c.object->setCollisionShape(c.shape.get());
-      c.object->setUserPointer(&c.tag);
-      c.object->setFriction(kFriction);
-      c.object->setWorldTransform(c.local);
-      if (trig) {
-        // Kept awake so that a trigger placed around sleeping bodies still sees them.
-        c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        c.object->forceActivationState(DISABLE_DEACTIVATION);
-        world.addCollisionObject(c.object.get(), kStaticTrigger, kMaskStaticTrigger);
-      } else {
-        c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-        c.object->forceActivationState(ISLAND_SLEEPING);
-        world.addCollisionObject(c.object.get(), kStatic, kMaskStatic);
-      }
-    } else {
-      if (reshape) c.object->setCollisionShape(c.shape.get());
-      c.object->setWorldTransform(c.local);
-      world.updateSingleAabb(c.object.get());
-    }
-  }
+  if (nb)
+    placeOnBody(c, *nb, p, !sameHome, reshape);
+  else
+    placeStatic(c, p, !sameHome, reshape);
   c.body = nb;
   c.placed = true;
 }
 
-void PhysicsWorld::Impl::rebuildBody(BodyRecord& b) {
-  Rigidbody& rb = *b.rb;
-  btTransform objectPose;
-  if (b.body) {
-    objectPose = b.body->getWorldTransform() * b.comInv;
-    if (b.inWorld) removeFromWorld(b);
-  } else {
-    const Pose p = poseOf(rb.transform());
-    objectPose = transformOf(p.position, p.rotation);
-    b.lastPos = p.position;
-    b.lastRot = p.rotation;
-    b.lossy = absScale(p.scale);
-    resign(b);
+// A solid part of a body goes into its compound (rebuilt later); a trigger on a body is an
+// object of its own that follows the body. `moved`: new to this body or kind; `reshaped`: a new shape.
+void PhysicsWorld::Impl::placeOnBody(ColliderRecord& c, BodyRecord& b, const Pose& p, bool moved, bool reshaped) {
+  c.local = relativeToBody(b, c, p);
+  if (!c.trigger) {
+    if (moved) insertByOrder(b.solids, &c);
+    markDirty(b);  // shape, place or membership of the compound changed
+    return;
   }
+  if (moved) {
+    c.object = newCollisionObject(c);
+    c.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    c.object->forceActivationState(DISABLE_DEACTIVATION);
+    c.object->setWorldTransform(bodyObjectPose(b) * c.local);
+    world.addCollisionObject(c.object.get(), kBodyTrigger, kAll);
+    insertByOrder(b.triggers, &c);
+  } else {
+    if (reshaped) c.object->setCollisionShape(c.shape.get());
+    c.object->setWorldTransform(bodyObjectPose(b) * c.local);
+    world.updateSingleAabb(c.object.get());
+  }
+}
 
+// A collider without a body: a static object, solid or trigger.
+void PhysicsWorld::Impl::placeStatic(ColliderRecord& c, const Pose& p, bool moved, bool reshaped) {
+  c.local = colliderWorld(c, p);
+  if (!moved) {
+    if (reshaped) c.object->setCollisionShape(c.shape.get());
+    c.object->setWorldTransform(c.local);
+    world.updateSingleAabb(c.object.get());
+    return;
+  }
+  c.object = newCollisionObject(c);
+  c.object->setFriction(kFriction);
+  c.object->setWorldTransform(c.local);
+  if (c.trigger) {
+    // Kept awake so that a trigger placed around sleeping bodies still sees them.
+    c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    c.object->forceActivationState(DISABLE_DEACTIVATION);
+    world.addCollisionObject(c.object.get(), kStaticTrigger, kMaskStaticTrigger);
+  } else {
+    c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    c.object->forceActivationState(ISLAND_SLEEPING);
+    world.addCollisionObject(c.object.get(), kStatic, kMaskStatic);
+  }
+}
+
+void PhysicsWorld::Impl::rebuildBody(BodyRecord& b) {
+  const btTransform objectPose = takeObjectPose(b);
   // The old compound may still be the body's shape; it goes once the body has the new one.
   std::unique_ptr<btCompoundShape> oldCompound = std::move(b.compound);
-  btCollisionShape* shape = nullptr;
-  const std::size_t n = b.solids.size();
-  if (n == 1) {
-    ColliderRecord& s = *b.solids[0];
-    shape = s.shape.get();
-    s.childIndex = -1;
-    b.com = s.local;
-    shape->calculateLocalInertia(1.0f, b.unitInertia);
-  } else {
-    b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(n));
-    shape = b.compound.get();
-    if (n == 0) {
-      b.com = btTransform::getIdentity();
-      b.unitInertia = btVector3(1, 1, 1);
-    } else {
-      // Uniform density: each part weighs by its volume; the body turns about the combined
-      // centre of mass and principal axes.
-      std::vector<btScalar> masses(n);
-      float total = 0.0f;
-      for (std::size_t i = 0; i < n; ++i) total += (masses[i] = shapeVolume(b.solids[i]->shape.get()));
-      for (auto& m : masses) m = total > 0.0f ? m / total : 1.0f / static_cast<float>(n);
-      for (std::size_t i = 0; i < n; ++i) {
-        b.compound->addChildShape(b.solids[i]->local, b.solids[i]->shape.get());
-        b.solids[i]->childIndex = static_cast<int>(i);
-      }
-      btTransform principal;
-      btVector3 inertia;
-      b.compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
-      const btTransform inv = principal.inverse();
-      for (std::size_t i = 0; i < n; ++i)
-        b.compound->updateChildTransform(static_cast<int>(i), inv * b.solids[i]->local, i + 1 == n);
-      b.com = principal;
-      b.unitInertia = inertia;
-    }
-  }
+  btCollisionShape* shape = buildBodyShape(b);
   b.comInv = b.com.inverse();
-
-  if (!b.body) {
-    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape, b.unitInertia);
-    b.body = std::make_unique<btRigidBody>(info);
-    b.body->setUserPointer(&b.tag);
-    b.body->setLinearVelocity(toBt(PhysicsAccess::storedVelocity(rb)));
-    b.body->setAngularVelocity(toBt(PhysicsAccess::storedAngularVelocity(rb)));
-  } else {
-    b.body->setCollisionShape(shape);
-  }
+  installShape(b, shape);
   oldCompound.reset();
   const btTransform bodyPose = objectPose * b.com;
   b.body->setWorldTransform(bodyPose);
@@ -557,6 +515,77 @@ void PhysicsWorld::Impl::rebuildBody(BodyRecord& b) {
   addToWorld(b);
   b.body->activate(true);
   placeTriggers(b);
+}
+
+// The pose of the body's object: from Bullet (the body leaving the world for its rebuild), or
+// from the scene for a body not made yet.
+btTransform PhysicsWorld::Impl::takeObjectPose(BodyRecord& b) {
+  if (b.body) {
+    const btTransform pose = b.body->getWorldTransform() * b.comInv;
+    if (b.inWorld) removeFromWorld(b);
+    return pose;
+  }
+  const Pose p = poseOf(b.rb->transform());
+  b.lastPos = p.position;
+  b.lastRot = p.rotation;
+  b.lossy = absScale(p.scale);
+  resign(b);
+  return transformOf(p.position, p.rotation);
+}
+
+// One solid is the body's shape itself; none or several make a compound. Sets the centre of
+// mass and the inertia of a unit mass.
+btCollisionShape* PhysicsWorld::Impl::buildBodyShape(BodyRecord& b) {
+  if (b.solids.size() == 1) {
+    ColliderRecord& s = *b.solids[0];
+    s.childIndex = -1;
+    b.com = s.local;
+    s.shape->calculateLocalInertia(1.0f, b.unitInertia);
+    return s.shape.get();
+  }
+  buildCompound(b);
+  return b.compound.get();
+}
+
+void PhysicsWorld::Impl::buildCompound(BodyRecord& b) {
+  const std::size_t n = b.solids.size();
+  b.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(n));
+  if (n == 0) {
+    b.com = btTransform::getIdentity();
+    b.unitInertia = btVector3(1, 1, 1);
+    return;
+  }
+  // Uniform density: each part weighs by its volume; the body turns about the combined
+  // centre of mass and principal axes.
+  std::vector<btScalar> masses(n);
+  float total = 0.0f;
+  for (std::size_t i = 0; i < n; ++i) total += (masses[i] = shapeVolume(b.solids[i]->shape.get()));
+  for (auto& m : masses) m = total > 0.0f ? m / total : 1.0f / static_cast<float>(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    b.compound->addChildShape(b.solids[i]->local, b.solids[i]->shape.get());
+    b.solids[i]->childIndex = static_cast<int>(i);
+  }
+  btTransform principal;
+  btVector3 inertia;
+  b.compound->calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+  const btTransform inv = principal.inverse();
+  for (std::size_t i = 0; i < n; ++i)
+    b.compound->updateChildTransform(static_cast<int>(i), inv * b.solids[i]->local, i + 1 == n);
+  b.com = principal;
+  b.unitInertia = inertia;
+}
+
+// Makes the Bullet body with the stored velocities, or hands the existing one its new shape.
+void PhysicsWorld::Impl::installShape(BodyRecord& b, btCollisionShape* shape) {
+  if (b.body) {
+    b.body->setCollisionShape(shape);
+    return;
+  }
+  btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape, b.unitInertia);
+  b.body = std::make_unique<btRigidBody>(info);
+  b.body->setUserPointer(&b.tag);
+  b.body->setLinearVelocity(toBt(PhysicsAccess::storedVelocity(*b.rb)));
+  b.body->setAngularVelocity(toBt(PhysicsAccess::storedAngularVelocity(*b.rb)));
 }
 
 void PhysicsWorld::Impl::applySettings(BodyRecord& b) {

@@ -63,6 +63,7 @@ class PhysicsWorld final : public WorldModule {
   [[nodiscard]] Stats stats() const;
 
   // WorldModule
+  [[nodiscard]] ModuleRole role() const override { return ModuleRole::Physics; }
   void afterFixedUpdate(float dt) override;
   void componentActiveChanged(Component& c, bool active) override;
   void componentDestroyed(Component& c) override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/EnumNames.hpp"
+
 namespace tw {
 
 // Axes a rigid body may not move along or turn about, as a bit set (the engine's numbering).
@@ -14,6 +16,21 @@ enum class RigidbodyConstraints : int {
   FreezePosition = 14,
   FreezeRotation = 112,
   FreezeAll = 126,
+};
+
+template <>
+struct EnumNames<RigidbodyConstraints> {
+  static constexpr bool flags = true;
+  static constexpr EnumName<RigidbodyConstraints> table[] = {{"None", RigidbodyConstraints::None},
+                                                             {"FreezePositionX", RigidbodyConstraints::FreezePositionX},
+                                                             {"FreezePositionY", RigidbodyConstraints::FreezePositionY},
+                                                             {"FreezePositionZ", RigidbodyConstraints::FreezePositionZ},
+                                                             {"FreezeRotationX", RigidbodyConstraints::FreezeRotationX},
+                                                             {"FreezeRotationY", RigidbodyConstraints::FreezeRotationY},
+                                                             {"FreezeRotationZ", RigidbodyConstraints::FreezeRotationZ},
+                                                             {"FreezePosition", RigidbodyConstraints::FreezePosition},
+                                                             {"FreezeRotation", RigidbodyConstraints::FreezeRotation},
+                                                             {"FreezeAll", RigidbodyConstraints::FreezeAll}};
 };
 
 constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.hpp"
+#include "engine/core/EnumNames.hpp"
 #include "engine/math/Color.hpp"
 #include "engine/math/Matrix4x4.hpp"
 #include "engine/math/Vector2.hpp"
@@ -17,6 +18,15 @@ struct Ray {
 };
 
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+
+template <>
+struct EnumNames<CameraClearFlags> {
+  static constexpr bool flags = false;
+  static constexpr EnumName<CameraClearFlags> table[] = {{"Skybox", CameraClearFlags::Skybox},
+                                                         {"SolidColor", CameraClearFlags::SolidColor},
+                                                         {"Depth", CameraClearFlags::Depth},
+                                                         {"Nothing", CameraClearFlags::Nothing}};
+};
 
 // A perspective camera looking along its object's forward axis. The main camera is the enabled
 // camera on an active object tagged "MainCamera".

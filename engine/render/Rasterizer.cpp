@@ -99,6 +99,165 @@ void walk(const Setup& s, const PixelRect& clip, Span&& span) {
   }
 }
 
+// Sorts the corners bottom to top and works out the attribute planes; false for a triangle that
+// covers nothing (degenerate, or a corner not finite).
+bool setUp(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, bool perspective, Setup& s) {
+  const RasterVertex* v[3] = {&a, &b, &c};
+  for (const RasterVertex* p : v)
+    if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->w)) return false;
+  std::sort(v, v + 3, [](const RasterVertex* l, const RasterVertex* r) { return l->y < r->y; });
+  for (int i = 0; i < 3; ++i) {
+    s.x[i] = v[i]->x;
+    s.y[i] = v[i]->y;
+  }
+  const float area = (s.x[1] - s.x[0]) * (s.y[2] - s.y[0]) - (s.x[2] - s.x[0]) * (s.y[1] - s.y[0]);
+  if (std::fabs(area) < 1e-9f || s.y[2] <= s.y[0]) return false;
+  const float inv = 1.0f / area;
+  float val[3][kAttrCount];
+  for (int i = 0; i < 3; ++i) {
+    const RasterVertex& p = *v[i];
+    const float uw = perspective ? p.w : 1.0f;
+    val[i][kW] = p.w;
+    // Clamped at the corners, so values inside the triangle stay in range too.
+    val[i][kR] = std::clamp(p.color.r, 0.0f, 1.0f) * 255.0f;
+    val[i][kG] = std::clamp(p.color.g, 0.0f, 1.0f) * 255.0f;
+    val[i][kB] = std::clamp(p.color.b, 0.0f, 1.0f) * 255.0f;
+    val[i][kA] = std::clamp(p.color.a, 0.0f, 1.0f) * 255.0f;
+    val[i][kU] = p.u * uw;
+    val[i][kV] = p.v * uw;
+  }
+  const float ex1 = s.x[1] - s.x[0], ey1 = s.y[1] - s.y[0], ex2 = s.x[2] - s.x[0], ey2 = s.y[2] - s.y[0];
+  for (int k = 0; k < kAttrCount; ++k) {
+    const float d1 = val[1][k] - val[0][k], d2 = val[2][k] - val[0][k];
+    s.a0[k] = val[0][k];
+    s.dx[k] = (d1 * ey2 - d2 * ey1) * inv;
+    s.dy[k] = (d2 * ex1 - d1 * ex2) * inv;
+  }
+  return true;
+}
+
+// Where the spans go: colour, and depth when the state reads or writes it.
+struct Planes {
+  std::uint32_t* color;
+  float* depth;
+  int width;
+  PixelRect clip;
+};
+
+// The common case of lit flat faces and 2D rectangles: one colour, depth tested and written, or
+// neither.
+void fillFlat(const Setup& s, const Planes& out, const Color& k) {
+  const std::uint32_t packed = PixelBuffer::pack(clampByte(k.r * 255.0f), clampByte(k.g * 255.0f),
+                                                 clampByte(k.b * 255.0f), clampByte(k.a * 255.0f));
+  std::uint32_t* const color = out.color;
+  const int width = out.width;
+  if (!out.depth) {
+    walk(s, out.clip, [&](int j, int i0, int i1, float, float) {
+      std::uint32_t* row = color + static_cast<std::size_t>(j) * width;
+      std::fill(row + i0, row + i1, packed);
+    });
+    return;
+  }
+  float* const depth = out.depth;
+  const float dw = s.dx[kW];
+  walk(s, out.clip, [&](int j, int i0, int i1, float px, float py) {
+    std::uint32_t* __restrict row = color + static_cast<std::size_t>(j) * width + i0;
+    float* __restrict drow = depth + static_cast<std::size_t>(j) * width + i0;
+    const float w0 = s.at(kW, px, py);
+    const int n = i1 - i0;
+    // Branch-free, with the depth worked out per pixel, so the compiler can vectorise it.
+    for (int i = 0; i < n; ++i) {
+      const float w = w0 + static_cast<float>(i) * dw;
+      const float d = drow[i];
+      const std::uint32_t mask = 0u - static_cast<std::uint32_t>(w > d);
+      drow[i] = std::max(w, d);
+      row[i] = (packed & mask) | (row[i] & ~mask);
+    }
+  });
+}
+
+// Smooth-shaded opaque surfaces (spheres, capsules), depth tested and written.
+void fillSmooth(const Setup& s, const Planes& out) {
+  std::uint32_t* const color = out.color;
+  float* const depth = out.depth;
+  const int width = out.width;
+  const float dw = s.dx[kW], dr = s.dx[kR], dg = s.dx[kG], db = s.dx[kB];
+  walk(s, out.clip, [&](int j, int i0, int i1, float px, float py) {
+    std::uint32_t* __restrict row = color + static_cast<std::size_t>(j) * width + i0;
+    float* __restrict drow = depth + static_cast<std::size_t>(j) * width + i0;
+    // The half rounds on the truncating conversion below.
+    const float w0 = s.at(kW, px, py), r0 = s.at(kR, px, py) + 0.5f, g0 = s.at(kG, px, py) + 0.5f,
+                b0 = s.at(kB, px, py) + 0.5f;
+    const int n = i1 - i0;
+    for (int i = 0; i < n; ++i) {
+      const float k = static_cast<float>(i);
+      const float w = w0 + k * dw;
+      const float d = drow[i];
+      const std::uint32_t mask = 0u - static_cast<std::uint32_t>(w > d);
+      // Clamped as integers: float clamps here keep the compiler from vectorising the loop.
+      const auto channel = [](float v) {
+        return static_cast<std::uint32_t>(std::min(std::max(static_cast<std::int32_t>(v), 0), 255));
+      };
+      const std::uint32_t p =
+          channel(r0 + k * dr) | channel(g0 + k * dg) << 8 | channel(b0 + k * db) << 16 | 0xFF000000u;
+      drow[i] = std::max(w, d);
+      row[i] = (p & mask) | (row[i] & ~mask);
+    }
+  });
+}
+
+// The state the general path reads per pixel, copied out of the RasterState so that the
+// compiler keeps it in registers across the pixel writes.
+struct Shading {
+  const TextureView* texture;
+  bool perspective;
+  bool opaque;
+  bool depthTest;
+  bool depthWrite;
+};
+
+// One pixel of the general path: its colour times the texture, then written or blended.
+inline void shadePixel(const float (&at)[kAttrCount], const Shading& sh, std::uint32_t& pixel, float* depth) {
+  const float w = at[kW];
+  if (sh.depthTest && !(w > *depth)) return;
+  float r = at[kR], g = at[kG], bl = at[kB], al = at[kA];
+  if (sh.texture) {
+    const float iw = sh.perspective && w != 0.0f ? 1.0f / w : 1.0f;
+    const Sample smp = sample(*sh.texture, at[kU] * iw, at[kV] * iw);
+    constexpr float k = 1.0f / 255.0f;
+    r *= smp.r * k;
+    g *= smp.g * k;
+    bl *= smp.b * k;
+    al *= smp.a * k;
+  }
+  const std::uint8_t a8 = clampByte(al);
+  if (sh.opaque || a8 == 255) {
+    pixel = PixelBuffer::pack(clampByte(r), clampByte(g), clampByte(bl), sh.opaque ? clampByte(al) : 255);
+    if (sh.depthWrite) *depth = w;
+  } else if (a8 > 0) {
+    pixel = blendOver(pixel, clampByte(r), clampByte(g), clampByte(bl), a8);
+    if (sh.depthWrite) *depth = w;
+  }
+}
+
+// Everything else: textures, blending, depth tested without writing.
+void fillGeneral(const Setup& s, const Planes& out, const RasterState& st) {
+  std::uint32_t* const color = out.color;
+  float* const depth = out.depth;
+  const int width = out.width;
+  const Shading sh{st.texture, st.perspective, st.blend == BlendMode::Opaque, st.depthTest, st.depthWrite};
+  walk(s, out.clip, [&](int j, int i0, int i1, float px, float py) {
+    std::uint32_t* row = color + static_cast<std::size_t>(j) * width;
+    float* drow = depth ? depth + static_cast<std::size_t>(j) * width : nullptr;
+    float at[kAttrCount];
+    for (int k = 0; k < kAttrCount; ++k) at[k] = s.at(k, px, py);
+    for (int i = i0; i < i1; ++i) {
+      shadePixel(at, sh, row[i], drow ? drow + i : nullptr);
+      for (int k = 0; k < kAttrCount; ++k) at[k] += s.dx[k];
+    }
+  });
+}
+
 }  // namespace
 
 Rasterizer::Rasterizer(PixelBuffer& target) : target_(&target) { resetClip(); }
@@ -127,139 +286,19 @@ void Rasterizer::verticalGradient(const Color& bottom, const Color& top) {
 }
 
 void Rasterizer::triangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& st) {
-  const RasterVertex* v[3] = {&a, &b, &c};
-  for (const RasterVertex* p : v)
-    if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->w)) return;
-  std::sort(v, v + 3, [](const RasterVertex* l, const RasterVertex* r) { return l->y < r->y; });
   Setup s;
-  for (int i = 0; i < 3; ++i) {
-    s.x[i] = v[i]->x;
-    s.y[i] = v[i]->y;
-  }
-  const float area = (s.x[1] - s.x[0]) * (s.y[2] - s.y[0]) - (s.x[2] - s.x[0]) * (s.y[1] - s.y[0]);
-  if (std::fabs(area) < 1e-9f || s.y[2] <= s.y[0]) return;
-  const float inv = 1.0f / area;
-  float val[3][kAttrCount];
-  for (int i = 0; i < 3; ++i) {
-    const RasterVertex& p = *v[i];
-    const float uw = st.perspective ? p.w : 1.0f;
-    val[i][kW] = p.w;
-    // Clamped at the corners, so values inside the triangle stay in range too.
-    val[i][kR] = std::clamp(p.color.r, 0.0f, 1.0f) * 255.0f;
-    val[i][kG] = std::clamp(p.color.g, 0.0f, 1.0f) * 255.0f;
-    val[i][kB] = std::clamp(p.color.b, 0.0f, 1.0f) * 255.0f;
-    val[i][kA] = std::clamp(p.color.a, 0.0f, 1.0f) * 255.0f;
-    val[i][kU] = p.u * uw;
-    val[i][kV] = p.v * uw;
-  }
-  const float ex1 = s.x[1] - s.x[0], ey1 = s.y[1] - s.y[0], ex2 = s.x[2] - s.x[0], ey2 = s.y[2] - s.y[0];
-  for (int k = 0; k < kAttrCount; ++k) {
-    const float d1 = val[1][k] - val[0][k], d2 = val[2][k] - val[0][k];
-    s.a0[k] = val[0][k];
-    s.dx[k] = (d1 * ey2 - d2 * ey1) * inv;
-    s.dy[k] = (d2 * ex1 - d1 * ex2) * inv;
-  }
-
+  if (!setUp(a, b, c, st.perspective, s)) return;
   PixelBuffer& t = *target_;
-  const int width = t.width();
-  std::uint32_t* const color = t.pixels();
-  float* const depth = (st.depthTest || st.depthWrite) ? t.depth() : nullptr;
-
+  const Planes out{t.pixels(), (st.depthTest || st.depthWrite) ? t.depth() : nullptr, t.width(), clip_};
   const bool untextured = st.texture == nullptr;
   const bool opaque = st.blend == BlendMode::Opaque;
   const bool uniform = a.color == b.color && a.color == c.color;
-
-  if (untextured && opaque && uniform && st.depthTest == st.depthWrite) {
-    // The common case of lit flat faces and 2D rectangles: one colour, depth test with write.
-    const Color& k = a.color;
-    const std::uint32_t packed = PixelBuffer::pack(clampByte(k.r * 255.0f), clampByte(k.g * 255.0f),
-                                                   clampByte(k.b * 255.0f), clampByte(k.a * 255.0f));
-    const float dw = s.dx[kW];
-    if (depth) {
-      walk(s, clip_, [&](int j, int i0, int i1, float px, float py) {
-        std::uint32_t* __restrict row = color + static_cast<std::size_t>(j) * width + i0;
-        float* __restrict drow = depth + static_cast<std::size_t>(j) * width + i0;
-        const float w0 = s.at(kW, px, py);
-        const int n = i1 - i0;
-        // Branch-free, with the depth worked out per pixel, so the compiler can vectorise it.
-        for (int i = 0; i < n; ++i) {
-          const float w = w0 + static_cast<float>(i) * dw;
-          const float d = drow[i];
-          const std::uint32_t mask = 0u - static_cast<std::uint32_t>(w > d);
-          drow[i] = std::max(w, d);
-          row[i] = (packed & mask) | (row[i] & ~mask);
-        }
-      });
-    } else {
-      walk(s, clip_, [&](int j, int i0, int i1, float, float) {
-        std::uint32_t* row = color + static_cast<std::size_t>(j) * width;
-        std::fill(row + i0, row + i1, packed);
-      });
-    }
-    return;
-  }
-
-  if (untextured && opaque && st.depthTest && st.depthWrite) {
-    // Smooth-shaded opaque surfaces (spheres, capsules).
-    const float dw = s.dx[kW], dr = s.dx[kR], dg = s.dx[kG], db = s.dx[kB];
-    walk(s, clip_, [&](int j, int i0, int i1, float px, float py) {
-      std::uint32_t* __restrict row = color + static_cast<std::size_t>(j) * width + i0;
-      float* __restrict drow = depth + static_cast<std::size_t>(j) * width + i0;
-      // The half rounds on the truncating conversion below.
-      const float w0 = s.at(kW, px, py), r0 = s.at(kR, px, py) + 0.5f, g0 = s.at(kG, px, py) + 0.5f,
-                  b0 = s.at(kB, px, py) + 0.5f;
-      const int n = i1 - i0;
-      for (int i = 0; i < n; ++i) {
-        const float k = static_cast<float>(i);
-        const float w = w0 + k * dw;
-        const float d = drow[i];
-        const std::uint32_t mask = 0u - static_cast<std::uint32_t>(w > d);
-        // Clamped as integers: float clamps here keep the compiler from vectorising the loop.
-        const auto channel = [](float v) {
-          return static_cast<std::uint32_t>(std::min(std::max(static_cast<std::int32_t>(v), 0), 255));
-        };
-        const std::uint32_t p =
-            channel(r0 + k * dr) | channel(g0 + k * dg) << 8 | channel(b0 + k * db) << 16 | 0xFF000000u;
-        drow[i] = std::max(w, d);
-        row[i] = (p & mask) | (row[i] & ~mask);
-      }
-    });
-    return;
-  }
-
-  // Everything else: textures, blending, depth tested without writing.
-  const TextureView* tex = st.texture;
-  const bool persp = st.perspective;
-  walk(s, clip_, [&](int j, int i0, int i1, float px, float py) {
-    std::uint32_t* row = color + static_cast<std::size_t>(j) * width;
-    float* drow = depth ? depth + static_cast<std::size_t>(j) * width : nullptr;
-    float at[kAttrCount];
-    for (int k = 0; k < kAttrCount; ++k) at[k] = s.at(k, px, py);
-    for (int i = i0; i < i1; ++i) {
-      const float w = at[kW];
-      if (!st.depthTest || w > drow[i]) {
-        float r = at[kR], g = at[kG], bl = at[kB], al = at[kA];
-        if (tex) {
-          const float iw = persp && w != 0.0f ? 1.0f / w : 1.0f;
-          const Sample smp = sample(*tex, at[kU] * iw, at[kV] * iw);
-          constexpr float k = 1.0f / 255.0f;
-          r *= smp.r * k;
-          g *= smp.g * k;
-          bl *= smp.b * k;
-          al *= smp.a * k;
-        }
-        const std::uint8_t a8 = clampByte(al);
-        if (opaque || a8 == 255) {
-          row[i] = PixelBuffer::pack(clampByte(r), clampByte(g), clampByte(bl), opaque ? clampByte(al) : 255);
-          if (st.depthWrite) drow[i] = w;
-        } else if (a8 > 0) {
-          row[i] = blendOver(row[i], clampByte(r), clampByte(g), clampByte(bl), a8);
-          if (st.depthWrite) drow[i] = w;
-        }
-      }
-      for (int k = 0; k < kAttrCount; ++k) at[k] += s.dx[k];
-    }
-  });
+  if (untextured && opaque && uniform && st.depthTest == st.depthWrite)
+    fillFlat(s, out, a.color);
+  else if (untextured && opaque && st.depthTest && st.depthWrite)
+    fillSmooth(s, out);
+  else
+    fillGeneral(s, out, st);
 }
 
 void Rasterizer::fillRect(float x0, float y0, float x1, float y1, const Color& c) {

@@ -35,6 +35,7 @@ class RenderModule final : public WorldModule {
   // The coming frame is drawn.
   void requestFrame() noexcept { requested_ = true; }
 
+  [[nodiscard]] ModuleRole role() const override { return ModuleRole::Drawing; }
   void draw() override;
   // Draws the screen now: texture cameras, screen cameras, overlays.
   void renderScreen();

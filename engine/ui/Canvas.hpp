@@ -1,12 +1,19 @@
 #pragma once
 
 #include "engine/core/Component.hpp"
+#include "engine/core/EnumNames.hpp"
 #include "engine/math/Vector2.hpp"
 #include "engine/render/Rect.hpp"
 
 namespace tw {
 
 enum class RenderMode { ScreenSpaceOverlay = 0 };
+
+template <>
+struct EnumNames<RenderMode> {
+  static constexpr bool flags = false;
+  static constexpr EnumName<RenderMode> table[] = {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay}};
+};
 
 // The root of a UI drawn over the cameras (screen-space overlay). Its widgets are laid out in
 // canvas units: screen pixels divided by the scale factor, which follows the screen's size

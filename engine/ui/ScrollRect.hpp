@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/EnumNames.hpp"
 #include "engine/math/Vector2.hpp"
 #include "engine/render/Rect.hpp"
 #include "engine/ui/EventHandlers.hpp"
@@ -62,6 +63,15 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   Vector2 contentStart_;
   Vector2 previousPosition_;
   bool hasPrevious_ = false;
+};
+
+template <>
+struct EnumNames<ScrollRect::MovementType> {
+  static constexpr bool flags = false;
+  static constexpr EnumName<ScrollRect::MovementType> table[] = {
+      {"Unrestricted", ScrollRect::MovementType::Unrestricted},
+      {"Elastic", ScrollRect::MovementType::Elastic},
+      {"Clamped", ScrollRect::MovementType::Clamped}};
 };
 
 }  // namespace tw

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/EnumNames.hpp"
 #include "engine/math/Color.hpp"
 #include "engine/render/FontStyle.hpp"
 #include "engine/render/TextAnchor.hpp"
@@ -11,7 +12,21 @@
 namespace tw {
 
 enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
+
+template <>
+struct EnumNames<HorizontalWrapMode> {
+  static constexpr bool flags = false;
+  static constexpr EnumName<HorizontalWrapMode> table[] = {{"Wrap", HorizontalWrapMode::Wrap},
+                                                           {"Overflow", HorizontalWrapMode::Overflow}};
+};
 enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
+
+template <>
+struct EnumNames<VerticalWrapMode> {
+  static constexpr bool flags = false;
+  static constexpr EnumName<VerticalWrapMode> table[] = {{"Truncate", VerticalWrapMode::Truncate},
+                                                         {"Overflow", VerticalWrapMode::Overflow}};
+};
 
 // A text widget: string, size (canvas units), colour and alignment in its rectangle. Lines wrap
 // at the rectangle's width between words; lines that do not fit its height are left out, unless

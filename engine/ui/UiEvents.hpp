@@ -22,6 +22,7 @@ class UiEvents final : public WorldModule {
  public:
   explicit UiEvents(World& world);
 
+  [[nodiscard]] ModuleRole role() const override { return ModuleRole::UiPointer; }
   void pointerEvents() override;
   void componentActiveChanged(Component& c, bool active) override;
   void componentDestroyed(Component& c) override;

@@ -223,5 +223,34 @@ TEST_F(FrameOrder, HalfTimeScaleHalvesFrameTimeAndFixedSteps) {
   EXPECT_EQ(fixedSteps, 50);
 }
 
+// Modules are called in the frame's order of roles, whatever order they were added in: the
+// pointer goes to colliders before the UI; a module whose role a hook does not name gets it last.
+TEST_F(FrameOrder, ModulesRunInTheOrderOfTheirRolesNotOfAdding) {
+  struct Noting : WorldModule {
+    Noting(std::string name, ModuleRole r, Trace& t) : name_(std::move(name)), role_(r), trace_(&t) {}
+    [[nodiscard]] ModuleRole role() const override { return role_; }
+    void pointerEvents() override { trace_->push_back(name_ + ".pointerEvents"); }
+    void draw() override { trace_->push_back(name_ + ".draw"); }
+    std::string name_;
+    ModuleRole role_;
+    Trace* trace_;
+  };
+  struct Ui : Noting {
+    using Noting::Noting;
+  };
+  struct Colliders : Noting {
+    using Noting::Noting;
+  };
+  struct Drawing : Noting {
+    using Noting::Noting;
+  };
+  world.addModule<Ui>("ui", ModuleRole::UiPointer, trace);
+  world.addModule<Drawing>("drawing", ModuleRole::Drawing, trace);
+  world.addModule<Colliders>("colliders", ModuleRole::ColliderPointer, trace);
+  world.step(kFrame);
+  EXPECT_EQ(trace, (Trace{"colliders.pointerEvents", "ui.pointerEvents", "drawing.pointerEvents", "drawing.draw",
+                          "ui.draw", "colliders.draw"}));
+}
+
 }  // namespace
 }  // namespace tw::test

@@ -18,7 +18,11 @@ TEST(CurrentWorld, IsTheNewestLiveWorldWhateverOrderWorldsEndIn) {
   EXPECT_EQ(&World::current(), second.get());
   second.reset();
   EXPECT_FALSE(World::hasCurrent());
+#ifdef NDEBUG
   EXPECT_THROW((void)World::current(), std::logic_error);
+#else
+  EXPECT_DEATH((void)World::current(), "no World exists");
+#endif
 }
 
 TEST(CurrentWorld, ReplacingAWorldThenEndingItLeavesNone) {

@@ -149,6 +149,18 @@ TEST_F(SceneLoaderTest, ABadFileIsRefusedWithFileObjectFieldAndWhatWasExpected) 
        ": object 'A', field 'components': a known component type, not 'Nope'"},
       {R"({"objects": [{"name": "A", "transform": {"position": [1, 2]}}]})",
        ": object 'A', field 'transform.position': a 3-vector [x, y, z], not an array"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Text", "fontStyle": "Heavy"}]}]})",
+       ": object 'A', field 'Text.fontStyle': one of Normal, Bold, Italic, BoldAndItalic (or its number), not "
+       "'Heavy'"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Text", "fontStyle": 4}]}]})",
+       "field 'Text.fontStyle': one of Normal, Bold, Italic, BoldAndItalic (or its number), not 4"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Text", "alignment": 2147483647}]}]})",
+       "field 'Text.alignment': one of UpperLeft, UpperCenter"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Text", "fontStyle": -1}]}]})", "(or its number), not -1"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Image", "imageType": 1}]}]})",
+       "field 'Image.imageType': one of Simple, Filled (or its number), not 1"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "mesh": true}]}]})",
+       "field 'MeshRenderer.mesh': one of Cube, Sphere, Cylinder, Capsule, Plane, Quad (or its number), not a boolean"},
       {R"({"objects": [{"name": "A", "layer": 40}]})", ": object 'A', field 'layer': a layer number 0..31"},
       {R"({"objects": [{"name": "A", "colour": 3}]})", ": object 'A', field 'colour': one of the object keys"},
       {R"({"objects": [{"tag": "X"}]})", ": field 'name': a non-empty \"name\" string"},
@@ -168,6 +180,22 @@ TEST_F(SceneLoaderTest, ABadFileIsRefusedWithFileObjectFieldAndWhatWasExpected) 
       EXPECT_NE(msg.find(c.message), std::string::npos) << "got: " << msg << "\nwanted: " << c.message;
     }
     EXPECT_EQ(world.rootObjects().size(), before) << "left objects behind: " << c.content;
+  }
+}
+
+// Enum fields take their names, or the numbers they stand for.
+TEST_F(SceneLoaderTest, EnumFieldsTakeNamesOrTheirNumbers) {
+  const auto roots = loadSceneFile(world, file(R"({"objects": [
+    {"name": "Named", "components": [{"type": "Text", "fontStyle": "BoldAndItalic", "alignment": "LowerRight"},
+                                     {"type": "MeshRenderer", "mesh": "Capsule"}]},
+    {"name": "Numbered", "components": [{"type": "Text", "fontStyle": 3, "alignment": 8},
+                                        {"type": "MeshRenderer", "mesh": 3}]}
+  ]})"));
+  ASSERT_EQ(roots.size(), 2u);
+  for (GameObject* go : {roots[0], roots[1]}) {
+    EXPECT_EQ(go->GetComponent<Text>()->fontStyle, FontStyle::BoldAndItalic) << go->name();
+    EXPECT_EQ(go->GetComponent<Text>()->alignment, TextAnchor::LowerRight) << go->name();
+    EXPECT_EQ(go->GetComponent<MeshRenderer>()->mesh, PrimitiveMesh::Capsule) << go->name();
   }
 }
 
