@@ -1,7 +1,7 @@
 #include "game/GameComponents.hpp"
 
 #include "engine/content/ComponentRegistry.hpp"
-#include "game/kits/FloatingText.hpp"
+#include "game/kits/KitsComponents.hpp"
 #include "game/level/CameraFollow.hpp"
 #include "game/level/Player.hpp"
 #include "game/level/SlidingControls.hpp"
@@ -76,7 +76,6 @@ void registerObjects(ComponentRegistry& r) {
 void registerShell(ComponentRegistry& r) {
   r.add<ZU_SceneManager>("ZU_SceneManager").field("m_SkipAdGM", &ZU_SceneManager::m_SkipAdGM);
   r.add<SoundManager>("SoundManager").field("effectsSource", &SoundManager::effectsSource);
-  r.add<FloatingText>("FloatingText");
 }
 
 }  // namespace
@@ -86,6 +85,7 @@ void registerGameComponents() {
   registerLevel(r);
   registerObjects(r);
   registerShell(r);
+  registerKitsComponents(r);
 }
 
 void addGameModules(World&) {}

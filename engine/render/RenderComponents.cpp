@@ -7,6 +7,7 @@
 #include "engine/content/ComponentRegistry.hpp"
 #include "engine/content/ContentError.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Font.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/Renderer.hpp"
@@ -41,6 +42,25 @@ std::unique_ptr<Object> loadRenderTexture(const std::filesystem::path& file, Ass
   return rt;
 }
 
+// {"style": 0..3}
+std::unique_ptr<Object> loadFont(const std::filesystem::path& file, AssetStore&) {
+  std::ifstream in(file);
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(in, nullptr, true, true);
+  } catch (const nlohmann::json::exception& e) {
+    throw ContentError(file.string(), "", "", std::string("valid JSON: ") + e.what());
+  }
+  if (!j.is_object()) throw ContentError(file.string(), "", "", "an object {\"style\": 0..3}");
+  int style = 0;
+  if (j.contains("style")) {
+    if (!j["style"].is_number_integer() || j["style"].get<int>() < 0 || j["style"].get<int>() > 3)
+      throw ContentError(file.string(), "", "style", "a font style 0..3 (normal, bold, italic, bold and italic)");
+    style = j["style"].get<int>();
+  }
+  return std::make_unique<Font>(file.stem().string(), static_cast<FontStyle>(style));
+}
+
 }  // namespace
 
 void registerRenderComponents() {
@@ -70,6 +90,7 @@ void registerRenderComponents() {
 
   registerSpriteLoader();
   AssetStore::registerLoader(typeid(RenderTexture), {".json"}, loadRenderTexture);
+  AssetStore::registerLoader(typeid(Font), {".json"}, loadFont);
 }
 
 }  // namespace tw

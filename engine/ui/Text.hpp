@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Object.hpp"
 #include "engine/math/Color.hpp"
 #include "engine/render/FontStyle.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -16,6 +17,8 @@ enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
 // A text widget: string, size (canvas units), colour and alignment in its rectangle. Lines wrap
 // at the rectangle's width between words; lines that do not fit its height are left out, unless
 // the overflow modes say otherwise.
+class Font;  // engine/render/Font.hpp
+
 class Text : public Graphic {
  public:
   Text() { color = Color::black(); }
@@ -23,6 +26,7 @@ class Text : public Graphic {
   std::string text;
   int fontSize = 14;
   FontStyle fontStyle = FontStyle::Normal;
+  Ref<Font> font;  // when set, its style is drawn instead of fontStyle
   float lineSpacing = 1.0f;
   TextAnchor alignment = TextAnchor::MiddleCenter;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
