@@ -1,6 +1,7 @@
 #include "engine/core/World.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 
@@ -312,8 +313,18 @@ void World::refreshActive(GameObject& go, bool parentActive) {
       stopCoroutines(c);
     }
   }
-  const auto kids = go.transform_->children_;
-  for (Transform* child : kids) refreshActive(*child->gameObject(), go.activeInHierarchy_);
+  // Callbacks may reparent children: walk a copy, on the stack for the usual few.
+  const auto& children = go.transform_->children_;
+  constexpr std::size_t kInline = 16;
+  if (children.size() <= kInline) {
+    std::array<Transform*, kInline> kids{};
+    const std::size_t n = children.size();
+    std::copy(children.begin(), children.end(), kids.begin());
+    for (std::size_t i = 0; i < n; ++i) refreshActive(*kids[i]->gameObject(), go.activeInHierarchy_);
+  } else {
+    const auto kids = children;
+    for (Transform* child : kids) refreshActive(*child->gameObject(), go.activeInHierarchy_);
+  }
 }
 
 void World::componentEnabledChanged(Component& c) {
@@ -357,14 +368,16 @@ void World::step(float realDeltaSeconds) {
   forEachBehaviour(&Component::LateUpdate, true);
   // 9. Destruction, then drawing.
   destroyPending();
-  std::erase_if(routines_, [](const auto& r) { return r->finished && !r->running; });
+  dropFinishedRoutines();
   inFrame_ = false;
   releaseGraveyard();
   for (auto& m : modules_) m->draw();
 }
 
 void World::startPass() {
-  std::vector<Component*> keep;
+  // The waiting list is rebuilt in a kept buffer: a frame allocates nothing for it.
+  std::vector<Component*>& keep = startScratch_;
+  keep.clear();
   for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i];
     if (!c->alive() || c->started_) continue;
@@ -495,7 +508,15 @@ CoroutineId World::startCoroutine(Component& c, Coroutine routine) {
     h.destroy();
     return {};
   }
-  auto rec = std::make_unique<detail::RoutineRecord>();
+  std::unique_ptr<detail::RoutineRecord> rec;
+  if (spareRoutines_.empty()) {
+    rec = std::make_unique<detail::RoutineRecord>();
+  } else {
+    rec = std::move(spareRoutines_.back());
+    spareRoutines_.pop_back();
+    *rec = detail::RoutineRecord{};
+  }
+  ++c.routineCount_;
   rec->id = nextRoutineId_++;
   rec->handle = h;
   rec->owner = &c;
@@ -535,16 +556,36 @@ void World::sweepRoutines() {
       }
       r->handle.destroy();
       r->handle = {};
-      r->finished = true;
+      markFinished(*r);
     }
   }
-  if (!inRoutinePass_) std::erase_if(routines_, [](const auto& r) { return r->finished && !r->running; });
+  if (!inRoutinePass_) dropFinishedRoutines();
+}
+
+void World::markFinished(detail::RoutineRecord& r) {
+  if (r.finished) return;
+  r.finished = true;
+  if (Component* owner = r.owner.get()) --owner->routineCount_;
+}
+
+// Finished records are kept for the next routine: starting one then costs no allocation.
+void World::dropFinishedRoutines() {
+  auto keep = routines_.begin();
+  for (auto it = routines_.begin(); it != routines_.end(); ++it) {
+    if ((*it)->finished && !(*it)->running) {
+      spareRoutines_.push_back(std::move(*it));
+    } else {
+      if (keep != it) *keep = std::move(*it);
+      ++keep;
+    }
+  }
+  routines_.erase(keep, routines_.end());
 }
 
 // A running routine (one that stops itself) is freed once it suspends; the others at once.
 void World::cancelRoutine(detail::RoutineRecord& r) {
   if (r.finished) return;
-  r.finished = true;
+  markFinished(r);
   if (!r.running && r.handle) {
     r.handle.destroy();
     r.handle = {};
@@ -557,13 +598,17 @@ void World::stopCoroutine(CoroutineId id) {
 }
 
 void World::stopCoroutines(const Component& c) {
-  for (auto& r : routines_)
+  // Most components never run one, and the walk ends with the component's last routine.
+  for (auto& r : routines_) {
+    if (c.routineCount_ == 0) return;
     if (r->owner.raw() == &c) cancelRoutine(*r);
+  }
 }
 
 void World::runRoutines() {
   const double now = clocks_.time;
-  std::vector<detail::RoutineRecord*> due;
+  std::vector<detail::RoutineRecord*>& due = dueRoutines_;
+  due.clear();
   for (auto& r : routines_) {
     if (r->finished || r->running || !r->handle) continue;
     const bool ready = r->kind == detail::WaitKind::Frame
@@ -572,7 +617,9 @@ void World::runRoutines() {
     if (ready) due.push_back(r.get());
   }
   if (due.empty()) return;
-  std::stable_sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
+  // Sequence numbers are unique, so a plain sort keeps the order and, unlike a stable one, needs
+  // no buffer from the heap.
+  std::sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
   // Records are owned by routines_ and only erased in sweepRoutines below, so the pointers hold
   // (a routine started and finished inside a step leaves its record until then).
   inRoutinePass_ = true;
@@ -581,7 +628,7 @@ void World::runRoutines() {
     r->running = true;
     r->handle.resume();
     r->running = false;
-    if (r->handle.done()) r->finished = true;
+    if (r->handle.done()) markFinished(*r);
   }
   inRoutinePass_ = false;
   sweepRoutines();

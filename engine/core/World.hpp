@@ -180,6 +180,8 @@ class World {
   void setEnableNotified(Component& c, bool on);
   void sweepRoutines();
   void cancelRoutine(detail::RoutineRecord& r);
+  void markFinished(detail::RoutineRecord& r);
+  void dropFinishedRoutines();
   void releaseGraveyard();
   // Calls `call` on every live behaviour of an active object (application events).
   void broadcast(const std::function<void(Component&)>& call);
@@ -207,6 +209,9 @@ class World {
   std::vector<std::unique_ptr<Invocation>> invocations_;
   std::vector<std::unique_ptr<DelayedDestroy>> delayedDestroys_;
   std::vector<std::unique_ptr<detail::RoutineRecord>> routines_;
+  std::vector<std::unique_ptr<detail::RoutineRecord>> spareRoutines_;
+  std::vector<detail::RoutineRecord*> dueRoutines_;
+  std::vector<Component*> startScratch_;
   std::uint64_t sequence_ = 0;
   std::uint64_t nextRoutineId_ = 1;
   bool behavioursDirty_ = false;
