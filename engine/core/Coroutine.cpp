@@ -17,22 +17,27 @@ struct FreeFrame {
   FreeFrame* next;
 };
 
+// Plain data, so that it stays usable while the thread's other objects end (a world ended by a
+// thread-local or static destructor still frees its frames here).
 struct FrameLists {
-  std::array<FreeFrame*, kClasses> heads{};
-  ~FrameLists() {
-    for (FreeFrame*& head : heads)
+  std::array<FreeFrame*, kClasses> heads;
+  bool closed;
+};
+thread_local FrameLists t_lists{};
+
+// Hands the kept frames back when the thread ends; frames freed after that go to the heap.
+struct FrameListsRelease {
+  ~FrameListsRelease() {
+    for (FreeFrame*& head : t_lists.heads)
       while (head) {
         FreeFrame* f = head;
         head = f->next;
         ::operator delete(static_cast<void*>(f));
       }
+    t_lists.closed = true;
   }
 };
-
-FrameLists& lists() {
-  thread_local FrameLists l;
-  return l;
-}
+thread_local FrameListsRelease t_release;
 
 std::size_t classOf(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
 
@@ -40,8 +45,9 @@ std::size_t classOf(std::size_t size) { return (size + kGrain - 1) / kGrain - 1;
 
 void* allocateRoutineFrame(std::size_t size) {
   if (size == 0 || size > kLargest) return ::operator new(size);
+  (void)&t_release;  // made on the thread's first frame, so it runs at the thread's end
   const std::size_t c = classOf(size);
-  FreeFrame*& head = lists().heads[c];
+  FreeFrame*& head = t_lists.heads[c];
   if (FreeFrame* f = head) {
     head = f->next;
     return f;
@@ -51,12 +57,12 @@ void* allocateRoutineFrame(std::size_t size) {
 
 void freeRoutineFrame(void* frame, std::size_t size) noexcept {
   if (!frame) return;
-  if (size == 0 || size > kLargest) {
+  if (size == 0 || size > kLargest || t_lists.closed) {
     ::operator delete(frame);
     return;
   }
   auto* f = static_cast<FreeFrame*>(frame);
-  FreeFrame*& head = lists().heads[classOf(size)];
+  FreeFrame*& head = t_lists.heads[classOf(size)];
   f->next = head;
   head = f;
 }
