@@ -1,6 +1,5 @@
 #include "game/kits/FloatingText.hpp"
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -46,7 +45,7 @@ const std::vector<ExactRow>& exactRows() {
   return rows;
 }
 
-// The ratio tests in single precision, truncated toward zero, as the device tables were made.
+// Both bounds inclusive.
 bool within(std::int64_t r, int h, int d) { return r >= h - d && r <= h + d; }
 
 }  // namespace
@@ -65,6 +64,8 @@ FloatingText::DeviceLayout FloatingText::ChooseLayout(int width, int height) {
     for (const Resolution& r : row.sizes)
       if (r.w == width && r.h == height) return row.layout;
 
+  // Each ratio in single precision, multiplied before it is divided, truncated toward zero: the
+  // rows were tuned against exactly these values, so near-misses must fall the same way.
   const float w = static_cast<float>(width);
   const auto trunc = [](float v) { return static_cast<std::int64_t>(v); };
   if (within(trunc(w * 16.0f / 9.0f), height, 1)) return {3, "TRUE 1", kPhone};

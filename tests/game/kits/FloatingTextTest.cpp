@@ -316,6 +316,19 @@ TEST_F(FloatingTextTest, TheIconKeepsItsColourAndTakesTheTextsAlpha) {
   EXPECT_NEAR(c.icon->color.b, 0.6f, 1e-6f);
   EXPECT_FLOAT_EQ(c.icon->color.a, c.text->color.a);
   EXPECT_LT(c.icon->color.a, 0.6f);
+  EXPECT_FALSE(c.outline->enabled()) << "a style without an outline turns it off";
+}
+
+TEST_F(FloatingTextTest, AStyleWithoutAnIconLeavesTheIconWidgetAlone) {
+  ScriptableText withIcon = plainStyle("Icon", 0.1f), plain = plainStyle("Plain", 0.1f);
+  withIcon.useIcon = true;
+  withIcon.iconPosition = {0.0f, 80.0f};
+  FloatingText* ft = build({withIcon, plain}, 1);
+  world.step(kFrame);
+  ft->InitializeScriptableText(1, {0, 0, 0}, "plain");
+  const FloatingTextComponent& c = *ft->objectPool[1].component[0];
+  EXPECT_FALSE(c.icon->enabled()) << "the template's icon stays off";
+  EXPECT_EQ(c.icon->transform()->localPosition(), Vector3(0, 0, 0));
 }
 
 TEST_F(FloatingTextTest, AnOnScreenStyleIgnoresThePositionButStillDrawsTheSpread) {
