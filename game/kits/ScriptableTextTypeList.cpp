@@ -6,13 +6,8 @@
 #include "engine/content/AssetStore.hpp"
 #include "engine/content/ContentError.hpp"
 #include "engine/content/FieldCodec.hpp"
-#include "engine/core/Application.hpp"
 
 namespace tw {
-
-Vector3 ScriptableText::screenPosition() const {
-  return {xAxis * static_cast<float>(Screen::width()), yAxis * static_cast<float>(Screen::height()), 0.0f};
-}
 
 const ScriptableText& ScriptableTextTypeList::at(int index) const {
   if (index < 0 || index >= listSize()) throw IndexOutOfRangeException("Index was outside the bounds of the array.");
