@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -76,6 +77,7 @@ class Component : public Object {
   friend class Transform;
   friend class World;
   friend class InvokeScheduler;
+  friend class CoroutineScheduler;
   const std::function<void()>* findInvokable(std::string_view name) const;
 
   GameObject* gameObject_ = nullptr;
@@ -85,6 +87,7 @@ class Component : public Object {
   bool enableNotified_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroyRequested_ = false;
   bool isTransform_ = false;
+  std::uint32_t routineCount_ = 0;  // routines started on this component and not yet finished
   std::vector<std::pair<std::string, std::function<void()>>> invokables_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -11,7 +12,11 @@ class World;
 
 namespace detail {
 struct RoutineRecord;
-}
+// Routine frames come from per-size free lists: texts, pop-ins and pools start routines every
+// frame, and a warm game should not touch the heap for them.
+void* allocateRoutineFrame(std::size_t size);
+void freeRoutineFrame(void* frame, std::size_t size) noexcept;
+}  // namespace detail
 
 // The return type of a resumable routine: `Coroutine Build() { ...; co_await nextFrame(); ... }`.
 // A routine runs once it is handed to Component::StartCoroutine; its first step runs inside
@@ -21,6 +26,9 @@ class Coroutine {
   struct promise_type {
     detail::RoutineRecord* record = nullptr;
     std::exception_ptr error;
+
+    static void* operator new(std::size_t size) { return detail::allocateRoutineFrame(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { detail::freeRoutineFrame(frame, size); }
 
     Coroutine get_return_object() { return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -37,7 +37,16 @@ CoroutineScheduler::CoroutineScheduler(const TimeState& time, const double& scal
 CoroutineScheduler::~CoroutineScheduler() { destroyAll(); }
 
 CoroutineId CoroutineScheduler::start(Component& owner, Coroutine::Handle h) {
-  auto rec = std::make_unique<detail::RoutineRecord>();
+  // Finished records are kept for the next routine: starting one then costs no allocation.
+  std::unique_ptr<detail::RoutineRecord> rec;
+  if (spare_.empty()) {
+    rec = std::make_unique<detail::RoutineRecord>();
+  } else {
+    rec = std::move(spare_.back());
+    spare_.pop_back();
+    *rec = detail::RoutineRecord{};
+  }
+  ++owner.routineCount_;
   rec->id = nextId_++;
   rec->handle = h;
   rec->owner = &owner;
@@ -77,7 +86,7 @@ void CoroutineScheduler::sweep() {
       }
       r->handle.destroy();
       r->handle = {};
-      r->finished = true;
+      markFinished(*r);
     }
   }
   if (!inPass_) dropFinished();
@@ -86,7 +95,7 @@ void CoroutineScheduler::sweep() {
 // A running routine (one that stops itself) is freed once it suspends; the others at once.
 void CoroutineScheduler::cancel(detail::RoutineRecord& r) {
   if (r.finished) return;
-  r.finished = true;
+  markFinished(r);
   if (!r.running && r.handle) {
     r.handle.destroy();
     r.handle = {};
@@ -98,14 +107,24 @@ void CoroutineScheduler::stop(CoroutineId id) {
     if (r->id == id.value) cancel(*r);
 }
 
+void CoroutineScheduler::markFinished(detail::RoutineRecord& r) {
+  if (r.finished) return;
+  r.finished = true;
+  if (Component* owner = r.owner.get()) --owner->routineCount_;
+}
+
 void CoroutineScheduler::stopAll(const Component& owner) {
-  for (auto& r : routines_)
+  // Most components never run one, and the walk ends with the component's last routine.
+  for (auto& r : routines_) {
+    if (owner.routineCount_ == 0) return;
     if (r->owner.raw() == &owner) cancel(*r);
+  }
 }
 
 void CoroutineScheduler::runDue() {
   const double now = scaledClock_;
-  std::vector<detail::RoutineRecord*> due;
+  std::vector<detail::RoutineRecord*>& due = due_;
+  due.clear();
   for (auto& r : routines_) {
     if (r->finished || r->running || !r->handle) continue;
     const bool ready = r->kind == detail::WaitKind::Frame
@@ -114,7 +133,9 @@ void CoroutineScheduler::runDue() {
     if (ready) due.push_back(r.get());
   }
   if (due.empty()) return;
-  std::stable_sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
+  // Sequence numbers are unique, so a plain sort keeps the order and, unlike a stable one, needs
+  // no buffer from the heap.
+  std::sort(due.begin(), due.end(), [](auto* a, auto* b) { return a->seq < b->seq; });
   // Records are owned by routines_ and only erased in sweep below, so the pointers hold
   // (a routine started and finished inside a step leaves its record until then).
   inPass_ = true;
@@ -123,14 +144,23 @@ void CoroutineScheduler::runDue() {
     r->running = true;
     r->handle.resume();
     r->running = false;
-    if (r->handle.done()) r->finished = true;
+    if (r->handle.done()) markFinished(*r);
   }
   inPass_ = false;
   sweep();
 }
 
 void CoroutineScheduler::dropFinished() {
-  std::erase_if(routines_, [](const auto& r) { return r->finished && !r->running; });
+  auto keep = routines_.begin();
+  for (auto it = routines_.begin(); it != routines_.end(); ++it) {
+    if ((*it)->finished && !(*it)->running) {
+      spare_.push_back(std::move(*it));
+    } else {
+      if (keep != it) *keep = std::move(*it);
+      ++keep;
+    }
+  }
+  routines_.erase(keep, routines_.end());
 }
 
 void CoroutineScheduler::destroyAll() {

@@ -39,10 +39,13 @@ class CoroutineScheduler {
  private:
   void sweep();
   void cancel(detail::RoutineRecord& r);
+  void markFinished(detail::RoutineRecord& r);
 
   const TimeState& time_;
   const double& scaledClock_;
   std::vector<std::unique_ptr<detail::RoutineRecord>> routines_;
+  std::vector<std::unique_ptr<detail::RoutineRecord>> spare_;  // finished records, reused
+  std::vector<detail::RoutineRecord*> due_;                    // runDue's list, kept between frames
   std::uint64_t nextId_ = 1;
   std::uint64_t sequence_ = 0;
   bool inPass_ = false;  // runDue holds record pointers: finished records wait

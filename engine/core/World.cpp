@@ -1,6 +1,7 @@
 #include "engine/core/World.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Assert.hpp"
 #include "engine/core/Log.hpp"
@@ -280,8 +281,18 @@ void World::refreshActive(GameObject& go, bool parentActive) {
       deactivate(c);
     }
   }
-  const auto kids = go.transform_->children_;
-  for (Transform* child : kids) refreshActive(*child->gameObject(), go.activeInHierarchy_);
+  // Callbacks may reparent children: walk a copy, on the stack for the usual few.
+  const auto& children = go.transform_->children_;
+  constexpr std::size_t kInline = 16;
+  if (children.size() <= kInline) {
+    std::array<Transform*, kInline> kids{};
+    const std::size_t n = children.size();
+    std::copy(children.begin(), children.end(), kids.begin());
+    for (std::size_t i = 0; i < n; ++i) refreshActive(*kids[i]->gameObject(), go.activeInHierarchy_);
+  } else {
+    const auto kids = children;
+    for (Transform* child : kids) refreshActive(*child->gameObject(), go.activeInHierarchy_);
+  }
 }
 
 void World::componentEnabledChanged(Component& c) {
@@ -346,7 +357,9 @@ void World::advanceClocks(float realDeltaSeconds) {
 }
 
 void World::startPass() {
-  std::vector<Component*> keep;
+  // The waiting list is rebuilt in a kept buffer: a frame allocates nothing for it.
+  std::vector<Component*>& keep = startScratch_;
+  keep.clear();
   for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i];
     if (!c->alive() || c->started_) continue;

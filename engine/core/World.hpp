@@ -221,6 +221,7 @@ class World {
   InvokeScheduler invokes_{*this};
   CoroutineScheduler coroutines_{time_, clocks_.time};
   std::vector<std::unique_ptr<DelayedDestroy>> delayedDestroys_;
+  std::vector<Component*> startScratch_;
   bool behavioursDirty_ = false;
   bool inFrame_ = false;  // a frame or a broadcast walks the behaviours: memory is freed at its end
 

@@ -8,6 +8,7 @@
 #include "engine/content/ComponentRegistry.hpp"
 #include "engine/content/ContentError.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Font.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/RenderTexture.hpp"
@@ -41,6 +42,25 @@ std::unique_ptr<Object> loadRenderTexture(const std::filesystem::path& file, Ass
   auto rt = std::make_unique<RenderTexture>(w, h, side("depth", 24, 0, 32));
   rt->setName(file.stem().string());
   return rt;
+}
+
+// {"style": 0..3}
+std::unique_ptr<Object> loadFont(const std::filesystem::path& file, AssetStore&) {
+  std::ifstream in(file);
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(in, nullptr, true, true);
+  } catch (const nlohmann::json::exception& e) {
+    throw ContentError(file.string(), "", "", std::string("valid JSON: ") + e.what());
+  }
+  if (!j.is_object()) throw ContentError(file.string(), "", "", "an object {\"style\": 0..3}");
+  int style = 0;
+  if (j.contains("style")) {
+    if (!j["style"].is_number_integer() || j["style"].get<int>() < 0 || j["style"].get<int>() > 3)
+      throw ContentError(file.string(), "", "style", "a font style 0..3 (normal, bold, italic, bold and italic)");
+    style = j["style"].get<int>();
+  }
+  return std::make_unique<Font>(file.stem().string(), static_cast<FontStyle>(style));
 }
 
 }  // namespace
@@ -79,6 +99,7 @@ void registerRenderComponents() {
     m->color = assetField<Color>(j, "color", Color::white(), file);
     return std::unique_ptr<Object>(std::move(m));
   });
+  AssetStore::registerLoader(typeid(Font), {".json"}, loadFont);
 }
 
 }  // namespace tw

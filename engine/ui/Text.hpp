@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/EnumNames.hpp"
+#include "engine/core/Object.hpp"
 #include "engine/math/Color.hpp"
 #include "engine/render/FontStyle.hpp"
 #include "engine/render/TextAnchor.hpp"
@@ -31,6 +32,8 @@ struct EnumNames<VerticalWrapMode> {
 // A text widget: string, size (canvas units), colour and alignment in its rectangle. Lines wrap
 // at the rectangle's width between words; lines that do not fit its height are left out, unless
 // the overflow modes say otherwise.
+class Font;  // engine/render/Font.hpp
+
 class Text : public Graphic {
  public:
   Text() { color = Color::black(); }
@@ -38,6 +41,7 @@ class Text : public Graphic {
   std::string text;
   int fontSize = 14;
   FontStyle fontStyle = FontStyle::Normal;
+  Ref<Font> font;  // when set, its style is drawn instead of fontStyle
   float lineSpacing = 1.0f;
   TextAnchor alignment = TextAnchor::MiddleCenter;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;

@@ -1,6 +1,7 @@
 #include "engine/ui/UiComponents.hpp"
 
 #include "engine/content/ComponentRegistry.hpp"
+#include "engine/render/Font.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -56,6 +57,7 @@ void registerUiComponents() {
       .field("color", &Text::color)
       .field("alignment", &Text::alignment)
       .field("fontStyle", &Text::fontStyle)
+      .field("font", &Text::font)
       .field("lineSpacing", &Text::lineSpacing)
       .field("horizontalOverflow", &Text::horizontalOverflow)
       .field("verticalOverflow", &Text::verticalOverflow)

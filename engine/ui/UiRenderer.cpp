@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/render/Font.hpp"
 #include "engine/render/FontCache.hpp"
 #include "engine/render/Rasterizer.hpp"
 #include "engine/render/Sprite.hpp"
@@ -112,19 +113,20 @@ void drawText(Rasterizer& ras, const UiNode& n, const Text& txt) {
   const float rw = n.rect.width * scale, rh = n.rect.height * scale;
   const int wrapWidth =
       txt.horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1, static_cast<int>(std::floor(rw + 0.5f))) : 0;
-  auto lines = fonts.wrap(txt.text, px, txt.fontStyle, wrapWidth);
-  const float skip = static_cast<float>(fonts.lineSkip(px, txt.fontStyle)) * txt.lineSpacing;
+  const Font* face = txt.font.get();
+  const FontStyle style = face ? face->style : txt.fontStyle;
+  auto lines = fonts.wrap(txt.text, px, style, wrapWidth);
+  const float skip = static_cast<float>(fonts.lineSkip(px, style)) * txt.lineSpacing;
   if (txt.verticalOverflow == VerticalWrapMode::Truncate) {
     // Only whole lines that fit; the first line is measured by the font's own height.
-    const float h0 = static_cast<float>(fonts.lineSkip(px, txt.fontStyle));
+    const float h0 = static_cast<float>(fonts.lineSkip(px, style));
     const std::size_t fit = rh + 0.5f < h0 ? 0 : static_cast<std::size_t>((rh + 0.5f - h0) / std::max(1.0f, skip)) + 1;
     if (lines.size() > fit) lines.resize(fit);
   }
   if (lines.empty()) return;
   const int a = static_cast<int>(txt.alignment);
   const int col = a % 3, row = a / 3;
-  const float blockH =
-      skip * static_cast<float>(lines.size() - 1) + static_cast<float>(fonts.lineSkip(px, txt.fontStyle));
+  const float blockH = skip * static_cast<float>(lines.size() - 1) + static_cast<float>(fonts.lineSkip(px, style));
   // Top of the block, from the rectangle's bottom, in pixels.
   const float top = row == 0 ? rh : row == 1 ? (rh + blockH) * 0.5f : blockH;
   // Maps text pixels (from the rectangle's lower-left corner) to the screen.
@@ -144,7 +146,7 @@ void drawText(Rasterizer& ras, const UiNode& n, const Text& txt) {
   const int oy = outline ? static_cast<int>(std::lround(std::fabs(outline->effectDistance.y * scale))) : 0;
 
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const auto mask = fonts.line(lines[i].text, px, txt.fontStyle);
+    const auto mask = fonts.line(lines[i].text, px, style);
     if (!mask) continue;
     const float w = static_cast<float>(mask->width), h = static_cast<float>(mask->height);
     float x = col == 0 ? 0.0f : col == 1 ? (rw - w) * 0.5f : rw - w;
@@ -157,7 +159,7 @@ void drawText(Rasterizer& ras, const UiNode& n, const Text& txt) {
     const TextureView view = mask->view(false);
     if (outline && outlineColor.a > 0.0f && (ox > 0 || oy > 0)) {
       // The four shifted copies as one mask: one pass instead of four.
-      if (const auto o = fonts.outline(lines[i].text, px, txt.fontStyle, ox, oy)) {
+      if (const auto o = fonts.outline(lines[i].text, px, style, ox, oy)) {
         const TextureView ov = o->view(false);
         drawQuad(ras, toScreen,
                  Rect{x - static_cast<float>(ox), y - static_cast<float>(oy), static_cast<float>(o->width),

@@ -4,7 +4,7 @@ namespace tw {
 
 class ComponentRegistry;
 
-// Registers the kits' component types with their scene fields.
+// The runtime kits' component types and asset loaders.
 void registerKitsComponents(ComponentRegistry& r);
 
 }  // namespace tw

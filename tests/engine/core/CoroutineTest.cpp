@@ -222,3 +222,40 @@ TEST_F(Routines, ARoutineThatDeactivatesItsOwnObjectEndsThere) {
 
 }  // namespace
 }  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+// Records and frames of ended routines are used again; none of that may leak into a later one.
+TEST_F(Routines, ReusedRoutinesKeepTheirOwnIdsAndDeactivationStillStopsTheLiveOnes) {
+  Recorder* a = spawn("A");
+  const CoroutineId ended = a->StartCoroutine(steps(*a, 1));
+  frames(2);  // ended: its record and frame are free again
+  trace.clear();
+  const CoroutineId live = a->StartCoroutine(steps(*a, 5));
+  EXPECT_NE(live.value, ended.value);
+  a->StopCoroutine(ended);  // an old id does not reach the routine now in its record
+  frames(1);
+  EXPECT_EQ(routineLines(trace), (Trace{"A.step0", "#3", "A.step1"}));
+
+  // One routine ending by itself leaves the other counted: deactivation still stops it.
+  a->StartCoroutine(noteAndEnd(*a));
+  trace.clear();
+  a->gameObject()->SetActive(false);
+  frames(2);
+  EXPECT_EQ(routineLines(trace), (Trace{"#4", "#5"}));
+  EXPECT_EQ(world.pendingRoutineCount(), 0u);
+
+  // Many routines at once, started and ended over and over, each still counts its own steps.
+  a->gameObject()->SetActive(true);
+  for (int round = 0; round < 3; ++round) {
+    trace.clear();
+    for (int i = 0; i < 50; ++i) a->StartCoroutine(steps(*a, i % 3));
+    frames(3);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "A.done"), 50);
+    EXPECT_EQ(world.pendingRoutineCount(), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace tw::test

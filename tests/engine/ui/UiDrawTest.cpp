@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/render/Font.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/Texture2D.hpp"
 #include "engine/ui/Outline.hpp"
@@ -184,6 +185,25 @@ TEST(UiDrawTest, AnOutlineDrawsItsColourAroundTheText) {
   };
   EXPECT_EQ(redPixels(false), 0);
   EXPECT_GT(redPixels(true), 100);
+}
+
+TEST(UiDrawTest, AFontAssetDecidesTheStyleDrawn) {
+  // Bold strokes cover more pixels than regular ones; a font asset overrides the widget's style.
+  auto ink = [](FontStyle widgetStyle, const Font* font) {
+    UiScene s;
+    Text* t = s.widget("Label", {0, 0}, {180, 60})->gameObject()->AddComponent<Text>();
+    t->text = "Ink";
+    t->fontSize = 36;
+    t->color = Color::white();
+    t->fontStyle = widgetStyle;
+    t->font = const_cast<Font*>(font);
+    s.frame();
+    return s.lit(bright).count;
+  };
+  const Font bold("bold", FontStyle::Bold), regular("regular", FontStyle::Normal);
+  EXPECT_GT(ink(FontStyle::Normal, &bold), ink(FontStyle::Normal, nullptr) * 1.15);
+  EXPECT_EQ(ink(FontStyle::Bold, &regular), ink(FontStyle::Normal, nullptr));
+  EXPECT_EQ(ink(FontStyle::Bold, nullptr), ink(FontStyle::Normal, &bold));
 }
 
 TEST(UiDrawTest, AMaskClipsWhatIsBelowIt) {

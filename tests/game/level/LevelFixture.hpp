@@ -60,6 +60,10 @@ class FloatingTextSpy : public FloatingText {
     std::string message;
   };
   std::vector<Request> requests;
+  // Only the registration: the fixture has no style lists or text template.
+  void Start() override {
+    if (!instance) instance = this;
+  }
   void InitializeScriptableText(int listPosition, const Vector3& pos, const std::string& msg) override {
     requests.push_back({listPosition, pos, msg});
   }
