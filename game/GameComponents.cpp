@@ -6,7 +6,7 @@
 #include "game/level/Player.hpp"
 #include "game/level/SlidingControls.hpp"
 #include "game/level/TumbarooController.hpp"
-#include "game/objects/MarbleScript.hpp"
+#include "game/objects/ObjectsComponents.hpp"
 #include "game/shell/SoundManager.hpp"
 #include "game/shell/ZU_SceneManager.hpp"
 
@@ -68,11 +68,6 @@ void registerLevel(ComponentRegistry& r) {
       .field("ground", &PlayerCenterOnGround::ground);
 }
 
-void registerObjects(ComponentRegistry& r) {
-  r.add<MarbleScript>("MarbleScript").field("rb", &MarbleScript::rb);
-  r.add<MarbleScript_Hard>("MarbleScript_Hard").field("rb", &MarbleScript_Hard::rb);
-}
-
 void registerShell(ComponentRegistry& r) {
   r.add<ZU_SceneManager>("ZU_SceneManager").field("m_SkipAdGM", &ZU_SceneManager::m_SkipAdGM);
   r.add<SoundManager>("SoundManager").field("effectsSource", &SoundManager::effectsSource);
@@ -84,7 +79,7 @@ void registerShell(ComponentRegistry& r) {
 void registerGameComponents() {
   auto& r = ComponentRegistry::instance();
   registerLevel(r);
-  registerObjects(r);
+  registerObjectsComponents(r);
   registerShell(r);
 }
 

@@ -174,7 +174,9 @@ class Drawer {
       case CameraClearFlags::Skybox:
       case CameraClearFlags::SolidColor: {
         const auto* sky = cam_.gameObject()->GetComponent<SkyGradient>();
-        if (sky && sky->enabled())
+        if (sky && sky->enabled() && sky->useGradient)
+          ras_.verticalGradient(sky->gradient);
+        else if (sky && sky->enabled())
           ras_.verticalGradient(sky->bottomColor, sky->topColor);
         else
           ras_.clear(cam_.backgroundColor);
