@@ -55,8 +55,20 @@ void registerEngineComponents() {
   auto& r = ComponentRegistry::instance();
   registerRenderComponents();
   registerUiComponents();
-  r.add<ParticleSystem>("ParticleSystem").field("playOnAwake", &ParticleSystem::playOnAwake);
-  r.add<Animator>("Animator").field("speed", &Animator::speed);
+  r.add<ParticleSystem>("ParticleSystem")
+      .field("playOnAwake", &ParticleSystem::playOnAwake)
+      .field("burstCount", &ParticleSystem::burstCount)
+      .field("startSpeed", &ParticleSystem::startSpeed)
+      .field("startLifetime", &ParticleSystem::startLifetime)
+      .field("startSize", &ParticleSystem::startSize)
+      .field("gravityModifier", &ParticleSystem::gravityModifier)
+      .field("startColor", &ParticleSystem::startColor);
+  r.add<Animator>("Animator")
+      .field("speed", &Animator::speed)
+      .field("bobHeight", &Animator::bobHeight)
+      .field("swingDegrees", &Animator::swingDegrees)
+      .field("cycleSeconds", &Animator::cycleSeconds)
+      .field("speedParameter", &Animator::speedParameter);
   r.add<LineRenderer>("LineRenderer")
       .field("positions", &LineRenderer::positions)
       .field("width", &LineRenderer::width)
