@@ -16,6 +16,8 @@ float Animator::playbackSpeed() const {
 void Animator::Update() {
   if (cycleSeconds <= 0.0f) return;
   normalizedTime_ += Time::deltaTime() * playbackSpeed() / cycleSeconds;
+  if (!moveParameter.empty() && GetBool(moveParameter) && (holdParameter.empty() || !GetBool(holdParameter)))
+    transform()->Translate(Vector3::forward() * (moveSpeed * playbackSpeed() * Time::deltaTime()));
   if (bobHeight == 0.0f && swingDegrees == 0.0f) return;  // parameters only: nothing to pose
   Transform* t = transform();
   if (!posed_) {
@@ -25,7 +27,7 @@ void Animator::Update() {
   }
   const float phase = 2.0f * Mathf::PI * normalizedTime_;
   t->setLocalPosition(restPosition_ + Vector3{0.0f, bobHeight * std::fabs(std::sin(phase)), 0.0f});
-  t->setLocalRotation(restRotation_ * Quaternion::Euler(0.0f, 0.0f, swingDegrees * std::sin(phase)));
+  t->setLocalRotation(restRotation_ * Quaternion::AngleAxis(swingDegrees * std::sin(phase), swingAxis));
 }
 
 }  // namespace tw

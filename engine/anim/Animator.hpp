@@ -12,16 +12,22 @@ namespace tw {
 
 // Named bool and float parameters that drive an object's animation, and one looping motion of
 // its own: every `cycleSeconds` the object hops `bobHeight` up and rocks `swingDegrees` either
-// side about its forward axis, around the pose it had on its first frame. Playback runs at
+// side about `swingAxis` (its own forward axis unless set), around the pose it had on its first frame. Playback runs at
 // `speed`, multiplied by the float parameter named `speedParameter` when one is named (a state's
-// speed multiplier).
+// speed multiplier). With `moveParameter` named, the animation also carries its object forward
+// (root motion) at `moveSpeed` units per second while that bool is set and the bool named
+// `holdParameter` (if any) is not: a run that a swing or a stop holds in place.
 class Animator : public Component {
  public:
   float speed = 1.0f;
   float bobHeight = 0.0f;
   float swingDegrees = 0.0f;
+  Vector3 swingAxis{0.0f, 0.0f, 1.0f};
   float cycleSeconds = 1.0f;
   std::string speedParameter;
+  std::string moveParameter;
+  std::string holdParameter;
+  float moveSpeed = 0.0f;
 
   void SetBool(std::string_view name, bool v) { bools_[std::string(name)] = v; }
   [[nodiscard]] bool GetBool(std::string_view name) const {

@@ -67,8 +67,12 @@ void registerEngineComponents() {
       .field("speed", &Animator::speed)
       .field("bobHeight", &Animator::bobHeight)
       .field("swingDegrees", &Animator::swingDegrees)
+      .field("swingAxis", &Animator::swingAxis)
       .field("cycleSeconds", &Animator::cycleSeconds)
-      .field("speedParameter", &Animator::speedParameter);
+      .field("speedParameter", &Animator::speedParameter)
+      .field("moveParameter", &Animator::moveParameter)
+      .field("holdParameter", &Animator::holdParameter)
+      .field("moveSpeed", &Animator::moveSpeed);
   r.add<LineRenderer>("LineRenderer")
       .field("positions", &LineRenderer::positions)
       .field("width", &LineRenderer::width)

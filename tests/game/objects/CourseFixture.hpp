@@ -13,6 +13,7 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/BoxCollider.hpp"
+#include "engine/physics/PhysicsComponents.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
@@ -54,6 +55,7 @@ class CourseFixture : public ::testing::Test {
   CourseFixture() {
     static const bool registered = [] {
       registerEngineComponents();
+      registerPhysicsComponents();
       registerGameComponents();
       return true;
     }();
