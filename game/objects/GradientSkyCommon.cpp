@@ -14,6 +14,7 @@ int GradientSkyCommon::colorIndexFor(int level) {
 }
 
 int GradientSkyCommon::defaultColorIndex() {
+  built_ = true;
   builtFor_ = Player::m_LEVEL_INDEX;
   const int c = colorIndexFor(builtFor_);
   Debug::Log("Colring-------------------------");
@@ -22,7 +23,7 @@ int GradientSkyCommon::defaultColorIndex() {
 }
 
 void GradientSkyCommon::Update() {
-  if (Player::m_LEVEL_INDEX != builtFor_) Rebuild();
+  if (!built_ || Player::m_LEVEL_INDEX != builtFor_) Rebuild();
 }
 
 }  // namespace tw

@@ -4,6 +4,7 @@
 
 #include "engine/content/AssetStore.hpp"
 #include "engine/content/Instantiate.hpp"
+#include "engine/render/TextMesh.hpp"
 #include "game/objects/Component_Head.hpp"
 #include "game/objects/ZU_ComponentModel.hpp"
 #include "tests/game/objects/CourseFixture.hpp"
@@ -61,6 +62,39 @@ TEST_F(CourseTemplates, TheFiguresBuildTheirPartsFromTheirTemplates) {
   EXPECT_EQ(pieces(marble), 10 + 3 + 3 + 4 + 4);
   EXPECT_EQ(children(marble->GetComponentInChildren<Component_Head>()->gameObject()).size(), 14u);
   EXPECT_EQ(disk->GetComponentInChildren<ZU_ComponentModel>()->m_MainPlayer.get(), disk) << "refers to its own copy";
+}
+
+TEST_F(CourseTemplates, TheHammerCharacterRunsToANumberedBoxAndHammersItDown) {
+  Player::m_IS_GAME_PLAYING = true;
+  GameObject* hero = place("templates/objects/hammer_character");
+  hero->transform()->setPosition({0, 0, 0});
+  GameObject* box = place("templates/objects/numbered_box_20");
+  box->transform()->setPosition({0, 0.5f, 4});
+  auto* label = box->GetComponentInChildren<TextMesh>();
+  Ref<GameObject> alive = box;
+  std::vector<std::string> shown;
+  ASSERT_TRUE(frameUntil(
+      [&] {
+        if (alive && (shown.empty() || shown.back() != label->text)) shown.push_back(label->text);
+        return !alive;
+      },
+      600))
+      << "the box still stands, showing " << shown.back();
+  EXPECT_EQ(shown, (std::vector<std::string>{"20", "15", "10", "5"}));
+  EXPECT_EQ(log.count("myCollider Hammer"), 4);
+  EXPECT_LT(hero->transform()->position().z, 3.5f) << "stopped at the box's face";
+}
+
+TEST_F(CourseTemplates, AFrisbeeDiskDroppedOnTheFinishPlatformPaysItsValue) {
+  FloatingTextRecorder* ft = floatingText();
+  place("templates/objects/finish_platform")->transform()->setPosition({0, 0, 0});
+  GameObject* disk = place("templates/objects/frisbee_50");
+  disk->setName("50");  // as a course places it; a copy's own name ends in "(Clone)"
+  disk->transform()->setPosition({0, 2, 0});
+  ASSERT_TRUE(frameUntil([] { return Player::m_LEVEL_COMPLETED; }, 400));
+  EXPECT_EQ(Player::m_CoinScoreValue, 50);
+  ASSERT_EQ(ft->requests.size(), 1u);
+  EXPECT_EQ(ft->requests[0].message, "50 coins collected.");
 }
 
 }  // namespace
