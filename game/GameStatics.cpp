@@ -5,6 +5,7 @@
 #include "game/level/Player.hpp"
 #include "game/level/SlidingControls.hpp"
 #include "game/level/TumbarooController.hpp"
+#include "game/objects/BallJumpConstant.hpp"
 #include "game/shell/RewardedSkip.hpp"
 #include "game/shell/SoundManager.hpp"
 #include "game/shell/ZU_SceneManager.hpp"
@@ -21,6 +22,7 @@ void resetGameStatics() {
   ZU_SceneManager::resetStatics();
   SoundManager::resetStatics();
   FloatingText::resetStatics();
+  BallJumpConstant::resetStatics();
 }
 
 }  // namespace tw

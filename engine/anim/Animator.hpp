@@ -5,13 +5,30 @@
 #include <string_view>
 
 #include "engine/core/Component.hpp"
+#include "engine/math/Quaternion.hpp"
+#include "engine/math/Vector3.hpp"
 
 namespace tw {
 
-// Named bool and float parameters that drive an object's animation.
+// Named bool and float parameters that drive an object's animation, and one looping motion of
+// its own: every `cycleSeconds` the object hops `bobHeight` up and rocks `swingDegrees` either
+// side about `swingAxis` (its own forward axis unless set), around the pose it had on its first frame. Playback runs at
+// `speed`, multiplied by the float parameter named `speedParameter` when one is named (a state's
+// speed multiplier). With `moveParameter` named, the animation also carries its object forward
+// (root motion) at `moveSpeed` units per second while that bool is set and the bool named
+// `holdParameter` (if any) is not: a run that a swing or a stop holds in place.
 class Animator : public Component {
  public:
   float speed = 1.0f;
+  float bobHeight = 0.0f;
+  float swingDegrees = 0.0f;
+  Vector3 swingAxis{0.0f, 0.0f, 1.0f};
+  float cycleSeconds = 1.0f;
+  std::string speedParameter;
+  std::string moveParameter;
+  std::string holdParameter;
+  float moveSpeed = 0.0f;
+
   void SetBool(std::string_view name, bool v) { bools_[std::string(name)] = v; }
   [[nodiscard]] bool GetBool(std::string_view name) const {
     auto it = bools_.find(std::string(name));
@@ -22,10 +39,22 @@ class Animator : public Component {
     auto it = floats_.find(std::string(name));
     return it == floats_.end() ? 0.0f : it->second;
   }
+  [[nodiscard]] bool HasFloat(std::string_view name) const { return floats_.count(std::string(name)) != 0; }
+
+  // Playback speed in use: speed times the speed parameter (1 while it is not set).
+  [[nodiscard]] float playbackSpeed() const;
+  // Cycles played so far.
+  [[nodiscard]] float normalizedTime() const noexcept { return normalizedTime_; }
+
+  void Update() override;
 
  private:
   std::map<std::string, bool> bools_;
   std::map<std::string, float> floats_;
+  float normalizedTime_ = 0.0f;
+  bool posed_ = false;
+  Vector3 restPosition_;
+  Quaternion restRotation_;
 };
 
 }  // namespace tw

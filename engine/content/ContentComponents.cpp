@@ -13,8 +13,24 @@ namespace tw {
 
 void registerContentComponents() {
   auto& r = ComponentRegistry::instance();
-  r.add<ParticleSystem>("ParticleSystem").field("playOnAwake", &ParticleSystem::playOnAwake);
-  r.add<Animator>("Animator").field("speed", &Animator::speed);
+  r.add<ParticleSystem>("ParticleSystem")
+      .field("playOnAwake", &ParticleSystem::playOnAwake)
+      .field("burstCount", &ParticleSystem::burstCount)
+      .field("startSpeed", &ParticleSystem::startSpeed)
+      .field("startLifetime", &ParticleSystem::startLifetime)
+      .field("startSize", &ParticleSystem::startSize)
+      .field("gravityModifier", &ParticleSystem::gravityModifier)
+      .field("startColor", &ParticleSystem::startColor);
+  r.add<Animator>("Animator")
+      .field("speed", &Animator::speed)
+      .field("bobHeight", &Animator::bobHeight)
+      .field("swingDegrees", &Animator::swingDegrees)
+      .field("swingAxis", &Animator::swingAxis)
+      .field("cycleSeconds", &Animator::cycleSeconds)
+      .field("speedParameter", &Animator::speedParameter)
+      .field("moveParameter", &Animator::moveParameter)
+      .field("holdParameter", &Animator::holdParameter)
+      .field("moveSpeed", &Animator::moveSpeed);
   r.add<LineRenderer>("LineRenderer")
       .field("positions", &LineRenderer::positions)
       .field("width", &LineRenderer::width)

@@ -285,6 +285,15 @@ void Rasterizer::verticalGradient(const Color& bottom, const Color& top) {
   }
 }
 
+void Rasterizer::verticalGradient(const Gradient& g) {
+  const int h = target_->height(), w = target_->width();
+  for (int y = 0; y < h; ++y) {
+    const float t = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+    const std::uint32_t p = PixelBuffer::pack(g.Evaluate(t));
+    std::fill(target_->row(y), target_->row(y) + w, p);
+  }
+}
+
 void Rasterizer::triangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& st) {
   Setup s;
   if (!setUp(a, b, c, st.perspective, s)) return;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/math/Color.hpp"
+#include "engine/math/Gradient.hpp"
 #include "engine/render/PixelBuffer.hpp"
 #include "engine/render/Rect.hpp"
 
@@ -49,6 +50,8 @@ class Rasterizer {
   void clear(const Color& c);
   void clearDepth();
   void verticalGradient(const Color& bottom, const Color& top);
+  // Rows from the bottom (time 0) to the top (time 1) of the picture.
+  void verticalGradient(const Gradient& g);
 
   void triangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& s);
 

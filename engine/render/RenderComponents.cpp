@@ -82,7 +82,9 @@ void registerRenderComponents() {
       .field("intensity", &Light::intensity);
   r.add<SkyGradient>("SkyGradient")
       .field("topColor", &SkyGradient::topColor)
-      .field("bottomColor", &SkyGradient::bottomColor);
+      .field("bottomColor", &SkyGradient::bottomColor)
+      .field("useGradient", &SkyGradient::useGradient)
+      .field("gradient", &SkyGradient::gradient);
   r.add<TextMesh>("TextMesh")
       .field("text", &TextMesh::text)
       .field("characterSize", &TextMesh::characterSize)

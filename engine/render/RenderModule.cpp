@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/LineRenderer.hpp"
+#include "engine/anim/ParticleSystem.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
@@ -31,6 +32,7 @@ void RenderModule::track(Component& c, bool on) {
   apply(meshes_, dynamic_cast<MeshRenderer*>(&c));
   apply(texts_, dynamic_cast<TextMesh*>(&c));
   apply(lines_, dynamic_cast<LineRenderer*>(&c));
+  apply(particles_, dynamic_cast<ParticleSystem*>(&c));
   apply(lights_, dynamic_cast<Light*>(&c));
 }
 
@@ -43,6 +45,7 @@ SceneContents RenderModule::contents() const {
   s.meshes = &meshes_.items();
   s.texts = &texts_.items();
   s.lines = &lines_.items();
+  s.particles = &particles_.items();
   s.ambient = ambientLight;
   s.lightDirection = defaultLightDirection.normalized();
   s.lightColor = Color{1, 1, 1, 1} * defaultLightIntensity;

@@ -18,6 +18,7 @@ class Camera;
 class Light;
 class LineRenderer;
 class MeshRenderer;
+class ParticleSystem;
 class RenderTexture;
 class TextMesh;
 
@@ -82,6 +83,7 @@ class RenderModule final : public WorldModule {
   ActiveSet<MeshRenderer> meshes_;
   ActiveSet<TextMesh> texts_;
   ActiveSet<LineRenderer> lines_;
+  ActiveSet<ParticleSystem> particles_;
   ActiveSet<Light> lights_;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/LineRenderer.hpp"
+#include "engine/anim/ParticleSystem.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/math/Mathf.hpp"
 #include "engine/math/Matrix4x4.hpp"
@@ -108,7 +109,8 @@ bool visible(const View& v, const Vector3& c, float r) {
 
 struct Item {
   float depth;
-  int kind;  // 0 mesh, 1 text, 2 line
+  int kind;       // 0 mesh, 1 text, 2 line, 3 particle piece
+  int index = 0;  // the piece of a particle system
   Component* component;
   Matrix4x4 modelView;
   Matrix4x4 model;
@@ -162,8 +164,10 @@ class Drawer {
         drawMesh(it);
       else if (it.kind == 1)
         drawText(it);
-      else
+      else if (it.kind == 2)
         drawLine(it);
+      else
+        drawParticle(it);
     }
     return {static_cast<int>(items_.size()), pipe_.triangles};
   }
@@ -174,7 +178,9 @@ class Drawer {
       case CameraClearFlags::Skybox:
       case CameraClearFlags::SolidColor: {
         const auto* sky = cam_.gameObject()->GetComponent<SkyGradient>();
-        if (sky && sky->enabled())
+        if (sky && sky->enabled() && sky->useGradient)
+          ras_.verticalGradient(sky->gradient);
+        else if (sky && sky->enabled())
           ras_.verticalGradient(sky->bottomColor, sky->topColor);
         else
           ras_.clear(cam_.backgroundColor);
@@ -207,6 +213,29 @@ class Drawer {
         if (!lr->isActiveAndEnabled() || lr->positions.size() < 2) continue;
         addLine(lr);
       }
+    if (scene_.particles)
+      for (ParticleSystem* ps : *scene_.particles) {
+        if (!ps->isActiveAndEnabled()) continue;
+        const auto& pieces = ps->particles();
+        for (std::size_t i = 0; i < pieces.size(); ++i) addParticle(ps, static_cast<int>(i));
+      }
+  }
+
+  void addParticle(ParticleSystem* ps, int index) {
+    const Vector3 p = ps->particles()[static_cast<std::size_t>(index)].position;
+    const float s = ps->startSize;
+    Item it;
+    it.kind = 3;
+    it.index = index;
+    it.component = ps;
+    it.model = Matrix4x4::TRS(p, Quaternion::identity(), {s, s, s});
+    it.modelView = view_.worldToCamera * it.model;
+    const Vector3 centre = view_.worldToCamera.MultiplyPoint3x4(p);
+    it.radius = primitiveMesh(PrimitiveMesh::Cube, 0).radius * s;
+    if (!visible(view_, centre, it.radius)) return;
+    it.depth = centre.z;
+    it.blended = ps->startColor.a < 1.0f;
+    items_.push_back(it);
   }
 
   void add(int kind, Component* c, float localRadius, bool blended) {
@@ -249,7 +278,15 @@ class Drawer {
   void drawMesh(const Item& it) {
     const auto* mr = static_cast<const MeshRenderer*>(it.component);
     const Color albedo = mr->material ? mr->material->color : kMissingMaterial;
-    const Mesh& mesh = primitiveMesh(mr->mesh, detailFor(it));
+    drawPrimitive(it, primitiveMesh(mr->mesh, detailFor(it)), albedo);
+  }
+
+  void drawParticle(const Item& it) {
+    const auto* ps = static_cast<const ParticleSystem*>(it.component);
+    drawPrimitive(it, primitiveMesh(PrimitiveMesh::Cube, 0), ps->startColor);
+  }
+
+  void drawPrimitive(const Item& it, const Mesh& mesh, const Color& albedo) {
     // Normals go through the inverse transpose so that non-uniform scale keeps them perpendicular.
     const Matrix4x4 inv = it.model.inverse();
     const Vector3 toLight = -scene_.lightDirection;

@@ -11,6 +11,7 @@ namespace tw {
 class Camera;
 class LineRenderer;
 class MeshRenderer;
+class ParticleSystem;
 class TextMesh;
 
 // What one camera may draw, and how the scene is lit.
@@ -18,16 +19,17 @@ struct SceneContents {
   const std::vector<MeshRenderer*>* meshes = nullptr;
   const std::vector<TextMesh*>* texts = nullptr;
   const std::vector<LineRenderer*>* lines = nullptr;
+  const std::vector<ParticleSystem*>* particles = nullptr;
   Vector3 lightDirection{0, -1, 0};  // the way the light travels, unit length
   Color lightColor = Color::white();
   Color ambient{0.35f, 0.35f, 0.35f, 1.0f};
 };
 
 // Draws one camera's view into a picture of the camera's target size: clears as the camera's
-// flags say, then meshes lit per vertex, 3D text and lines. Objects are drawn far to near (per
-// object, by the depth of their centre) over a depth buffer, so nearer surfaces hide farther ones
-// wherever they meet and blended ones (alpha below 1, text) land over what is behind them.
-// Triangles are clipped at the near plane; anything wholly outside the view is skipped.
+// flags say, then meshes lit per vertex, 3D text, lines and particle pieces (small lit cubes). Objects are drawn far to
+// near (per object, by the depth of their centre) over a depth buffer, so nearer surfaces hide farther ones wherever
+// they meet and blended ones (alpha below 1, text) land over what is behind them. Triangles are clipped at the near
+// plane; anything wholly outside the view is skipped.
 class SceneDrawer {
  public:
   struct Stats {

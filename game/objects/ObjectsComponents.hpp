@@ -4,7 +4,8 @@ namespace tw {
 
 class ComponentRegistry;
 
-// Registers the course objects' component types (the marbles) with their scene fields.
+// Registers the course components (marble runners, figures, zones, obstacles, effects, movers,
+// the level sky) with their scene fields.
 void registerObjectsComponents(ComponentRegistry& r);
 
 }  // namespace tw

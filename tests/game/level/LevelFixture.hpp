@@ -22,9 +22,9 @@
 #include "engine/render/RenderComponents.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UiComponents.hpp"
 #include "game/GameComponents.hpp"
 #include "game/GameStatics.hpp"
-#include "engine/ui/UiComponents.hpp"
 #include "game/kits/FloatingText.hpp"
 #include "game/kits/KitsComponents.hpp"
 #include "game/level/CameraFollow.hpp"
@@ -35,6 +35,7 @@
 #include "game/shell/SoundManager.hpp"
 #include "game/shell/ZU_SceneManager.hpp"
 #include "tests/engine/math/Near.hpp"
+#include "tests/game/FloatingTextSpy.hpp"
 
 namespace tw {
 inline void PrintTo(const Color& c, std::ostream* os) {
@@ -49,24 +50,6 @@ class SceneManagerSpy : public ZU_SceneManager {
  public:
   int interstitials = 0;
   void showIntersittialAd() override { ++interstitials; }
-};
-
-// Records every floating-text request.
-class FloatingTextSpy : public FloatingText {
- public:
-  struct Request {
-    int listPosition;
-    Vector3 position;
-    std::string message;
-  };
-  std::vector<Request> requests;
-  // Only the registration: the fixture has no style lists or text template.
-  void Start() override {
-    if (!instance) instance = this;
-  }
-  void InitializeScriptableText(int listPosition, const Vector3& pos, const std::string& msg) override {
-    requests.push_back({listPosition, pos, msg});
-  }
 };
 
 // One course template: its direct children tagged "MARBLE_1" / "MARBLE_2", optionally marbles
