@@ -106,6 +106,11 @@ class World {
   void sendApplicationFocus(bool focused);
   void sendApplicationPause(bool paused);
   void sendApplicationQuit();
+  // The main-thread queue of the platform stand-ins: `task` runs with the frame's delayed work
+  // (after the delayed calls) once `delaySeconds` of unscaled time have passed, in the order
+  // posted. A task posted while the queue runs waits for the next frame. Main thread only.
+  void post(std::function<void()> task, double delaySeconds = 0.0);
+  [[nodiscard]] std::size_t pendingPostCount() const { return posted_.size(); }
 
   [[nodiscard]] TimeState& time() noexcept { return time_; }
   [[nodiscard]] const TimeState& time() const noexcept { return time_; }
@@ -163,6 +168,12 @@ class World {
  private:
   struct Invocation;
   struct DelayedDestroy;
+  struct Posted {
+    std::function<void()> task;
+    double due = 0.0;
+    std::uint64_t seq = 0;
+  };
+  void runPosted();
 
   void reportException(const char* what);
   void startPass();
@@ -207,6 +218,7 @@ class World {
   std::vector<std::unique_ptr<Invocation>> invocations_;
   std::vector<std::unique_ptr<DelayedDestroy>> delayedDestroys_;
   std::vector<std::unique_ptr<detail::RoutineRecord>> routines_;
+  std::vector<Posted> posted_;
   std::uint64_t sequence_ = 0;
   std::uint64_t nextRoutineId_ = 1;
   bool behavioursDirty_ = false;
