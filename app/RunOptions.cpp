@@ -62,6 +62,9 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& out) {
   app.add_option("--screenshot", shots, "T:FILE - write the frame at game time T as PNG (repeatable)");
   app.add_option("--dump-state", dump, "Write the store and the object tree as JSON at exit");
   app.add_option("--assets", assets, "Assets directory (default: the built-in content)");
+  app.add_option("--probe-url", out.probeUrl, "URL of the connectivity probe (headless: none is asked without it)");
+  app.add_option("--probe-timeout", out.probeTimeout, "Seconds before the connectivity probe gives up")
+      ->check(CLI::Range(0.05, 600.0));
 
   CLI::App* prefs = app.add_subcommand("prefs", "Read and edit the persisted store of a data directory");
   std::string prefsDir;
@@ -69,6 +72,12 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& out) {
   prefs->add_option("command", out.prefsArgs, "list | get KEY | set KEY int|float|string VALUE | delete KEY")
       ->expected(1, 4);
   prefs->allow_extras(false);
+
+  std::string analyticsDir, notificationsDir;
+  CLI::App* analytics = app.add_subcommand("analytics", "Print the analytics events of a data directory, oldest first");
+  analytics->add_option("--data-dir", analyticsDir, "Data directory");
+  CLI::App* notifications = app.add_subcommand("notifications", "Print the pending notifications of a data directory");
+  notifications->add_option("--data-dir", notificationsDir, "Data directory");
 
   try {
     app.parse(argc, argv);
@@ -88,6 +97,13 @@ std::optional<int> parseRunOptions(int argc, char** argv, RunOptions& out) {
   if (prefs->parsed()) {
     out.prefsTool = true;
     out.dataDir = prefsDir.empty() ? defaultDataDir() : std::filesystem::path(prefsDir);
+    return std::nullopt;
+  }
+  if (analytics->parsed() || notifications->parsed()) {
+    out.analyticsTool = analytics->parsed();
+    out.notificationsTool = notifications->parsed();
+    const std::string& d = analytics->parsed() ? analyticsDir : notificationsDir;
+    out.dataDir = d.empty() ? defaultDataDir() : std::filesystem::path(d);
     return std::nullopt;
   }
   out.dataDir = dataDir.empty() ? defaultDataDir() : std::filesystem::path(dataDir);

@@ -32,6 +32,14 @@ struct RunOptions {
   std::filesystem::path dumpState;
   std::filesystem::path assetsDir;
 
+  // The reachability probe: empty URL sends nothing headless and asks the public probe in a window.
+  std::string probeUrl;
+  double probeTimeout = 10.0;
+
+  // The read-back tools: `analytics --data-dir DIR`, `notifications --data-dir DIR`.
+  bool analyticsTool = false;
+  bool notificationsTool = false;
+
   // The prefs tool: `prefs --data-dir DIR <command...>`.
   bool prefsTool = false;
   std::vector<std::string> prefsArgs;

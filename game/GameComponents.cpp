@@ -1,13 +1,12 @@
 #include "game/GameComponents.hpp"
 
 #include "engine/content/ComponentRegistry.hpp"
-#include "game/kits/FloatingText.hpp"
 #include "game/level/CameraFollow.hpp"
 #include "game/level/Player.hpp"
 #include "game/level/SlidingControls.hpp"
 #include "game/level/TumbarooController.hpp"
 #include "game/objects/MarbleScript.hpp"
-#include "game/shell/SoundManager.hpp"
+#include "game/shell/ShellComponents.hpp"
 #include "game/shell/ZU_SceneManager.hpp"
 
 namespace tw {
@@ -73,19 +72,13 @@ void registerObjects(ComponentRegistry& r) {
   r.add<MarbleScript_Hard>("MarbleScript_Hard").field("rb", &MarbleScript_Hard::rb);
 }
 
-void registerShell(ComponentRegistry& r) {
-  r.add<ZU_SceneManager>("ZU_SceneManager").field("m_SkipAdGM", &ZU_SceneManager::m_SkipAdGM);
-  r.add<SoundManager>("SoundManager").field("effectsSource", &SoundManager::effectsSource);
-  r.add<FloatingText>("FloatingText");
-}
-
 }  // namespace
 
 void registerGameComponents() {
   auto& r = ComponentRegistry::instance();
   registerLevel(r);
   registerObjects(r);
-  registerShell(r);
+  registerShellComponents(r);
 }
 
 void addGameModules(World&) {}
