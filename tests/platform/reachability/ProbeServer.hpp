@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -39,6 +40,8 @@ class ProbeServer {
   ProbeServer& operator=(const ProbeServer&) = delete;
 
   void setMode(Mode m) { mode_ = m; }
+  // Answers request i with modes[i], the last one repeating (set before the first request).
+  void setSequence(std::vector<Mode> modes) { sequence_ = std::move(modes); }
   // Closes the listening socket: later connections are refused.
   void stop() {
     if (stopping_.exchange(true)) return;
@@ -64,8 +67,10 @@ class ProbeServer {
         if (n <= 0) break;
         req.append(buf, static_cast<std::size_t>(n));
       }
-      ++requests_;
-      const Mode m = mode_;
+      const int i = requests_++;
+      const Mode m = sequence_.empty()
+                         ? mode_.load()
+                         : sequence_[std::min<std::size_t>(static_cast<std::size_t>(i), sequence_.size() - 1)];
       if (m == Mode::Silent) {
         held_.push_back(c);  // never answered; closed when the server stops
         continue;
@@ -85,6 +90,7 @@ class ProbeServer {
   std::atomic<bool> stopping_{false};
   std::atomic<int> requests_{0};
   std::vector<int> held_;
+  std::vector<Mode> sequence_;
   std::thread thread_;
 };
 
