@@ -96,22 +96,28 @@ void CurlReachability::startCheck() {
           finish(job);  // waits in real time for a late worker
         },
         settings_.headlessAnswerDelay);
-  } else {
-    world_->post([this, alive, job] {
-      if (alive.lock()) poll(job);
+  } else if (!polling_) {
+    polling_ = true;
+    world_->post([this, alive] {
+      if (alive.lock()) poll();
     });
   }
 }
 
-void CurlReachability::poll(std::shared_ptr<Job> job) {
-  if (!job->done) {
+// One look per frame at every worker still out; finished ones are answered in the order asked.
+void CurlReachability::poll() {
+  polling_ = false;
+  std::vector<std::shared_ptr<Job>> done;
+  for (auto& j : jobs_)
+    if (j->done) done.push_back(j);
+  for (auto& j : done) finish(j);
+  if (!jobs_.empty() && !polling_) {
+    polling_ = true;
     std::weak_ptr<bool> alive = alive_;
-    world_->post([this, alive, job] {
-      if (alive.lock()) poll(job);
+    world_->post([this, alive] {
+      if (alive.lock()) poll();
     });
-    return;
   }
-  finish(job);
 }
 
 void CurlReachability::finish(const std::shared_ptr<Job>& job) {

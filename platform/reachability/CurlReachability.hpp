@@ -36,7 +36,7 @@ class CurlReachability final : public Reachability {
     std::thread thread;
   };
   void finish(const std::shared_ptr<Job>& job);
-  void poll(std::shared_ptr<Job> job);
+  void poll();
   void deliver(int status);
 
   World* world_;
@@ -44,6 +44,7 @@ class CurlReachability final : public Reachability {
   std::function<void()> handler_;
   int status_ = kPending;
   std::vector<std::shared_ptr<Job>> jobs_;
+  bool polling_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
