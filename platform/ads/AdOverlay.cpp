@@ -54,12 +54,16 @@ void AdOverlay::ensureCanvas() {
   canvas_ = go;
 }
 
-void AdOverlay::showFullScreen(const std::string& title, std::function<void()> onClose) {
+void AdOverlay::showFullScreen(const std::string& title, std::function<void()> onClose, std::function<void()> onClick) {
   ensureCanvas();
   hideFullScreen();
   Transform* root = canvas_->transform();
   RectTransform* panel = rect(*world_, "AdFullScreen", root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   panel->gameObject()->AddComponent<Image>()->color = Color{0.08f, 0.08f, 0.12f, 1.0f};
+  auto* body = panel->gameObject()->AddComponent<Button>();
+  body->normalColor = Color::white();
+  body->pressedColor = Color::white();
+  if (onClick) body->AddListener(std::move(onClick));
   fullScreen_ = panel->gameObject();
   RectTransform* head = rect(*world_, "AdTitle", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {900, 160});
   label(*world_, "Label", head, title, 80, Color::white());
@@ -90,7 +94,7 @@ void AdOverlay::hideFullScreen() {
   close_ = nullptr;
 }
 
-void AdOverlay::setBannerVisible(bool visible) {
+void AdOverlay::setBannerVisible(bool visible, std::function<void()> onClick) {
   if (!visible) {
     if (GameObject* b = banner_.get()) b->SetActive(false);
     return;
@@ -100,7 +104,8 @@ void AdOverlay::setBannerVisible(bool visible) {
     RectTransform* strip = rect(*world_, "AdBanner", canvas_->transform(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 150});
     auto* img = strip->gameObject()->AddComponent<Image>();
     img->color = Color::white();
-    img->raycastTarget = false;
+    auto* b = strip->gameObject()->AddComponent<Button>();
+    if (onClick) b->AddListener(std::move(onClick));
     label(*world_, "Label", strip, "Banner ad", 48, Color{0.3f, 0.3f, 0.3f, 1.0f});
     banner_ = strip->gameObject();
   }

@@ -22,11 +22,12 @@ class AdOverlay {
   AdOverlay(const AdOverlay&) = delete;
   AdOverlay& operator=(const AdOverlay&) = delete;
 
-  void showFullScreen(const std::string& title, std::function<void()> onClose);
+  // A press on the ad itself is a click on the ad; the close button ends it.
+  void showFullScreen(const std::string& title, std::function<void()> onClose, std::function<void()> onClick);
   // Seconds left; at 0 the close button appears.
   void setCountdown(double secondsLeft);
   void hideFullScreen();
-  void setBannerVisible(bool visible);
+  void setBannerVisible(bool visible, std::function<void()> onClick = {});
   [[nodiscard]] bool fullScreenVisible() const;
   [[nodiscard]] bool bannerVisible() const;
 

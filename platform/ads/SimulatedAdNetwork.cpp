@@ -66,6 +66,13 @@ void SimulatedAdNetwork::post(std::function<void()> task, double delay) {
       delay);
 }
 
+std::function<void()> SimulatedAdNetwork::guard(std::function<void()> f) const {
+  std::weak_ptr<bool> alive = alive_;
+  return [alive, f = std::move(f)] {
+    if (alive.lock()) f();
+  };
+}
+
 void SimulatedAdNetwork::setSdkKey(const std::string& key) {
   sdkKey_ = key;
   trace_.push_back("setSdkKey");
@@ -166,7 +173,7 @@ void SimulatedAdNetwork::showAd(AdPlacement placement, const std::string& adUnit
   const std::uint64_t serial = showing_.serial;
   if (options_.overlay) {
     overlay_.showFullScreen(placement == AdPlacement::Rewarded ? "Rewarded video" : "Advertisement",
-                            [this] { closeShownAd(); });
+                            guard([this] { closeShownAd(); }), guard([this] { clickShownAd(); }));
     overlay_.setCountdown(config_.adSeconds);
   }
   post([this, placement, adUnitId, info] {
@@ -189,6 +196,21 @@ void SimulatedAdNetwork::tickCountdown(std::uint64_t serial) {
   if (!showing_.active || showing_.serial != serial) return;
   if (options_.overlay) overlay_.setCountdown(config_.adSeconds - (now() - showing_.startedAt));
   post([this, serial] { tickCountdown(serial); });
+}
+
+void SimulatedAdNetwork::clickShownAd() {
+  if (!showing_.active) return;
+  AdEventArgs args;
+  args.adUnitId = showing_.unit;
+  args.info = showing_.info;
+  fire(showing_.placement, AdCallback::Clicked, args);
+}
+
+void SimulatedAdNetwork::clickBanner() {
+  if (!bannerShown()) return;
+  AdEventArgs args;
+  args.adUnitId = bannerUnit_;
+  fire(AdPlacement::Banner, AdCallback::Clicked, args);
 }
 
 void SimulatedAdNetwork::closeShownAd() {
@@ -228,7 +250,7 @@ void SimulatedAdNetwork::loadBanner() {
         if (outcome.fill) {
           bannerLoaded_ = true;
           args.info = {bannerUnit_, kNetwork, outcome.revenue};
-          if (options_.overlay && bannerShown_) overlay_.setBannerVisible(true);
+          if (options_.overlay && bannerShown_) overlay_.setBannerVisible(true, guard([this] { clickBanner(); }));
           fire(AdPlacement::Banner, AdCallback::Loaded, args);
         } else {
           args.error = {outcome.errorCode, outcome.message};
@@ -247,7 +269,7 @@ void SimulatedAdNetwork::showBanner(const std::string& adUnitId) {
   trace_.push_back("showBanner");
   if (!bannerCreated_ || adUnitId != bannerUnit_) return;
   bannerShown_ = true;
-  if (options_.overlay && bannerLoaded_) overlay_.setBannerVisible(true);
+  if (options_.overlay && bannerLoaded_) overlay_.setBannerVisible(true, guard([this] { clickBanner(); }));
 }
 
 void SimulatedAdNetwork::hideBanner(const std::string& adUnitId) {

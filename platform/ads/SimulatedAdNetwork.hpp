@@ -46,6 +46,9 @@ class SimulatedAdNetwork final : public AdMediation {
   // The ad on screen is closed now, as its close button does (paying a rewarded video only when
   // it ran its full length).
   void closeShownAd();
+  // A press on the ad on screen, or on the banner.
+  void clickShownAd();
+  void clickBanner();
   [[nodiscard]] bool isShowingAd() const { return showing_.active; }
   [[nodiscard]] bool bannerShown() const { return bannerShown_ && bannerLoaded_; }
   // Every SDK operation and handler registration, in order, e.g. "initializeSdk",
@@ -71,6 +74,8 @@ class SimulatedAdNetwork final : public AdMediation {
   };
   void fire(AdPlacement placement, AdCallback callback, const AdEventArgs& args);
   void post(std::function<void()> task, double delay = 0.0);
+  // The call only while this network exists (the overlay's buttons may outlive it).
+  [[nodiscard]] std::function<void()> guard(std::function<void()> f) const;
   void loadBanner();
   void tickCountdown(std::uint64_t serial);
   void finishShow(bool closedByUser);

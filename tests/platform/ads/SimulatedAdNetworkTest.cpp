@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "engine/ui/Button.hpp"
 #include "platform/ads/SimulatedAdNetwork.hpp"
 
 namespace tw {
@@ -145,6 +146,34 @@ TEST(SimulatedAdNetwork, TheBannerShowsOnceLoadedAndTheTraceHoldsNoSecrets) {
     EXPECT_EQ(t.find("SECRET"), std::string::npos);
     EXPECT_EQ(t.find("bannerunit"), std::string::npos);
   }
+}
+
+TEST(SimulatedAdNetworkOverlay, PressingTheAdClicksItAndItsCloseButtonAppearsAfterTheCountdown) {
+  World w;
+  AdsConfig c;
+  c.adSeconds = 2.0;
+  SimulatedAdNetwork ads(w, c, {false, true});
+  std::vector<std::string> got;
+  for (AdCallback cb : {AdCallback::Clicked, AdCallback::Hidden})
+    ads.addHandler(AdPlacement::Interstitial, cb,
+                   [&got, cb](const AdEventArgs&) { got.push_back(adCallbackName(cb)); });
+  ads.loadAd(AdPlacement::Interstitial, "i");
+  for (int i = 0; i < 61; ++i) w.step(1.0f / 60.0f);
+  ads.showAd(AdPlacement::Interstitial, "i");
+  w.step(1.0f / 60.0f);
+  GameObject* panel = w.Find("AdFullScreen");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(w.Find("AdCloseButton"), nullptr);  // not yet
+  ASSERT_TRUE(panel->GetComponent<Button>()->Click());
+  for (int i = 0; i < 130; ++i) w.step(1.0f / 60.0f);
+  GameObject* close = w.Find("AdCloseButton");
+  ASSERT_NE(close, nullptr);
+  EXPECT_TRUE(ads.isShowingAd());  // a window waits for the user
+  close->GetComponent<Button>()->Click();
+  w.step(1.0f / 60.0f);
+  EXPECT_FALSE(ads.isShowingAd());
+  EXPECT_EQ(w.Find("AdFullScreen"), nullptr);
+  EXPECT_EQ(got, (std::vector<std::string>{"clicked", "hidden"}));
 }
 
 }  // namespace
