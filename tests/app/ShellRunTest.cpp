@@ -112,14 +112,17 @@ TEST(ShellRun, TheNoNetworkDialogOpensAndClosesWithTheProbesAnswers) {
   TempDir dir;
   // No interstitial ever fills, so every break at 112, 122, ... starts a check.
   writeFile(dir / "ads.json", R"({"interstitial": [{"error": -1009, "message": "offline"}]})");
+  // The first check meets a walled garden; pressing the dialog's button checks again and meets 204.
+  writeFile(dir / "script.json", R"([{"t": 113.5, "type": "click", "object": "NetworkCheckButton"}])");
   ProbeServer server;
   server.setSequence({ProbeServer::Mode::OkWithBody, ProbeServer::Mode::NoContent});
   const auto dump = dir / "dump.json";
-  const RunResult r =
-      runApp("--headless --seconds 124" + kClock + "--data-dir " + dir.str() + " --probe-url " + server.url() +
-             " --probe-timeout 2 --screenshot 113:" + (dir / "open.png").string() + " --dump-state " + dump.string());
+  const RunResult r = runApp("--headless --seconds 120" + kClock + "--data-dir " + dir.str() + " --probe-url " +
+                             server.url() + " --probe-timeout 2 --script " + (dir / "script.json").string() +
+                             " --screenshot 113:" + (dir / "open.png").string() + " --dump-state " + dump.string());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(server.requests(), 2);
+  EXPECT_EQ(r.output.find("no active button"), std::string::npos) << r.output;
   const auto f = r.output.find("m_IsConnected----------------- False");
   const auto t = r.output.find("m_IsConnected----------------- True");
   ASSERT_NE(f, std::string::npos) << r.output;
@@ -130,6 +133,23 @@ TEST(ShellRun, TheNoNetworkDialogOpensAndClosesWithTheProbesAnswers) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_FALSE((*dialog)["active"].get<bool>());
   EXPECT_TRUE(std::filesystem::exists(dir / "open.png"));
+}
+
+TEST(ShellRun, TheSettingsDialogsSwitchesPersist) {
+  TempDir dir;
+  writeFile(dir / "script.json", R"([{"t": 2.0, "type": "click", "object": "SettingButton"},
+                                       {"t": 2.5, "type": "click", "object": "SoundButton"},
+                                       {"t": 3.0, "type": "click", "object": "VibrationButton"},
+                                       {"t": 3.5, "type": "click", "object": "SettingCloseButton"}])");
+  const auto dump = dir / "dump.json";
+  const RunResult r = runApp("--headless --seconds 4" + kClock + "--data-dir " + dir.str() + " --script " +
+                             (dir / "script.json").string() + " --dump-state " + dump.string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("no active button"), std::string::npos) << r.output;
+  EXPECT_EQ(pref(dir, "SOUND_ON"), "1");
+  EXPECT_EQ(pref(dir, "VIBRATION"), "1");
+  const auto doc = nlohmann::json::parse(readFile(dump));
+  EXPECT_FALSE((*findObject(doc["objects"], "SettingDialog"))["active"].get<bool>());
 }
 
 TEST(ShellRun, ARefusedProbeKeepsTheDialogOpenAndNoUrlSendsNothing) {
