@@ -2,6 +2,7 @@
 // probe server of the test's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -181,6 +182,21 @@ TEST(ShellRun, ABadAdsFileGetsOneLineAndTheDefaults) {
   for (std::size_t p = r.output.find("ads.json"); p != std::string::npos; p = r.output.find("ads.json", p + 1)) ++lines;
   EXPECT_EQ(lines, 1) << r.output;
   EXPECT_NE(runApp("analytics --data-dir " + dir.str()).output.find("show\tbanner"), std::string::npos);
+}
+
+TEST(ShellRun, TheToolsReportAMissingDirectoryOrABadFileInOneLine) {
+  TempDir dir;
+  for (const char* tool : {"analytics", "notifications"}) {
+    SCOPED_TRACE(tool);
+    const RunResult none = runApp(std::string(tool) + " --data-dir " + (dir / "missing").string());
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(std::count(none.output.begin(), none.output.end(), '\n'), 1) << none.output;
+    EXPECT_EQ(runApp(std::string(tool) + " --data-dir " + dir.str()).output, "");  // nothing recorded yet
+    writeFile(dir / (std::string(tool) + ".sqlite"), "this is not a database, just text long enough to be read");
+    const RunResult bad = runApp(std::string(tool) + " --data-dir " + dir.str());
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(std::count(bad.output.begin(), bad.output.end(), '\n'), 1) << bad.output;
+  }
 }
 
 }  // namespace
