@@ -75,16 +75,16 @@ std::function<void()> SimulatedAdNetwork::guard(std::function<void()> f) const {
 
 void SimulatedAdNetwork::setSdkKey(const std::string& key) {
   sdkKey_ = key;
-  trace_.push_back("setSdkKey");
+  trace_.emplace_back("setSdkKey");
 }
 
 void SimulatedAdNetwork::setUserId(const std::string& id) {
   userId_ = id;
-  trace_.push_back("setUserId");
+  trace_.emplace_back("setUserId");
 }
 
 void SimulatedAdNetwork::initializeSdk() {
-  trace_.push_back("initializeSdk");
+  trace_.emplace_back("initializeSdk");
   post([this] {
     initialized_ = true;
     if (onInitialized_) onInitialized_();
@@ -92,8 +92,8 @@ void SimulatedAdNetwork::initializeSdk() {
 }
 
 void SimulatedAdNetwork::addHandler(AdPlacement placement, AdCallback callback, AdHandler handler) {
-  trace_.push_back(std::string("handler ") + adPlacementName(placement) + " " + adCallbackName(callback));
-  handlers_.push_back({{placement, callback}, std::move(handler)});
+  trace_.emplace_back(std::string("handler ") + adPlacementName(placement) + " " + adCallbackName(callback));
+  handlers_.emplace_back(std::make_pair(placement, callback), std::move(handler));
 }
 
 void SimulatedAdNetwork::fire(AdPlacement placement, AdCallback callback, const AdEventArgs& args) {
@@ -121,7 +121,7 @@ const std::vector<AdOutcome>& SimulatedAdNetwork::outcomesOf(AdPlacement p) cons
 }
 
 void SimulatedAdNetwork::loadAd(AdPlacement placement, const std::string& adUnitId) {
-  trace_.push_back(std::string("load ") + adPlacementName(placement));
+  trace_.emplace_back(std::string("load ") + adPlacementName(placement));
   Unit& u = units_[{placement, adUnitId}];
   if (u.state != UnitState::Idle) return;  // already loading, loaded or on screen
   u.state = UnitState::Loading;
@@ -152,7 +152,7 @@ bool SimulatedAdNetwork::isAdReady(AdPlacement placement, const std::string& adU
 }
 
 void SimulatedAdNetwork::showAd(AdPlacement placement, const std::string& adUnitId) {
-  trace_.push_back(std::string("show ") + adPlacementName(placement));
+  trace_.emplace_back(std::string("show ") + adPlacementName(placement));
   auto it = units_.find({placement, adUnitId});
   if (it == units_.end() || it->second.state != UnitState::Ready || showing_.active) return;
   Unit& u = it->second;
@@ -234,7 +234,7 @@ void SimulatedAdNetwork::finishShow(bool /*closedByUser*/) {
 }
 
 void SimulatedAdNetwork::createBanner(const std::string& adUnitId, AdViewPosition /*position*/) {
-  trace_.push_back("createBanner");
+  trace_.emplace_back("createBanner");
   if (bannerCreated_) return;
   bannerCreated_ = true;
   bannerUnit_ = adUnitId;
@@ -262,35 +262,35 @@ void SimulatedAdNetwork::loadBanner() {
 }
 
 void SimulatedAdNetwork::setBannerBackgroundColor(const std::string&, const Color&) {
-  trace_.push_back("setBannerBackgroundColor");
+  trace_.emplace_back("setBannerBackgroundColor");
 }
 
 void SimulatedAdNetwork::showBanner(const std::string& adUnitId) {
-  trace_.push_back("showBanner");
+  trace_.emplace_back("showBanner");
   if (!bannerCreated_ || adUnitId != bannerUnit_) return;
   bannerShown_ = true;
   if (options_.overlay && bannerLoaded_) overlay_.setBannerVisible(true, guard([this] { clickBanner(); }));
 }
 
 void SimulatedAdNetwork::hideBanner(const std::string& adUnitId) {
-  trace_.push_back("hideBanner");
+  trace_.emplace_back("hideBanner");
   if (adUnitId != bannerUnit_) return;
   bannerShown_ = false;
   if (options_.overlay) overlay_.setBannerVisible(false);
 }
 
 void SimulatedAdNetwork::createMRec(const std::string& adUnitId, AdViewPosition) {
-  trace_.push_back("createMRec");
+  trace_.emplace_back("createMRec");
   mrecUnit_ = adUnitId;
 }
 
 void SimulatedAdNetwork::showMRec(const std::string& adUnitId) {
-  trace_.push_back("showMRec");
+  trace_.emplace_back("showMRec");
   if (adUnitId == mrecUnit_) mrecShown_ = true;
 }
 
 void SimulatedAdNetwork::hideMRec(const std::string& adUnitId) {
-  trace_.push_back("hideMRec");
+  trace_.emplace_back("hideMRec");
   if (adUnitId == mrecUnit_) mrecShown_ = false;
 }
 

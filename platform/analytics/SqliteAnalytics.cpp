@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -146,7 +147,7 @@ std::int64_t SqliteAnalytics::stopTimer(const std::string& name) {
   double s = it->second.accumulated;
   if (it->second.running) s += realNow() - it->second.since;
   timers_.erase(it);
-  return static_cast<std::int64_t>(s * 1000.0 + 0.5);
+  return std::llround(s * 1000.0);
 }
 
 bool SqliteAnalytics::isTimerRunning(const std::string& name) const {

@@ -163,8 +163,10 @@ TEST(ShellRun, ARefusedProbeKeepsTheDialogOpenAndNoUrlSendsNothing) {
   for (const std::string& probe : {" --probe-url " + url, std::string()}) {
     SCOPED_TRACE(probe);
     const auto dump = dir / "dump.json";
-    const RunResult r = runApp("--headless --seconds 124" + kClock + "--data-dir " + dir.str() + probe +
-                               " --dump-state " + dump.string());
+    std::string args = "--headless --seconds 124" + kClock + "--data-dir " + dir.str();
+    args += probe;
+    args += " --dump-state " + dump.string();
+    const RunResult r = runApp(args);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("m_IsConnected----------------- True"), std::string::npos);
     const auto doc = nlohmann::json::parse(readFile(dump));

@@ -35,7 +35,7 @@ TEST_F(Pacing, FirstInterstitialAt102Or112AndEachLaterOne62To72SecondsAfterTheCl
 TEST_F(Pacing, TheBreakPanelAnnouncesEachAdTwoSecondsAhead) {
   build();
   std::vector<std::pair<double, bool>> samples;
-  runUntil(200.0, [&] { samples.push_back({now(), breakPanel->activeSelf()}); });
+  runUntil(200.0, [&] { samples.emplace_back(now(), breakPanel->activeSelf()); });
   const auto edges = risingEdges(samples);
   const auto shows = adEvents("interstitial");
   ASSERT_EQ(edges.size(), shows.size());
@@ -74,7 +74,7 @@ TEST_F(Pacing, WithNoInterstitialTheBreakShowsForTwoSecondsEveryTenAndEachStarts
   build({adsFromJson(R"({"interstitial": [{"error": 204, "message": "No Fill"}]})")});
   std::vector<std::pair<double, bool>> samples;
   runUntil(161.0, [&] {
-    samples.push_back({now(), breakPanel->activeSelf()});
+    samples.emplace_back(now(), breakPanel->activeSelf());
     while (reach->waiting > 0) reach->answer(Reachability::kConnected);
   });
   const auto edges = risingEdges(samples);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -31,7 +32,7 @@ class AdsFixture {
         });
   }
   void run(double seconds) {
-    for (int i = 0, n = static_cast<int>(seconds * 60.0 + 0.5); i < n; ++i) world.step(1.0f / 60.0f);
+    for (int i = 0, n = static_cast<int>(std::lround(seconds * 60.0)); i < n; ++i) world.step(1.0f / 60.0f);
   }
   World world;
   SimulatedAdNetwork ads;
@@ -156,7 +157,7 @@ TEST(SimulatedAdNetworkOverlay, PressingTheAdClicksItAndItsCloseButtonAppearsAft
   std::vector<std::string> got;
   for (AdCallback cb : {AdCallback::Clicked, AdCallback::Hidden})
     ads.addHandler(AdPlacement::Interstitial, cb,
-                   [&got, cb](const AdEventArgs&) { got.push_back(adCallbackName(cb)); });
+                   [&got, cb](const AdEventArgs&) { got.emplace_back(adCallbackName(cb)); });
   ads.loadAd(AdPlacement::Interstitial, "i");
   for (int i = 0; i < 61; ++i) w.step(1.0f / 60.0f);
   ads.showAd(AdPlacement::Interstitial, "i");

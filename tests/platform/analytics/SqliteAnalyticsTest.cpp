@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/World.hpp"
@@ -10,7 +11,7 @@ namespace tw {
 namespace {
 
 void run(World& w, double seconds) {
-  for (int i = 0, n = static_cast<int>(seconds * 60.0 + 0.5); i < n; ++i) w.step(1.0f / 60.0f);
+  for (int i = 0, n = static_cast<int>(std::lround(seconds * 60.0)); i < n; ++i) w.step(1.0f / 60.0f);
 }
 
 TEST(SqliteAnalytics, EventsAreStoredWithGameAndWallTimeAndReadBackInOrder) {
