@@ -11,6 +11,8 @@
 #include "engine/ui/DrawingModules.hpp"
 #include "engine/ui/UiComponents.hpp"
 #include "game/GameComponents.hpp"
+#include "platform/ads/SimulatedAdNetwork.hpp"
+#include "platform/reachability/CurlReachability.hpp"
 
 namespace tw {
 
@@ -41,6 +43,12 @@ std::unique_ptr<World> makeAppWorld(const RunOptions& options, std::unique_ptr<P
   world->addModule<PhysicsWorld>();
   world->addModule<ColliderPointerEvents>();
   addDrawingModules(*world);
+  // Headless ads close by themselves; in a window the user closes them after their countdown.
+  installAds(*world, std::make_unique<SimulatedAdNetwork>(*world, AdsConfig::loadFromDataDir(options.dataDir),
+                                                          SimulatedAdNetwork::Options{options.headless, true}));
+  installReachability(*world,
+                      std::make_unique<CurlReachability>(
+                          *world, ReachabilitySettings{options.probeUrl, options.probeTimeout, options.headless}));
   return world;
 }
 

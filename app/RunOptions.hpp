@@ -41,6 +41,10 @@ struct RunOptions {
   std::vector<Screenshot> screenshots;
   std::filesystem::path dumpState;
   std::filesystem::path assetsDir;
+
+  // The reachability probe: empty URL sends nothing headless and asks the public probe in a window.
+  std::string probeUrl;
+  double probeTimeout = 10.0;
 };
 
 // The data directory when none is given: $XDG_DATA_HOME/tintwhirl or ~/.local/share/tintwhirl.

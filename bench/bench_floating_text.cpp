@@ -16,6 +16,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/GameStatics.hpp"
 #include "game/kits/FloatingText.hpp"
 #include "game/kits/ScriptableTextTypeList.hpp"
 
@@ -64,7 +65,7 @@ class FloatingTextLoad {
       return true;
     }();
     (void)registered;
-    FloatingText::resetStatics();
+    resetGameStatics();
     auto& assets = world.addModule<AssetStore>(world, TW_ASSETS_DIR);
 
     GameObject* camObj = world.CreateGameObject("Main Camera");

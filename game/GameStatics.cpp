@@ -6,6 +6,7 @@
 #include "game/level/SlidingControls.hpp"
 #include "game/level/TumbarooController.hpp"
 #include "game/objects/BallJumpConstant.hpp"
+#include "game/shell/KOR_MainSDK.hpp"
 #include "game/shell/RewardedSkip.hpp"
 #include "game/shell/SoundManager.hpp"
 #include "game/shell/ZU_SceneManager.hpp"
@@ -20,6 +21,7 @@ void resetGameStatics() {
   TumbarooController::resetStatics();
   RewardedSkip::resetStatics();
   ZU_SceneManager::resetStatics();
+  KOR_MainSDK::resetStatics();
   SoundManager::resetStatics();
   FloatingText::resetStatics();
   BallJumpConstant::resetStatics();

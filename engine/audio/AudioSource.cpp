@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSource.hpp"
 
+#include "engine/audio/AudioListener.hpp"
 #include "engine/core/World.hpp"
 
 namespace tw {
@@ -16,5 +17,7 @@ bool AudioSource::isPlaying() const {
   if (!c) return false;
   return world().time().time - startedAt_ < c->length;
 }
+
+bool AudioSource::isAudible() const { return isPlaying() && !mute && !AudioListener::pause; }
 
 }  // namespace tw

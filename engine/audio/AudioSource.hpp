@@ -17,6 +17,8 @@ class AudioSource : public Component {
   void Play();
   void Stop() { playing_ = false; }
   [[nodiscard]] bool isPlaying() const;
+  // Playing and heard: neither this source nor the listener is muted.
+  [[nodiscard]] bool isAudible() const;
   void Awake() override {
     if (playOnAwake) Play();
   }

@@ -31,6 +31,7 @@ World::World() {
 
 World::~World() {
   // Tear down without callbacks: the process or test is ending.
+  posted_.clear();
   coroutines_.destroyAll();
   modules_.clear();
   moduleIndex_.clear();
@@ -404,8 +405,28 @@ void World::runFixedSteps() {
 
 void World::runDelayedWork() {
   invokes_.runDue(clocks_.time);
+  runPosted();
   coroutines_.runDue();
   runDelayedDestroys();
+}
+
+// ---------------------------------------------------------------- posted tasks
+
+void World::post(std::function<void()> task, double delaySeconds) {
+  if (!task) return;
+  posted_.push_back({std::move(task), clocks_.unscaled + std::max(delaySeconds, 0.0), ++postSequence_});
+}
+
+void World::runPosted() {
+  if (posted_.empty()) return;
+  const double now = clocks_.unscaled;
+  std::vector<Posted> due;
+  std::vector<Posted> later;
+  for (auto& p : posted_) (p.due <= now + 1e-9 ? due : later).push_back(std::move(p));
+  posted_ = std::move(later);
+  std::stable_sort(due.begin(), due.end(),
+                   [](const Posted& a, const Posted& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+  for (auto& p : due) guarded([&] { p.task(); });
 }
 
 // ---------------------------------------------------------------- delayed calls

@@ -119,6 +119,11 @@ class World {
   void sendApplicationFocus(bool focused);
   void sendApplicationPause(bool paused);
   void sendApplicationQuit();
+  // The main-thread queue of the platform stand-ins: `task` runs with the frame's delayed work
+  // (after the delayed calls) once `delaySeconds` of unscaled time have passed, in the order
+  // posted. A task posted while the queue runs waits for the next frame. Main thread only.
+  void post(std::function<void()> task, double delaySeconds = 0.0);
+  [[nodiscard]] std::size_t pendingPostCount() const { return posted_.size(); }
 
   [[nodiscard]] TimeState& time() noexcept { return time_; }
   [[nodiscard]] const TimeState& time() const noexcept { return time_; }
@@ -172,6 +177,12 @@ class World {
 
  private:
   struct DelayedDestroy;
+  struct Posted {
+    std::function<void()> task;
+    double due = 0.0;
+    std::uint64_t seq = 0;
+  };
+  void runPosted();
 
   void reportException(const char* what);
   void advanceClocks(float realDeltaSeconds);
@@ -222,6 +233,8 @@ class World {
   CoroutineScheduler coroutines_{time_, clocks_.time};
   std::vector<std::unique_ptr<DelayedDestroy>> delayedDestroys_;
   std::vector<Component*> startScratch_;
+  std::vector<Posted> posted_;
+  std::uint64_t postSequence_ = 0;
   bool behavioursDirty_ = false;
   bool inFrame_ = false;  // a frame or a broadcast walks the behaviours: memory is freed at its end
 

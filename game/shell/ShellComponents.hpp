@@ -4,7 +4,7 @@ namespace tw {
 
 class ComponentRegistry;
 
-// Registers the shell's component types (scene manager, sound) with their scene fields.
+// The app shell's component types and their scene fields.
 void registerShellComponents(ComponentRegistry& r);
 
 }  // namespace tw

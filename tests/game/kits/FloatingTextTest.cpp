@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiComponents.hpp"
 #include "game/GameComponents.hpp"
+#include "game/GameStatics.hpp"
 #include "game/kits/FloatingText.hpp"
 #include "game/kits/FloatingTextComponent.hpp"
 #include "game/kits/ScriptableTextTypeList.hpp"
@@ -53,7 +54,7 @@ class FloatingTextTest : public ::testing::Test {
     (void)registered;
     world.addModule<AssetStore>(world, TW_ASSETS_DIR);
   }
-  void SetUp() override { FloatingText::resetStatics(); }
+  void SetUp() override { resetGameStatics(); }
   void TearDown() override {
     if (errorsExpected) return;
     for (const std::string& e : log.texts(LogLevel::Error)) ADD_FAILURE() << "logged error: " << e;

@@ -4,6 +4,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/math/Mathf.hpp"
 #include "engine/physics/Physics.hpp"
+#include "game/GameStatics.hpp"
 #include "game/objects/BallJumpConstant.hpp"
 #include "game/objects/BetterJump.hpp"
 #include "game/objects/EscaObstacleRotator.hpp"
@@ -22,7 +23,7 @@ class Obstacles : public CourseFixture {
  protected:
   void SetUp() override {
     CourseFixture::SetUp();
-    BallJumpConstant::resetStatics();
+    resetGameStatics();
   }
 };
 

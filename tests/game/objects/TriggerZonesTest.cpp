@@ -5,6 +5,7 @@
 #include "engine/render/Material.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/TextMesh.hpp"
+#include "game/GameStatics.hpp"
 #include "game/objects/BOX_Controller.hpp"
 #include "game/objects/ColorBox.hpp"
 #include "game/objects/DickCollectScript.hpp"
@@ -162,7 +163,7 @@ TEST_F(FrisbeeDisk, ResolvingOnTheFinishCompletesTheLevelAndPaysItsName) {
   };
   for (const Case c : {Case{"25", 10, 35}, Case{"Frisbee", 10, 10}, Case{"7x", 0, 0}}) {
     SCOPED_TRACE(c.name);
-    Player::resetStatics();
+    resetGameStatics();
     Player::m_CoinScoreValue = c.before;
     FloatingTextSpy* ft = floatingText();
     GameObject* finish = block("Finish", {0, -0.5f, 0}, {4, 1, 4}, "LevelComplete");

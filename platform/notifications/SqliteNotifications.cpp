@@ -1,0 +1,124 @@
+#include "platform/notifications/SqliteNotifications.hpp"
+
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
+
+namespace tw {
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS notifications ("
+    " id INTEGER PRIMARY KEY AUTOINCREMENT, due TEXT NOT NULL, title TEXT NOT NULL, body TEXT NOT NULL,"
+    " small_icon TEXT NOT NULL, large_icon TEXT NOT NULL, custom_data TEXT NOT NULL)";
+
+bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+std::string column(sqlite3_stmt* st, int i) {
+  const unsigned char* t = sqlite3_column_text(st, i);
+  return t ? reinterpret_cast<const char*>(t) : "";
+}
+
+std::vector<PendingNotification> readAll(sqlite3* db) {
+  std::vector<PendingNotification> out;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db,
+                         "SELECT due, title, body, small_icon, large_icon, custom_data FROM notifications"
+                         " ORDER BY due, id",
+                         -1, &st, nullptr) != SQLITE_OK)
+    throw std::runtime_error(sqlite3_errmsg(db));
+  while (sqlite3_step(st) == SQLITE_ROW)
+    out.push_back({column(st, 0), column(st, 1), column(st, 2), column(st, 3), column(st, 4), column(st, 5)});
+  sqlite3_finalize(st);
+  return out;
+}
+
+}  // namespace
+
+SqliteNotifications::SqliteNotifications(World& world, const std::filesystem::path& file) : world_(&world) {
+  const std::string where = file.empty() ? std::string(":memory:") : file.string();
+  if (sqlite3_open(where.c_str(), &db_) != SQLITE_OK || !exec(db_, "PRAGMA busy_timeout = 2000") ||
+      !exec(db_, kSchema)) {
+    Debug::LogWarning("notifications: cannot open " + where + ": " + sqlite3_errmsg(db_) +
+                      "; notifications kept in memory");
+    sqlite3_close(db_);
+    sqlite3_open(":memory:", &db_);
+    exec(db_, kSchema);
+  }
+}
+
+SqliteNotifications::~SqliteNotifications() { sqlite3_close(db_); }
+
+std::vector<PendingNotification> SqliteNotifications::readFile(const std::filesystem::path& file) {
+  if (!std::filesystem::is_regular_file(file)) return {};
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    const std::string msg = sqlite3_errmsg(db);
+    sqlite3_close(db);
+    throw std::runtime_error(msg);
+  }
+  try {
+    auto out = readAll(db);
+    sqlite3_close(db);
+    return out;
+  } catch (...) {
+    sqlite3_close(db);
+    throw;
+  }
+}
+
+void SqliteNotifications::initialize() {
+  if (!exec(db_, "DELETE FROM notifications"))
+    Debug::LogWarning(std::string("notifications: cannot cancel pending ones: ") + sqlite3_errmsg(db_));
+}
+
+void SqliteNotifications::schedule(const std::string& title, const std::string& body, double delaySeconds,
+                                   const std::string& smallIcon, const std::string& largeIcon,
+                                   const std::string& customData) {
+  const std::string due = world_->now().addSeconds(delaySeconds).format("yyyy-MM-ddTHH:mm:ss");
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_,
+                         "INSERT INTO notifications (due, title, body, small_icon, large_icon, custom_data)"
+                         " VALUES (?, ?, ?, ?, ?, ?)",
+                         -1, &st, nullptr) != SQLITE_OK) {
+    Debug::LogWarning(std::string("notifications: cannot schedule: ") + sqlite3_errmsg(db_));
+    return;
+  }
+  const std::string* values[] = {&due, &title, &body, &smallIcon, &largeIcon, &customData};
+  for (int i = 0; i < 6; ++i) sqlite3_bind_text(st, i + 1, values[i]->c_str(), -1, SQLITE_TRANSIENT);
+  if (sqlite3_step(st) != SQLITE_DONE)
+    Debug::LogWarning(std::string("notifications: cannot schedule: ") + sqlite3_errmsg(db_));
+  sqlite3_finalize(st);
+}
+
+std::vector<PendingNotification> SqliteNotifications::pending() const { return readAll(db_); }
+
+namespace {
+class NotificationsModule final : public WorldModule {
+ public:
+  std::unique_ptr<LocalNotifications> service;
+};
+}  // namespace
+
+LocalNotifications& notificationsOf(World& world) {
+  auto* m = world.module<NotificationsModule>();
+  if (!m) m = &world.addModule<NotificationsModule>();
+  if (!m->service) {
+    const auto& dir = world.application().persistentDataPath;
+    m->service = std::make_unique<SqliteNotifications>(
+        world, dir.empty() ? std::filesystem::path() : dir / "notifications.sqlite");
+  }
+  return *m->service;
+}
+
+void installNotifications(World& world, std::unique_ptr<LocalNotifications> notifications) {
+  auto* m = world.module<NotificationsModule>();
+  if (!m) m = &world.addModule<NotificationsModule>();
+  m->service = std::move(notifications);
+}
+
+}  // namespace tw

@@ -1,0 +1,157 @@
+#include "platform/reachability/CurlReachability.hpp"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
+
+namespace tw {
+
+namespace {
+
+std::size_t countBody(char* /*data*/, std::size_t size, std::size_t n, void* user) {
+  *static_cast<std::size_t*>(user) += size * n;
+  return size * n;
+}
+
+int abortCheck(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* abort = static_cast<const std::atomic<bool>*>(user);
+  return abort && abort->load() ? 1 : 0;
+}
+
+void initCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+int probe204(const std::string& url, double timeoutSeconds, const std::atomic<bool>* abort) {
+  initCurlOnce();
+  CURL* curl = curl_easy_init();
+  if (!curl) return Reachability::kNoConnection;
+  std::size_t body = 0;
+  const long ms = static_cast<long>(std::clamp(timeoutSeconds, 0.05, 600.0) * 1000.0);
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, ms);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, ms);
+  // A walled garden answers with a redirect to its login page: that answer is what we judge.
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, countBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortCheck);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, abort);
+  const CURLcode rc = curl_easy_perform(curl);
+  long code = 0;
+  if (rc == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+  curl_easy_cleanup(curl);
+  if (rc != CURLE_OK) return Reachability::kNoConnection;
+  if (code == 204 && body == 0) return Reachability::kConnected;
+  if (code >= 200 && code <= 399) return Reachability::kWalledGarden;
+  return Reachability::kNoConnection;
+}
+
+CurlReachability::CurlReachability(World& world, ReachabilitySettings settings)
+    : world_(&world), settings_(std::move(settings)) {
+  if (!settings_.headless && settings_.url.empty()) settings_.url = ReachabilitySettings::kPublicProbeUrl;
+  if (!settings_.url.empty()) initCurlOnce();  // before any worker exists
+}
+
+CurlReachability::~CurlReachability() {
+  for (auto& j : jobs_) j->abort = true;
+  for (auto& j : jobs_)
+    if (j->thread.joinable()) j->thread.join();
+}
+
+void CurlReachability::startCheck() {
+  status_ = kPending;
+  std::weak_ptr<bool> alive = alive_;
+  if (settings_.url.empty()) {
+    // Headless without a probe server: nothing is sent.
+    world_->post(
+        [this, alive] {
+          if (alive.lock()) deliver(kNoConnection);
+        },
+        settings_.headlessAnswerDelay);
+    return;
+  }
+  auto job = std::make_shared<Job>();
+  const std::string url = settings_.url;
+  const double timeout = settings_.timeoutSeconds;
+  job->thread = std::thread([job, url, timeout] {
+    job->result = probe204(url, timeout, &job->abort);
+    job->done = true;
+  });
+  jobs_.push_back(job);
+  if (settings_.headless) {
+    world_->post(
+        [this, alive, job] {
+          if (!alive.lock()) return;
+          finish(job);  // waits in real time for a late worker
+        },
+        settings_.headlessAnswerDelay);
+  } else if (!polling_) {
+    polling_ = true;
+    world_->post([this, alive] {
+      if (alive.lock()) poll();
+    });
+  }
+}
+
+// One look per frame at every worker still out; finished ones are answered in the order asked.
+void CurlReachability::poll() {
+  polling_ = false;
+  std::vector<std::shared_ptr<Job>> done;
+  for (auto& j : jobs_)
+    if (j->done) done.push_back(j);
+  for (auto& j : done) finish(j);
+  if (!jobs_.empty() && !polling_) {
+    polling_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    world_->post([this, alive] {
+      if (alive.lock()) poll();
+    });
+  }
+}
+
+void CurlReachability::finish(const std::shared_ptr<Job>& job) {
+  if (job->thread.joinable()) job->thread.join();
+  std::erase(jobs_, job);
+  deliver(job->result);
+}
+
+void CurlReachability::deliver(int status) {
+  status_ = status;
+  if (handler_) {
+    auto h = handler_;  // the handler may replace itself
+    h();
+  }
+}
+
+namespace {
+class ReachabilityModule final : public WorldModule {
+ public:
+  std::unique_ptr<Reachability> service;
+};
+}  // namespace
+
+Reachability& reachabilityOf(World& world) {
+  auto* m = world.module<ReachabilityModule>();
+  if (!m) m = &world.addModule<ReachabilityModule>();
+  if (!m->service) m->service = std::make_unique<CurlReachability>(world, ReachabilitySettings{});
+  return *m->service;
+}
+
+void installReachability(World& world, std::unique_ptr<Reachability> reachability) {
+  auto* m = world.module<ReachabilityModule>();
+  if (!m) m = &world.addModule<ReachabilityModule>();
+  m->service = std::move(reachability);
+}
+
+}  // namespace tw

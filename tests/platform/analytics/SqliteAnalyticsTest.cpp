@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/World.hpp"
+#include "platform/analytics/SqliteAnalytics.hpp"
+
+namespace tw {
+namespace {
+
+void run(World& w, double seconds) {
+  for (int i = 0, n = static_cast<int>(std::lround(seconds * 60.0)); i < n; ++i) w.step(1.0f / 60.0f);
+}
+
+TEST(SqliteAnalytics, EventsAreStoredWithGameAndWallTimeAndReadBackInOrder) {
+  const auto file = std::filesystem::temp_directory_path() / ("tw-an-" + std::to_string(::getpid()) + ".sqlite");
+  std::filesystem::remove(file);
+  {
+    World w;
+    LocalDateTime start;
+    LocalDateTime::parse("2026-05-03T15:30:00", start);
+    w.setClock(Clock(start));
+    SqliteAnalytics a(w, file);
+    a.initialize();
+    run(w, 1.5);
+    a.addAdEvent(AdAction::Show, AdType::Interstitial, "applovin", "interstitial");
+    a.addProgressionEvent(ProgressionStatus::Start, "1.0.0", "INTER_NoFill");
+    run(w, 1.0);
+    a.addAdEvent(AdAction::Show, AdType::RewardedVideo, "applovin", "rewarded", 5000);
+    a.addDesignEvent("URL_CLICK");
+  }
+  const auto events = SqliteAnalytics::readFile(file);
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_NEAR(events[0].gameTime, 1.5, 1e-3);
+  EXPECT_EQ(events[0].wallTime, "2026-05-03T15:30:01");
+  EXPECT_EQ(events[0].kind, "ad");
+  EXPECT_EQ(events[0].fields, (std::vector<std::string>{"show", "interstitial", "applovin", "interstitial"}));
+  EXPECT_EQ(events[1].kind, "progression");
+  EXPECT_EQ(events[1].fields, (std::vector<std::string>{"start", "1.0.0", "INTER_NoFill"}));
+  EXPECT_EQ(events[2].fields.back(), "5000");
+  EXPECT_EQ(events[3].kind, "design");
+  std::filesystem::remove(file);
+}
+
+TEST(SqliteAnalytics, TimersCountOnlyWhileRunning) {
+  World w;
+  SqliteAnalytics a(w, {});
+  a.startTimer("video");
+  run(w, 2.0);
+  a.pauseTimer("video");
+  EXPECT_FALSE(a.isTimerRunning("video"));
+  run(w, 3.0);
+  a.resumeTimer("video");
+  run(w, 1.0);
+  EXPECT_NEAR(static_cast<double>(a.stopTimer("video")), 3000.0, 20.0);
+  EXPECT_EQ(a.stopTimer("video"), 0);  // stopped timers are gone
+}
+
+}  // namespace
+}  // namespace tw
