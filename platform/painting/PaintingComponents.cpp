@@ -1,0 +1,15 @@
+#include "platform/painting/PaintingComponents.hpp"
+
+#include "engine/content/ComponentRegistry.hpp"
+#include "platform/painting/ColoringPage.hpp"
+
+namespace tw {
+
+void registerPaintingComponents(ComponentRegistry& r) {
+  r.add<ColoringPage>("ColoringPage")
+      .field("pictureName", &ColoringPage::pictureName)
+      .field("canvasWidth", &ColoringPage::canvasWidth)
+      .field("canvasHeight", &ColoringPage::canvasHeight);
+}
+
+}  // namespace tw

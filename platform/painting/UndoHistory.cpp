@@ -1,0 +1,100 @@
+#include "platform/painting/UndoHistory.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tw {
+
+namespace {
+constexpr std::size_t kTileBytes = static_cast<std::size_t>(UndoHistory::kTile) * UndoHistory::kTile * 4;
+}
+
+UndoHistory::UndoHistory(int width, int height, int maxSteps)
+    : width_(width),
+      height_(height),
+      maxSteps_(std::max(1, maxSteps)),
+      tilesX_((width + kTile - 1) / kTile),
+      tilesY_((height + kTile - 1) / kTile),
+      savedIn_(static_cast<std::size_t>(tilesX_) * static_cast<std::size_t>(tilesY_), 0) {}
+
+void UndoHistory::begin() {
+  current_.tiles.clear();
+  current_.data.clear();
+  open_ = true;
+  if (++serial_ == 0) {  // wrapped: no tile may look saved by the new step
+    std::fill(savedIn_.begin(), savedIn_.end(), 0);
+    serial_ = 1;
+  }
+}
+
+void UndoHistory::copyTile(std::uint32_t tile, const std::uint8_t* from, std::uint8_t* to, bool intoPage) const {
+  const int tx = static_cast<int>(tile % static_cast<std::uint32_t>(tilesX_));
+  const int ty = static_cast<int>(tile / static_cast<std::uint32_t>(tilesX_));
+  const int x0 = tx * kTile, y0 = ty * kTile;
+  const int w = std::min(kTile, width_ - x0), h = std::min(kTile, height_ - y0);
+  const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+  for (int r = 0; r < h; ++r) {
+    const std::size_t pageOff =
+        (static_cast<std::size_t>(y0 + r) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x0)) * 4;
+    const std::size_t tileOff = static_cast<std::size_t>(r) * kTile * 4;
+    if (intoPage)
+      std::memcpy(to + pageOff, from + tileOff, rowBytes);
+    else
+      std::memcpy(to + tileOff, from + pageOff, rowBytes);
+  }
+}
+
+void UndoHistory::saveRect(int x0, int y0, int x1, int y1, const std::uint8_t* pixels) {
+  if (!open_) return;
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, width_);
+  y1 = std::min(y1, height_);
+  if (x0 >= x1 || y0 >= y1) return;
+  for (int ty = y0 / kTile; ty <= (y1 - 1) / kTile; ++ty)
+    for (int tx = x0 / kTile; tx <= (x1 - 1) / kTile; ++tx) {
+      const auto tile = static_cast<std::uint32_t>(ty * tilesX_ + tx);
+      if (savedIn_[tile] == serial_) continue;
+      savedIn_[tile] = serial_;
+      current_.tiles.push_back(tile);
+      const std::size_t at = current_.data.size();
+      current_.data.resize(at + kTileBytes);
+      copyTile(tile, pixels, current_.data.data() + at, false);
+    }
+}
+
+bool UndoHistory::commit() {
+  if (!open_) return false;
+  open_ = false;
+  if (current_.tiles.empty()) return false;
+  steps_.push_back(std::move(current_));
+  current_ = {};
+  while (static_cast<int>(steps_.size()) > maxSteps_) steps_.pop_front();
+  return true;
+}
+
+void UndoHistory::discard() {
+  open_ = false;
+  current_ = {};
+}
+
+bool UndoHistory::undo(std::uint8_t* pixels) {
+  if (steps_.empty()) return false;
+  const Step& s = steps_.back();
+  for (std::size_t i = 0; i < s.tiles.size(); ++i) copyTile(s.tiles[i], s.data.data() + i * kTileBytes, pixels, true);
+  steps_.pop_back();
+  return true;
+}
+
+std::size_t UndoHistory::bytes() const noexcept {
+  std::size_t n = current_.data.size();
+  for (const Step& s : steps_) n += s.data.size();
+  return n;
+}
+
+void UndoHistory::clear() {
+  steps_.clear();
+  discard();
+}
+
+}  // namespace tw

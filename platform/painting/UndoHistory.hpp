@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+namespace tw {
+
+// Undo steps of one RGBA page, kept as the tiles a step changed rather than whole pages: before a
+// step first writes into a tile, the tile's old pixels are copied into the step. A stroke that
+// crosses a page keeps a band of tiles; a fill keeps the tiles of its region.
+class UndoHistory {
+ public:
+  static constexpr int kTile = 64;
+  static constexpr int kDefaultSteps = 30;
+
+  UndoHistory(int width, int height, int maxSteps = kDefaultSteps);
+
+  // Opens a step; tiles saved from now on belong to it.
+  void begin();
+  [[nodiscard]] bool open() const noexcept { return open_; }
+  // Saves every tile that meets the pixel rectangle [x0, x1) x [y0, y1) (clipped to the page)
+  // and has not been saved in the open step yet. `pixels` is the page as it is now.
+  void saveRect(int x0, int y0, int x1, int y1, const std::uint8_t* pixels);
+  // Closes the step. A step that saved nothing is dropped: false.
+  bool commit();
+  // Drops the open step without keeping it (nothing was changed after all).
+  void discard();
+  // Puts back the pixels of the last committed step; false when there is none.
+  bool undo(std::uint8_t* pixels);
+
+  [[nodiscard]] int depth() const noexcept { return static_cast<int>(steps_.size()); }
+  [[nodiscard]] int maxSteps() const noexcept { return maxSteps_; }
+  [[nodiscard]] std::size_t bytes() const noexcept;
+  void clear();
+
+ private:
+  struct Step {
+    std::vector<std::uint32_t> tiles;
+    std::vector<std::uint8_t> data;  // kTile * kTile * 4 bytes per tile, rows bottom first
+  };
+  void copyTile(std::uint32_t tile, const std::uint8_t* from, std::uint8_t* to, bool intoPage) const;
+
+  int width_, height_, maxSteps_;
+  int tilesX_, tilesY_;
+  std::deque<Step> steps_;
+  Step current_;
+  bool open_ = false;
+  std::uint32_t serial_ = 0;
+  std::vector<std::uint32_t> savedIn_;  // per tile: the serial of the step that saved it
+};
+
+}  // namespace tw
