@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 
@@ -24,6 +25,15 @@ inline std::uint32_t loadPx(const std::uint8_t* px) {
   return v;
 }
 
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+inline bool hasZeroByte(std::uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; }
+inline std::uint64_t load8(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
 // The blank page's grey for each ink value: white paper under black lines.
 void blankTable(std::uint32_t* table) {
   for (int k = 0; k < 256; ++k) table[k] = packRGBA(255 - k, 255 - k, 255 - k);
@@ -38,6 +48,8 @@ PaintCanvas::PaintCanvas(int width, int height, int undoSteps)
       ink_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0),
       state_(ink_.size(), 0),
       cover_(ink_.size(), 0),
+      rowFirst_(static_cast<std::size_t>(height), width),
+      rowLast_(static_cast<std::size_t>(height), -1),
       history_(width, height, undoSteps) {
   std::fill(texture_->data().begin(), texture_->data().end(), std::uint8_t{255});
   texture_->Apply();
@@ -89,9 +101,7 @@ void PaintCanvas::beginStroke(PaintTool tool, const Color& color, float diameter
   stroking_ = true;
   strokePainted_ = false;
   strokeChanged_ = false;
-  bx0_ = width_;
   by0_ = height_;
-  bx1_ = 0;
   by1_ = 0;
   history_.begin();
 }
@@ -107,7 +117,8 @@ void PaintCanvas::strokeTo(Vector2 p) {
 
 void PaintCanvas::paintSegment(Vector2 a, Vector2 b) {
   const float R = radius_;
-  const float soft = std::max(1.0f, R * 0.35f);
+  // A feather of a few pixels: soft to the eye, and most of a dab stays solid and cheap.
+  const float soft = std::clamp(R * 0.25f, 1.0f, 4.0f);
   const float inner = std::max(0.0f, R - soft);
   const float R2 = R * R, inner2 = inner * inner;
   const int xmin = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x) - R)));
@@ -117,9 +128,7 @@ void PaintCanvas::paintSegment(Vector2 a, Vector2 b) {
   if (xmin > xmax || ymin > ymax) return;
   std::uint8_t* px = texture_->data().data();
   history_.saveRect(xmin, ymin, xmax + 1, ymax + 1, px);
-  bx0_ = std::min(bx0_, xmin);
   by0_ = std::min(by0_, ymin);
-  bx1_ = std::max(bx1_, xmax + 1);
   by1_ = std::max(by1_, ymax + 1);
 
   const float dx = b.x - a.x, dy = b.y - a.y;
@@ -129,48 +138,85 @@ void PaintCanvas::paintSegment(Vector2 a, Vector2 b) {
   constexpr float kInf = std::numeric_limits<float>::infinity();
   bool changed = false;
 
-  for (int y = ymin; y <= ymax; ++y) {
-    const float qy = static_cast<float>(y) + 0.5f;
-    // The capsule is convex, so its cut by this row is one interval: the union of the end
-    // circles' cuts and the cut of the band between them.
-    float lo = kInf, hi = -kInf;
+  // The capsule of radius r around the segment is convex, so its cut by a row is one interval:
+  // the union of the end circles' cuts and the cut of the band between them.
+  const auto cut = [&](float qy, float r, float& lo, float& hi) {
+    lo = kInf;
+    hi = -kInf;
     for (const Vector2& c : {a, b}) {
       const float cy = qy - c.y;
-      if (std::fabs(cy) <= R) {
-        const float h = std::sqrt(R2 - cy * cy);
+      if (std::fabs(cy) <= r) {
+        const float h = std::sqrt(r * r - cy * cy);
         lo = std::min(lo, c.x - h);
         hi = std::max(hi, c.x + h);
       }
     }
-    if (L2 > 1e-12f) {
-      float bl = -kInf, bh = kInf;
-      const float c0 = dx * (qy - a.y);  // cross product, less dy * u
-      if (std::fabs(dy) > 1e-6f) {
-        const float u1 = (c0 - R * dl) / dy, u2 = (c0 + R * dl) / dy;
-        bl = std::max(bl, std::min(u1, u2));
-        bh = std::min(bh, std::max(u1, u2));
-      } else if (std::fabs(c0) > R * dl) {
-        bl = kInf;
-      }
-      const float e0 = dy * (qy - a.y);  // dot product, less dx * u
-      if (std::fabs(dx) > 1e-6f) {
-        const float u1 = -e0 / dx, u2 = (L2 - e0) / dx;
-        bl = std::max(bl, std::min(u1, u2));
-        bh = std::min(bh, std::max(u1, u2));
-      } else if (e0 < 0.0f || e0 > L2) {
-        bl = kInf;
-      }
-      if (bl <= bh) {
-        lo = std::min(lo, a.x + bl);
-        hi = std::max(hi, a.x + bh);
-      }
+    if (L2 <= 1e-12f) return;
+    float bl = -kInf, bh = kInf;
+    const float c0 = dx * (qy - a.y);  // cross product, less dy * u
+    if (std::fabs(dy) > 1e-6f) {
+      const float u1 = (c0 - r * dl) / dy, u2 = (c0 + r * dl) / dy;
+      bl = std::max(bl, std::min(u1, u2));
+      bh = std::min(bh, std::max(u1, u2));
+    } else if (std::fabs(c0) > r * dl) {
+      bl = kInf;
     }
+    const float e0 = dy * (qy - a.y);  // dot product, less dx * u
+    if (std::fabs(dx) > 1e-6f) {
+      const float u1 = -e0 / dx, u2 = (L2 - e0) / dx;
+      bl = std::max(bl, std::min(u1, u2));
+      bh = std::min(bh, std::max(u1, u2));
+    } else if (e0 < 0.0f || e0 > L2) {
+      bl = kInf;
+    }
+    if (bl <= bh) {
+      lo = std::min(lo, a.x + bl);
+      hi = std::max(hi, a.x + bh);
+    }
+  };
+
+  for (int y = ymin; y <= ymax; ++y) {
+    const float qy = static_cast<float>(y) + 0.5f;
+    float lo, hi;
+    cut(qy, R, lo, hi);
     if (lo > hi) continue;
     const int x0 = std::max(xmin, static_cast<int>(std::floor(lo - 0.5f)));
     const int x1 = std::min(xmax, static_cast<int>(std::ceil(hi - 0.5f)));
+    if (x0 > x1) continue;
+    rowFirst_[static_cast<std::size_t>(y)] = std::min(rowFirst_[static_cast<std::size_t>(y)], x0);
+    rowLast_[static_cast<std::size_t>(y)] = std::max(rowLast_[static_cast<std::size_t>(y)], x1);
     const std::size_t rowBase = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
     const float py = qy - a.y;
+    std::uint8_t* rowCover = cover_.data() + rowBase;
+    // Pixels whose centres lie within the inner radius are solid: no distance to work out.
+    int s0 = x1 + 1, s1 = x1;
+    if (inner > 0.0f) {
+      float ilo, ihi;
+      cut(qy, inner, ilo, ihi);
+      if (ilo <= ihi) {
+        s0 = std::max(x0, static_cast<int>(std::ceil(ilo - 0.5f)));
+        s1 = std::min(x1, static_cast<int>(std::floor(ihi - 0.5f)));
+        if (s0 > s1) {
+          s0 = x1 + 1;
+          s1 = x1;
+        }
+      }
+    }
+    for (int x = s0; x <= s1; ++x) {
+      if (rowCover[x] == 255) continue;
+      rowCover[x] = 255;
+      const std::size_t i = rowBase + static_cast<std::size_t>(x);
+      std::uint8_t* p = px + i * 4;
+      const std::uint32_t target = table_[ink_[i]];
+      if (loadPx(p) != target) {
+        store(p, target);
+        changed = true;
+      }
+    }
     for (int x = x0; x <= x1; ++x) {
+      if (x == s0) x = s1 + 1;  // the solid run is done
+      if (x > x1) break;
+      if (rowCover[x] == 255) continue;  // already solid from an earlier part of this stroke
       const float pxx = static_cast<float>(x) + 0.5f - a.x;
       const float t = std::clamp((pxx * dx + py * dy) * inv, 0.0f, 1.0f);
       const float ex = pxx - t * dx, ey = py - t * dy;
@@ -186,11 +232,18 @@ void PaintCanvas::paintSegment(Vector2 a, Vector2 b) {
       const int old = cover_[i];
       if (cov <= old) continue;
       cover_[i] = static_cast<std::uint8_t>(cov);
-      // Raising this pixel's share of the stroke from old to cov: exact whatever the order of
-      // the overlapping dabs.
-      const int k = cov == 255 ? 256 : ((cov - old) * 256) / (255 - old);
       std::uint8_t* p = px + i * 4;
       const std::uint32_t target = table_[ink_[i]];
+      if (cov == 255) {  // the solid middle of the brush: the colour itself
+        if (loadPx(p) != target) {
+          store(p, target);
+          changed = true;
+        }
+        continue;
+      }
+      // Raising this pixel's share of the stroke from old to cov: exact whatever the order of
+      // the overlapping dabs.
+      const int k = ((cov - old) * 256) / (255 - old);
       for (int ch = 0; ch < 3; ++ch) {
         const int cur = p[ch];
         const int tgt = static_cast<int>((target >> (8 * ch)) & 0xFFu);
@@ -215,8 +268,13 @@ void PaintCanvas::paintSegment(Vector2 a, Vector2 b) {
 bool PaintCanvas::endStroke() {
   if (!stroking_) return false;
   stroking_ = false;
-  for (int y = by0_; y < by1_; ++y)
-    std::memset(cover_.data() + index(bx0_, y), 0, static_cast<std::size_t>(bx1_ - bx0_));
+  for (int y = by0_; y < by1_; ++y) {
+    auto& first = rowFirst_[static_cast<std::size_t>(y)];
+    auto& last = rowLast_[static_cast<std::size_t>(y)];
+    if (first <= last) std::memset(cover_.data() + index(first, y), 0, static_cast<std::size_t>(last - first + 1));
+    first = width_;
+    last = -1;
+  }
   if (!strokeChanged_) {
     history_.discard();
     return false;
@@ -246,6 +304,12 @@ int PaintCanvas::fill(int x, int y, const Color& color) {
 
   // Scanline fill: each pop grows a whole run of the row, marks it, and seeds one point per
   // open run in the rows above and below, so every pixel is looked at a few times at most.
+  // Eight bytes at a time where a run is long: all open, or all taken by this fill.
+  const std::uint64_t gWord = kOnes * g, outlineWord = ~0ull;
+  const auto open8 = [&](const std::uint8_t* p) {
+    const std::uint64_t v = load8(p);
+    return !hasZeroByte(v ^ gWord) && !hasZeroByte(v ^ outlineWord);
+  };
   seeds_.clear();
   spans_.clear();
   seeds_.push_back({x, y});
@@ -255,7 +319,9 @@ int PaintCanvas::fill(int x, int y, const Color& color) {
     std::uint8_t* row = st + index(0, s.y);
     if (!open(row[s.x])) continue;
     int l = s.x, r = s.x;
+    while (l >= 8 && open8(row + l - 8)) l -= 8;
     while (l > 0 && open(row[l - 1])) --l;
+    while (r + 8 < width_ && open8(row + r + 1)) r += 8;
     while (r < width_ - 1 && open(row[r + 1])) ++r;
     std::memset(row + l, g, static_cast<std::size_t>(r - l + 1));
     spans_.push_back({s.y, l, r});
@@ -264,8 +330,16 @@ int PaintCanvas::fill(int x, int y, const Color& color) {
       const std::uint8_t* nr = st + index(0, ny);
       int i = l;
       while (i <= r) {
+        if (i + 8 <= r + 1) {
+          const std::uint64_t v = load8(nr + i);
+          if (v == gWord || v == outlineWord) {  // nothing to seed in these eight
+            i += 8;
+            continue;
+          }
+        }
         if (open(nr[i])) {
           seeds_.push_back({i, ny});
+          while (i + 8 <= r + 1 && open8(nr + i)) i += 8;
           while (i <= r && open(nr[i])) ++i;
         } else {
           ++i;
@@ -276,13 +350,27 @@ int PaintCanvas::fill(int x, int y, const Color& color) {
 
   std::uint8_t* px = texture_->data().data();
   history_.begin();
-  for (const Span& s : spans_) history_.saveRect(s.x0, s.y, s.x1 + 1, s.y + 1, px);
+  for (const Span& s : spans_) history_.markRect(s.x0, s.y, s.x1 + 1, s.y + 1);
+  history_.saveMarked(px);
   std::uint32_t table[256];
   colourTable(color, table);
+  std::uint32_t paper[8];
+  std::fill(std::begin(paper), std::end(paper), table[0]);
+  const std::uint8_t* ink = ink_.data();
   int count = 0;
   for (const Span& s : spans_) {
     const std::size_t base = index(0, s.y);
-    for (int i = s.x0; i <= s.x1; ++i) store(px + (base + static_cast<std::size_t>(i)) * 4, table[ink_[base + i]]);
+    int i = s.x0;
+    while (i <= s.x1) {
+      // Most of a region is bare paper: eight pixels of one colour at a time.
+      if (i + 8 <= s.x1 + 1 && load8(ink + base + i) == 0) {
+        std::memcpy(px + (base + static_cast<std::size_t>(i)) * 4, paper, sizeof paper);
+        i += 8;
+        continue;
+      }
+      store(px + (base + static_cast<std::size_t>(i)) * 4, table[ink[base + i]]);
+      ++i;
+    }
     count += s.x1 - s.x0 + 1;
   }
   history_.commit();

@@ -101,8 +101,10 @@ class PaintCanvas {
   PaintTool tool_ = PaintTool::Brush;
   float radius_ = 1.0f;
   Vector2 last_;
-  std::uint32_t table_[256] = {};              // the stroke's target colour per ink value
-  int bx0_ = 0, by0_ = 0, bx1_ = 0, by1_ = 0;  // stroke bounds, [x0, x1) x [y0, y1)
+  std::uint32_t table_[256] = {};  // the stroke's target colour per ink value
+  int by0_ = 0, by1_ = 0;          // rows the stroke reached, [y0, y1)
+  // Per row, the columns the stroke reached, [first, last]; only these are cleared at its end.
+  std::vector<int> rowFirst_, rowLast_;
 
   UndoHistory history_;
 };

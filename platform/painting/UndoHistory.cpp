@@ -19,7 +19,8 @@ UndoHistory::UndoHistory(int width, int height, int maxSteps)
 
 void UndoHistory::begin() {
   current_.tiles.clear();
-  current_.data.clear();
+  saved_ = 0;
+  if (!current_.data.bytes) current_.data = std::move(spare_);
   open_ = true;
   if (++serial_ == 0) {  // wrapped: no tile may look saved by the new step
     std::fill(savedIn_.begin(), savedIn_.end(), 0);
@@ -45,6 +46,29 @@ void UndoHistory::copyTile(std::uint32_t tile, const std::uint8_t* from, std::ui
 }
 
 void UndoHistory::saveRect(int x0, int y0, int x1, int y1, const std::uint8_t* pixels) {
+  markRect(x0, y0, x1, y1);
+  saveMarked(pixels);
+}
+
+void UndoHistory::reserve(std::size_t tiles) {
+  const std::size_t need = tiles * kTileBytes;
+  Buffer& b = current_.data;
+  if (b.capacity >= need) return;
+  const std::size_t cap = std::max(need, b.capacity * 2);
+  auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(cap);
+  if (b.bytes) std::memcpy(bigger.get(), b.bytes.get(), saved_ * kTileBytes);
+  b.bytes = std::move(bigger);
+  b.capacity = cap;
+}
+
+void UndoHistory::saveMarked(const std::uint8_t* pixels) {
+  if (!open_ || saved_ == current_.tiles.size()) return;
+  reserve(current_.tiles.size());
+  for (; saved_ < current_.tiles.size(); ++saved_)
+    copyTile(current_.tiles[saved_], pixels, current_.data.bytes.get() + saved_ * kTileBytes, false);
+}
+
+void UndoHistory::markRect(int x0, int y0, int x1, int y1) {
   if (!open_) return;
   x0 = std::max(x0, 0);
   y0 = std::max(y0, 0);
@@ -57,9 +81,6 @@ void UndoHistory::saveRect(int x0, int y0, int x1, int y1, const std::uint8_t* p
       if (savedIn_[tile] == serial_) continue;
       savedIn_[tile] = serial_;
       current_.tiles.push_back(tile);
-      const std::size_t at = current_.data.size();
-      current_.data.resize(at + kTileBytes);
-      copyTile(tile, pixels, current_.data.data() + at, false);
     }
 }
 
@@ -69,32 +90,40 @@ bool UndoHistory::commit() {
   if (current_.tiles.empty()) return false;
   steps_.push_back(std::move(current_));
   current_ = {};
-  while (static_cast<int>(steps_.size()) > maxSteps_) steps_.pop_front();
+  while (static_cast<int>(steps_.size()) > maxSteps_) {
+    if (steps_.front().data.capacity > spare_.capacity) spare_ = std::move(steps_.front().data);
+    steps_.pop_front();
+  }
   return true;
 }
 
 void UndoHistory::discard() {
   open_ = false;
-  current_ = {};
+  current_.tiles.clear();
+  saved_ = 0;
 }
 
 bool UndoHistory::undo(std::uint8_t* pixels) {
   if (steps_.empty()) return false;
   const Step& s = steps_.back();
-  for (std::size_t i = 0; i < s.tiles.size(); ++i) copyTile(s.tiles[i], s.data.data() + i * kTileBytes, pixels, true);
+  for (std::size_t i = 0; i < s.tiles.size(); ++i)
+    copyTile(s.tiles[i], s.data.bytes.get() + i * kTileBytes, pixels, true);
+  if (s.data.capacity > spare_.capacity) spare_ = std::move(steps_.back().data);
   steps_.pop_back();
   return true;
 }
 
 std::size_t UndoHistory::bytes() const noexcept {
-  std::size_t n = current_.data.size();
-  for (const Step& s : steps_) n += s.data.size();
+  std::size_t n = current_.tiles.size() * kTileBytes;
+  for (const Step& s : steps_) n += s.tiles.size() * kTileBytes;
   return n;
 }
 
 void UndoHistory::clear() {
   steps_.clear();
   discard();
+  current_.data = {};
+  spare_ = {};
 }
 
 }  // namespace tw

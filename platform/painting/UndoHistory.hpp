@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace tw {
@@ -23,6 +25,10 @@ class UndoHistory {
   // Saves every tile that meets the pixel rectangle [x0, x1) x [y0, y1) (clipped to the page)
   // and has not been saved in the open step yet. `pixels` is the page as it is now.
   void saveRect(int x0, int y0, int x1, int y1, const std::uint8_t* pixels);
+  // The same in two halves, for callers that gather many rectangles before writing: mark them,
+  // then save everything marked in one go.
+  void markRect(int x0, int y0, int x1, int y1);
+  void saveMarked(const std::uint8_t* pixels);
   // Closes the step. A step that saved nothing is dropped: false.
   bool commit();
   // Drops the open step without keeping it (nothing was changed after all).
@@ -36,16 +42,32 @@ class UndoHistory {
   void clear();
 
  private:
+  // Tile pixels live in plain buffers that are not zeroed and are handed on from the oldest step
+  // to the next one, so a big step costs one copy and no fresh pages from the system.
+  struct Buffer {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t capacity = 0;
+    Buffer() = default;
+    Buffer(Buffer&& o) noexcept : bytes(std::move(o.bytes)), capacity(std::exchange(o.capacity, 0)) {}
+    Buffer& operator=(Buffer&& o) noexcept {
+      bytes = std::move(o.bytes);
+      capacity = std::exchange(o.capacity, 0);
+      return *this;
+    }
+  };
   struct Step {
     std::vector<std::uint32_t> tiles;
-    std::vector<std::uint8_t> data;  // kTile * kTile * 4 bytes per tile, rows bottom first
+    Buffer data;  // kTile * kTile * 4 bytes per tile, rows bottom first
   };
+  void reserve(std::size_t tiles);
   void copyTile(std::uint32_t tile, const std::uint8_t* from, std::uint8_t* to, bool intoPage) const;
 
   int width_, height_, maxSteps_;
   int tilesX_, tilesY_;
   std::deque<Step> steps_;
   Step current_;
+  std::size_t saved_ = 0;  // tiles of current_ whose pixels are copied
+  Buffer spare_;
   bool open_ = false;
   std::uint32_t serial_ = 0;
   std::vector<std::uint32_t> savedIn_;  // per tile: the serial of the step that saved it
