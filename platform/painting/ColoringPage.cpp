@@ -18,6 +18,11 @@ namespace tw {
 
 ColoringPage::~ColoringPage() = default;
 
+void ColoringPage::Awake() {
+  // The image catches the presses from the start, before the canvas exists.
+  if (!gameObject()->GetComponent<Image>()) gameObject()->AddComponent<Image>();
+}
+
 std::filesystem::path ColoringPage::pagesFolder() {
   const auto& dir = Application::persistentDataPath();
   return dir.empty() ? std::filesystem::path{} : PageStore::folderIn(dir);

@@ -33,6 +33,7 @@ class ColoringPage : public Component, public IPointerDownHandler, public IPoint
 
   ~ColoringPage() override;
 
+  void Awake() override;
   void Update() override;
   void OnDisable() override;
   void OnDestroy() override;
