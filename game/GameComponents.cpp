@@ -1,6 +1,7 @@
 #include "game/GameComponents.hpp"
 
 #include "engine/content/ComponentRegistry.hpp"
+#include "game/coloring/ColoringComponents.hpp"
 #include "game/kits/FloatingText.hpp"
 #include "game/level/CameraFollow.hpp"
 #include "game/level/Player.hpp"
@@ -86,6 +87,7 @@ void registerGameComponents() {
   registerLevel(r);
   registerObjects(r);
   registerShell(r);
+  registerColoringComponents(r);
 }
 
 void addGameModules(World&) {}
