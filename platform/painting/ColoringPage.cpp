@@ -1,6 +1,8 @@
 #include "platform/painting/ColoringPage.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/content/AssetStore.hpp"
 #include "engine/core/Application.hpp"
@@ -60,6 +62,31 @@ void ColoringPage::load(const std::string& name) {
   Image* img = gameObject()->GetComponent<Image>();
   if (!img) img = gameObject()->AddComponent<Image>();
   img->sprite = sprite_.get();
+  releaseIdleCanvases();
+}
+
+void ColoringPage::releaseCanvas() {
+  if (!canvas_) return;
+  pressed_ = false;
+  if (canvas_->endStroke()) dirty_ = true;
+  saveIfChanged();
+  if (Image* img = gameObject()->GetComponent<Image>(); img && img->sprite.get() == sprite_.get())
+    img->sprite = nullptr;
+  sprite_.reset();
+  canvas_.reset();
+  loadedName_.clear();
+}
+
+// A page is a few megabytes: a book whose every page was opened once keeps only the latest few.
+void ColoringPage::releaseIdleCanvases() {
+  lastUse_ = ++useCounter_;
+  std::vector<ColoringPage*> idle;
+  for (ColoringPage* p : world().FindObjectsOfType<ColoringPage>(true))
+    if (p != this && p->canvas_ && !p->isActiveAndEnabled()) idle.push_back(p);
+  if (static_cast<int>(idle.size()) <= kKeptHiddenCanvases) return;
+  std::sort(idle.begin(), idle.end(),
+            [](const ColoringPage* a, const ColoringPage* b) { return a->lastUse_ < b->lastUse_; });
+  for (std::size_t i = 0; i + kKeptHiddenCanvases < idle.size(); ++i) idle[i]->releaseCanvas();
 }
 
 PaintCanvas* ColoringPage::canvas() {
@@ -140,6 +167,7 @@ void ColoringPage::saveIfChanged() {
 }
 
 void ColoringPage::OnDisable() {
+  lastUse_ = ++useCounter_;  // hidden just now: the last to be given back
   pressed_ = false;
   if (canvas_ && canvas_->endStroke()) dirty_ = true;
   saveIfChanged();

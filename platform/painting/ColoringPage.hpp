@@ -31,6 +31,9 @@ class ColoringPage : public Component, public IPointerDownHandler, public IPoint
   int canvasWidth = 1024;
   int canvasHeight = 1024;
 
+  // Hidden pages beyond this many give their canvases back (saved first; their undo steps go).
+  static constexpr int kKeptHiddenCanvases = 3;
+
   ~ColoringPage() override;
 
   void Awake() override;
@@ -53,6 +56,9 @@ class ColoringPage : public Component, public IPointerDownHandler, public IPoint
   void ClearPage();
   // Writes the page now when it has unsaved changes.
   void saveIfChanged();
+  // Saves and frees the canvas; the next use loads it again from the data directory.
+  void releaseCanvas();
+  [[nodiscard]] bool hasCanvas() const noexcept { return canvas_ != nullptr; }
   // Screen pixels to page pixels, through the widget's current rectangle (pan and zoom included).
   [[nodiscard]] Vector2 toPage(Vector2 screen) const;
   // Where pages are kept; empty when the world has no data directory.
@@ -63,6 +69,7 @@ class ColoringPage : public Component, public IPointerDownHandler, public IPoint
 
  private:
   void load(const std::string& name);
+  void releaseIdleCanvases();
   [[nodiscard]] std::string wantedName() const;
 
   std::unique_ptr<PaintCanvas> canvas_;
@@ -71,6 +78,8 @@ class ColoringPage : public Component, public IPointerDownHandler, public IPoint
   bool dirty_ = false;
   bool pressed_ = false;
   bool pressedThisFrame_ = false;
+  std::uint64_t lastUse_ = 0;
+  static inline std::uint64_t useCounter_ = 0;
   Vector2 pressAt_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentRegistry.hpp"
 #include "platform/painting/ColoringPage.hpp"
+#include "platform/painting/PaintControls.hpp"
 
 namespace tw {
 
@@ -10,6 +11,7 @@ void registerPaintingComponents(ComponentRegistry& r) {
       .field("pictureName", &ColoringPage::pictureName)
       .field("canvasWidth", &ColoringPage::canvasWidth)
       .field("canvasHeight", &ColoringPage::canvasHeight);
+  r.add<PaintControls>("PaintControls");
 }
 
 }  // namespace tw

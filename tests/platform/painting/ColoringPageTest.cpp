@@ -8,6 +8,7 @@
 #include "engine/core/Log.hpp"
 #include "platform/painting/ColoringPage.hpp"
 #include "platform/painting/GloabalVariable.hpp"
+#include "platform/painting/PaintControls.hpp"
 #include "platform/painting/PaintSettings.hpp"
 #include "tests/engine/ui/UiScene.hpp"
 #include "tests/platform/painting/PaintFixtures.hpp"
@@ -136,6 +137,45 @@ TEST_F(ColoringPageTest, ADamagedPageFileStartsCleanWithOneLogLineAndIsReplacedB
   PageScene again(dir.path());
   EXPECT_FALSE(again.canvas().isBlank());
   EXPECT_TRUE(log.lines().empty());
+}
+
+}  // namespace
+}  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST_F(ColoringPageTest, OnlyAFewHiddenPagesKeepTheirCanvasesAndAGivenBackPageComesBackFromDisk) {
+  GloabalVariable::m_IsMovingOrZooming = false;
+  test::UiScene ui(200, 200);
+  ui.world.application().persistentDataPath = dir.path();
+  std::vector<ColoringPage*> pages;
+  for (const char* name : {"_1", "_2", "_3", "_4", "_5", "_6"}) {
+    auto* p = ui.widget(name, {0, 0}, {200, 200})->gameObject()->AddComponent<ColoringPage>();
+    p->canvasWidth = p->canvasHeight = 64;
+    p->gameObject()->SetActive(false);
+    pages.push_back(p);
+  }
+  auto* controls = ui.widget("Controls", {0, 0}, {1, 1})->gameObject()->AddComponent<PaintControls>();
+  // Show each page in turn and paint a dot on the first one.
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    pages[i]->gameObject()->SetActive(true);
+    ui.step();
+    if (i == 0) {
+      ui.click({100, 100});
+      ASSERT_FALSE(pages[0]->canvas()->isBlank());
+      // The undo button reaches the page shown now; painting again gives it something to undo.
+      ASSERT_TRUE(controls->SendMessage("Undo"));
+      EXPECT_TRUE(pages[0]->canvas()->isBlank());
+      ui.click({100, 100});
+    }
+    pages[i]->gameObject()->SetActive(false);
+  }
+  int kept = 0;
+  for (ColoringPage* p : pages) kept += p->hasCanvas();
+  EXPECT_EQ(kept, ColoringPage::kKeptHiddenCanvases + 1);  // and the page shown last
+  EXPECT_FALSE(pages[0]->hasCanvas());                     // the oldest went first
+  EXPECT_FALSE(pages[0]->canvas()->isBlank());
 }
 
 }  // namespace
