@@ -226,7 +226,7 @@ void PaintCanvas::paintSegment(Vector2 a, Vector2 b) {
       if (d2 > inner2) {
         float c = (R - std::sqrt(d2)) / soft;
         c = c * c * (3.0f - 2.0f * c);
-        cov = static_cast<int>(c * 255.0f + 0.5f);
+        cov = static_cast<int>(std::lround(c * 255.0f));
       }
       const std::size_t i = rowBase + static_cast<std::size_t>(x);
       const int old = cover_[i];
@@ -271,7 +271,7 @@ bool PaintCanvas::endStroke() {
   for (int y = by0_; y < by1_; ++y) {
     auto& first = rowFirst_[static_cast<std::size_t>(y)];
     auto& last = rowLast_[static_cast<std::size_t>(y)];
-    if (first <= last) std::memset(cover_.data() + index(first, y), 0, static_cast<std::size_t>(last - first + 1));
+    if (first <= last) std::memset(cover_.data() + index(first, y), 0, static_cast<std::size_t>(last - first) + 1);
     first = width_;
     last = -1;
   }
@@ -323,7 +323,7 @@ int PaintCanvas::fill(int x, int y, const Color& color) {
     while (l > 0 && open(row[l - 1])) --l;
     while (r + 8 < width_ && open8(row + r + 1)) r += 8;
     while (r < width_ - 1 && open(row[r + 1])) ++r;
-    std::memset(row + l, g, static_cast<std::size_t>(r - l + 1));
+    std::memset(row + l, g, static_cast<std::size_t>(r - l) + 1);
     spans_.push_back({s.y, l, r});
     for (const int ny : {s.y - 1, s.y + 1}) {
       if (ny < 0 || ny >= height_) continue;

@@ -1,6 +1,7 @@
 // Pan, pinch zoom and the paint-blocking flag of the coloring canvas, and the pan/zoom toggle.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/core/GameObject.hpp"
@@ -32,7 +33,7 @@ struct CanvasScene {
     ui.step();
   }
   void wait(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i) ui.step();
+    for (long i = 0; i < std::lround(seconds * 60.0f); ++i) ui.step();
   }
   test::UiScene ui;
   RectTransform* frame = nullptr;

@@ -27,7 +27,9 @@ PaintCanvas splitRing() {
   return c;
 }
 
-bool inside(int x, int y, float r = 70) { return std::hypot(x + 0.5f - 100, y + 0.5f - 100) < r; }
+// Pixel centres of the 200 x 200 page.
+float cx(int x) { return static_cast<float>(x) + 0.5f; }
+bool inside(int x, int y, float r = 70) { return std::hypot(cx(x) - 100, cx(y) - 100) < r; }
 
 TEST(PaintCanvasTest, FillStaysOnItsSideOfEveryLineAndTakesTheirSoftEdges) {
   PaintCanvas c = splitRing();
@@ -39,7 +41,7 @@ TEST(PaintCanvasTest, FillStaysOnItsSideOfEveryLineAndTakesTheirSoftEdges) {
     for (int x = 0; x < 200; ++x) {
       const std::uint32_t v = c.rgba(x, y);
       const bool tinted = red(v) > green(v) + 8;
-      const bool lowerRight = inside(x, y, 66) && y + 0.5f < x + 0.5f - 2.0f;
+      const bool lowerRight = inside(x, y, 66) && cx(y) < cx(x) - 2.0f;
       if (tinted && !lowerRight && (!inside(x, y, 72) || y > x + 1)) ++leaked;
       // Every soft-edge pixel of the region is coloured: nothing pale is left along the lines.
       if (lowerRight && c.ink(x, y) < PaintCanvas::kBarrierInk) {
