@@ -1,6 +1,7 @@
 #include "platform/painting/PaintCanvas.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -33,6 +34,13 @@ inline std::uint64_t load8(const std::uint8_t* p) {
   std::memcpy(&v, p, 8);
   return v;
 }
+
+// cov * 256 / 255, rounded: a pixel's first share of a stroke without a division.
+constexpr auto kShare = [] {
+  std::array<int, 256> t{};
+  for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = (c * 256 + 127) / 255;
+  return t;
+}();
 
 // The blank page's grey for each ink value: white paper under black lines.
 void blankTable(std::uint32_t* table) {
@@ -226,7 +234,7 @@ void PaintCanvas::paintSegment(Vector2 a, Vector2 b) {
       if (d2 > inner2) {
         float c = (R - std::sqrt(d2)) / soft;
         c = c * c * (3.0f - 2.0f * c);
-        cov = static_cast<int>(std::lround(c * 255.0f));
+        cov = std::min(255, static_cast<int>(c * 256.0f));
       }
       const std::size_t i = rowBase + static_cast<std::size_t>(x);
       const int old = cover_[i];
@@ -243,7 +251,7 @@ void PaintCanvas::paintSegment(Vector2 a, Vector2 b) {
       }
       // Raising this pixel's share of the stroke from old to cov: exact whatever the order of
       // the overlapping dabs.
-      const int k = ((cov - old) * 256) / (255 - old);
+      const int k = old == 0 ? kShare[cov] : ((cov - old) * 256) / (255 - old);
       for (int ch = 0; ch < 3; ++ch) {
         const int cur = p[ch];
         const int tgt = static_cast<int>((target >> (8 * ch)) & 0xFFu);

@@ -14,7 +14,7 @@ namespace tw {
 // crosses a page keeps a band of tiles; a fill keeps the tiles of its region.
 class UndoHistory {
  public:
-  static constexpr int kTile = 64;
+  static constexpr int kTile = 32;
   static constexpr int kDefaultSteps = 30;
 
   UndoHistory(int width, int height, int maxSteps = kDefaultSteps);
