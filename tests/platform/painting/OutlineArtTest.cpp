@@ -66,7 +66,7 @@ TEST(OutlineArtTest, ThumbnailsAreBuiltInResourcesDrawnFromTheSamePictures) {
   World world;
   AssetStore& store = world.addModule<AssetStore>(world, kAssets);
   EXPECT_EQ(OutlineArt::installThumbnails(store), 46);
-  for (const std::string& name : {std::string("_1"), std::string("7"), std::string("34")}) {
+  for (const std::string& name : OutlineArt::names()) {
     Sprite* thumb = Resources::Load<Sprite>(std::string(OutlineArt::kThumbnailPrefix) + name);
     ASSERT_TRUE(thumb) << name;
     ASSERT_TRUE(thumb->texture());
