@@ -9,10 +9,11 @@ namespace {
 constexpr std::size_t kTileBytes = static_cast<std::size_t>(UndoHistory::kTile) * UndoHistory::kTile * 4;
 }
 
-UndoHistory::UndoHistory(int width, int height, int maxSteps)
+UndoHistory::UndoHistory(int width, int height, int maxSteps, std::size_t budgetBytes)
     : width_(width),
       height_(height),
       maxSteps_(std::max(1, maxSteps)),
+      budget_(budgetBytes),
       tilesX_((width + kTile - 1) / kTile),
       tilesY_((height + kTile - 1) / kTile),
       savedIn_(static_cast<std::size_t>(tilesX_) * static_cast<std::size_t>(tilesY_), 0) {}
@@ -88,13 +89,20 @@ bool UndoHistory::commit() {
   if (!open_) return false;
   open_ = false;
   if (current_.tiles.empty()) return false;
+  keptTiles_ += current_.tiles.size();
   steps_.push_back(std::move(current_));
   current_ = {};
-  while (static_cast<int>(steps_.size()) > maxSteps_) {
-    if (steps_.front().data.capacity > spare_.capacity) spare_ = std::move(steps_.front().data);
-    steps_.pop_front();
-  }
+  while (static_cast<int>(steps_.size()) > maxSteps_) dropOldest();
+  while (static_cast<int>(steps_.size()) > std::min(kMinSteps, maxSteps_) && keptTiles_ * kTileBytes > budget_)
+    dropOldest();
   return true;
+}
+
+void UndoHistory::dropOldest() {
+  Step& oldest = steps_.front();
+  keptTiles_ -= oldest.tiles.size();
+  if (oldest.data.capacity > spare_.capacity) spare_ = std::move(oldest.data);
+  steps_.pop_front();
 }
 
 void UndoHistory::discard() {
@@ -108,19 +116,17 @@ bool UndoHistory::undo(std::uint8_t* pixels) {
   const Step& s = steps_.back();
   for (std::size_t i = 0; i < s.tiles.size(); ++i)
     copyTile(s.tiles[i], s.data.bytes.get() + i * kTileBytes, pixels, true);
+  keptTiles_ -= s.tiles.size();
   if (s.data.capacity > spare_.capacity) spare_ = std::move(steps_.back().data);
   steps_.pop_back();
   return true;
 }
 
-std::size_t UndoHistory::bytes() const noexcept {
-  std::size_t n = current_.tiles.size() * kTileBytes;
-  for (const Step& s : steps_) n += s.tiles.size() * kTileBytes;
-  return n;
-}
+std::size_t UndoHistory::bytes() const noexcept { return (current_.tiles.size() + keptTiles_) * kTileBytes; }
 
 void UndoHistory::clear() {
   steps_.clear();
+  keptTiles_ = 0;
   discard();
   current_.data = {};
   spare_ = {};

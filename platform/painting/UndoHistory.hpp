@@ -16,8 +16,12 @@ class UndoHistory {
  public:
   static constexpr int kTile = 32;
   static constexpr int kDefaultSteps = 30;
+  // Steps beyond the first kMinSteps are dropped, oldest first, once the steps hold more than
+  // this: a run of whole-page clears should not keep a hundred megabytes per page.
+  static constexpr int kMinSteps = 20;
+  static constexpr std::size_t kDefaultBudget = std::size_t{48} << 20;
 
-  UndoHistory(int width, int height, int maxSteps = kDefaultSteps);
+  UndoHistory(int width, int height, int maxSteps = kDefaultSteps, std::size_t budgetBytes = kDefaultBudget);
 
   // Opens a step; tiles saved from now on belong to it.
   void begin();
@@ -60,9 +64,12 @@ class UndoHistory {
     Buffer data;  // kTile * kTile * 4 bytes per tile, rows bottom first
   };
   void reserve(std::size_t tiles);
+  void dropOldest();
   void copyTile(std::uint32_t tile, const std::uint8_t* from, std::uint8_t* to, bool intoPage) const;
 
   int width_, height_, maxSteps_;
+  std::size_t budget_;
+  std::size_t keptTiles_ = 0;  // tiles in steps_
   int tilesX_, tilesY_;
   std::deque<Step> steps_;
   Step current_;
