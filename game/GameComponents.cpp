@@ -1,6 +1,7 @@
 #include "game/GameComponents.hpp"
 
 #include "engine/content/ComponentRegistry.hpp"
+#include "game/coloring/ColoringComponents.hpp"
 #include "game/kits/KitsComponents.hpp"
 #include "game/level/LevelComponents.hpp"
 #include "game/objects/ObjectsComponents.hpp"
@@ -14,6 +15,7 @@ void registerGameComponents() {
   registerShellComponents(r);
   registerLevelComponents(r);
   registerObjectsComponents(r);
+  registerColoringComponents(r);
 }
 
 }  // namespace tw

@@ -1,0 +1,124 @@
+#include "platform/painting/PageStore.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/Log.hpp"
+#include "engine/render/ImageCodec.hpp"
+
+namespace tw {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Writes all bytes and flushes them to the disk before the rename makes them the page.
+bool writeDurably(const fs::path& file, const std::vector<std::uint8_t>& bytes, std::string& why) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      why = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0) {
+    why = std::strerror(errno);
+    ::close(fd);
+    return false;
+  }
+  if (::close(fd) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+PageStore::PageStore(fs::path folder) : folder_(std::move(folder)) {}
+
+fs::path PageStore::folderIn(const fs::path& dataDir) { return dataDir / "pages"; }
+
+bool PageStore::validName(std::string_view name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (const char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+fs::path PageStore::fileFor(std::string_view name) const {
+  if (!validName(name)) return {};
+  return folder_ / (std::string(name) + ".png");
+}
+
+bool PageStore::save(std::string_view name, const Texture2D& page) const {
+  const fs::path file = fileFor(name);
+  if (file.empty()) {
+    Debug::LogError("Coloring page \"" + std::string(name) + "\" is not saved: not a usable file name");
+    return false;
+  }
+  std::error_code ec;
+  fs::create_directories(folder_, ec);
+  std::vector<std::uint8_t> png;
+  try {
+    png = EncodeToPNG(page);
+  } catch (const std::exception& e) {
+    Debug::LogError("Coloring page \"" + std::string(name) + "\" is not saved: " + e.what());
+    return false;
+  }
+  fs::path tmp = file;
+  tmp += ".tmp";
+  std::string why;
+  if (!writeDurably(tmp, png, why)) {
+    fs::remove(tmp, ec);
+    Debug::LogError("Coloring page \"" + std::string(name) + "\" is not saved to " + tmp.string() + ": " + why);
+    return false;
+  }
+  fs::rename(tmp, file, ec);
+  if (ec) {
+    fs::remove(tmp, ec);
+    Debug::LogError("Coloring page \"" + std::string(name) + "\" is not saved to " + file.string() + ": " +
+                    ec.message());
+    return false;
+  }
+  return true;
+}
+
+PageStore::LoadResult PageStore::load(std::string_view name, Texture2D& into) const {
+  const fs::path file = fileFor(name);
+  if (file.empty()) return LoadResult::BadName;
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return LoadResult::Missing;
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::unique_ptr<Texture2D> page = in.bad() ? nullptr : DecodePNG(bytes);
+  if (!page || page->width() != into.width() || page->height() != into.height()) {
+    Debug::LogWarning("Coloring page \"" + std::string(name) + "\": " + file.string() +
+                      " cannot be read as a page of " + std::to_string(into.width()) + "x" +
+                      std::to_string(into.height()) + "; the page starts clean");
+    return LoadResult::Damaged;
+  }
+  into.data() = std::move(page->data());
+  into.Apply();
+  return LoadResult::Loaded;
+}
+
+}  // namespace tw

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/render/Texture2D.hpp"
+
+namespace tw {
+
+// Painted pages on disk: one PNG per picture name in a folder of the data directory. A page is
+// written to a temporary file and renamed over the old one, so a crash mid-write leaves the last
+// complete page, never half of one.
+class PageStore {
+ public:
+  enum class LoadResult { Missing, Loaded, Damaged, BadName };
+
+  explicit PageStore(std::filesystem::path folder);
+  // The folder under a data directory.
+  [[nodiscard]] static std::filesystem::path folderIn(const std::filesystem::path& dataDir);
+
+  // Picture names become file names: 1..64 letters, digits, '_' or '-', nothing that could
+  // leave the folder.
+  [[nodiscard]] static bool validName(std::string_view name);
+  // Empty for a name that is not valid.
+  [[nodiscard]] std::filesystem::path fileFor(std::string_view name) const;
+
+  // Writes the page; logs an error and returns false when it cannot.
+  bool save(std::string_view name, const Texture2D& page) const;
+  // Reads the page into `into` (which keeps its size). A file that is not a readable picture of
+  // that size is Damaged, reported with one warning line; `into` is then unchanged.
+  LoadResult load(std::string_view name, Texture2D& into) const;
+
+  [[nodiscard]] const std::filesystem::path& folder() const noexcept { return folder_; }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+}  // namespace tw

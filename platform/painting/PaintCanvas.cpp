@@ -1,0 +1,430 @@
+#include "platform/painting/PaintCanvas.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <stdexcept>
+
+namespace tw {
+
+namespace {
+
+constexpr std::uint8_t kOutline = 0xFF;
+
+std::uint32_t packRGBA(int r, int g, int b) {
+  return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) | (static_cast<std::uint32_t>(b) << 16) |
+         (0xFFu << 24);
+}
+
+inline void store(std::uint8_t* px, std::uint32_t v) { std::memcpy(px, &v, 4); }
+inline std::uint32_t loadPx(const std::uint8_t* px) {
+  std::uint32_t v;
+  std::memcpy(&v, px, 4);
+  return v;
+}
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+inline bool hasZeroByte(std::uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; }
+inline std::uint64_t load8(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+// cov * 256 / 255, rounded: a pixel's first share of a stroke without a division.
+constexpr auto kShare = [] {
+  std::array<int, 256> t{};
+  for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = (c * 256 + 127) / 255;
+  return t;
+}();
+
+// The blank page's grey for each ink value: white paper under black lines.
+void blankTable(std::uint32_t* table) {
+  for (int k = 0; k < 256; ++k) table[k] = packRGBA(255 - k, 255 - k, 255 - k);
+}
+
+}  // namespace
+
+PaintCanvas::PaintCanvas(int width, int height, int undoSteps)
+    : width_(width),
+      height_(height),
+      texture_(std::make_shared<Texture2D>(width, height, false, "ColoringPage")),
+      ink_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0),
+      state_(ink_.size(), 0),
+      cover_(ink_.size(), 0),
+      rowFirst_(static_cast<std::size_t>(height), width),
+      rowLast_(static_cast<std::size_t>(height), -1),
+      history_(width, height, undoSteps) {
+  std::fill(texture_->data().begin(), texture_->data().end(), std::uint8_t{255});
+  texture_->Apply();
+}
+
+void PaintCanvas::setOutline(const Texture2D& outline) {
+  if (outline.width() != width_ || outline.height() != height_)
+    throw std::invalid_argument("outline picture size differs from the page");
+  if (stroking_) endStroke();
+  const std::uint8_t* src = outline.data().data();
+  for (std::size_t i = 0; i < ink_.size(); ++i) {
+    const int r = src[i * 4], g = src[i * 4 + 1], b = src[i * 4 + 2], a = src[i * 4 + 3];
+    const int luma = (r * 77 + g * 150 + b * 29) >> 8;
+    const int k = (a * (255 - luma) + 127) / 255;
+    ink_[i] = static_cast<std::uint8_t>(k);
+    state_[i] = k >= kBarrierInk ? kOutline : 0;
+  }
+  generation_ = 0;
+  std::uint32_t blank[256];
+  blankTable(blank);
+  std::uint8_t* px = texture_->data().data();
+  for (std::size_t i = 0; i < ink_.size(); ++i) store(px + i * 4, blank[ink_[i]]);
+  history_.clear();
+  texture_->Apply();
+}
+
+std::uint32_t PaintCanvas::rgba(int x, int y) const { return loadPx(texture_->data().data() + index(x, y) * 4); }
+
+void PaintCanvas::colourTable(const Color& c, std::uint32_t* table) const {
+  const auto chan = [](float v) { return std::clamp(static_cast<int>(std::lround(v * 255.0f)), 0, 255); };
+  const int r = chan(c.r), g = chan(c.g), b = chan(c.b);
+  for (int k = 0; k < 256; ++k) {
+    const int f = 255 - k;
+    table[k] = packRGBA((r * f + 127) / 255, (g * f + 127) / 255, (b * f + 127) / 255);
+  }
+}
+
+// ---------------------------------------------------------------- brush
+
+void PaintCanvas::beginStroke(PaintTool tool, const Color& color, float diameter, Vector2 p) {
+  if (stroking_) endStroke();
+  tool_ = tool;
+  radius_ = std::max(0.5f, std::isfinite(diameter) ? diameter * 0.5f : 0.5f);
+  if (tool == PaintTool::Eraser)
+    blankTable(table_);
+  else
+    colourTable(color, table_);
+  last_ = p;
+  stroking_ = true;
+  strokePainted_ = false;
+  strokeChanged_ = false;
+  by0_ = height_;
+  by1_ = 0;
+  history_.begin();
+}
+
+void PaintCanvas::strokeTo(Vector2 p) {
+  if (!stroking_ || !std::isfinite(p.x) || !std::isfinite(p.y)) return;
+  // A finger resting in place after its first dab adds nothing.
+  if (strokePainted_ && p.x == last_.x && p.y == last_.y) return;
+  paintSegment(last_, p);
+  strokePainted_ = true;
+  last_ = p;
+}
+
+void PaintCanvas::paintSegment(Vector2 a, Vector2 b) {
+  const float R = radius_;
+  // A feather of a few pixels: soft to the eye, and most of a dab stays solid and cheap.
+  const float soft = std::clamp(R * 0.25f, 1.0f, 4.0f);
+  const float inner = std::max(0.0f, R - soft);
+  const float R2 = R * R, inner2 = inner * inner;
+  const int xmin = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x) - R)));
+  const int xmax = std::min(width_ - 1, static_cast<int>(std::ceil(std::max(a.x, b.x) + R)));
+  const int ymin = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) - R)));
+  const int ymax = std::min(height_ - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + R)));
+  if (xmin > xmax || ymin > ymax) return;
+  std::uint8_t* px = texture_->data().data();
+  history_.saveRect(xmin, ymin, xmax + 1, ymax + 1, px);
+  by0_ = std::min(by0_, ymin);
+  by1_ = std::max(by1_, ymax + 1);
+
+  const float dx = b.x - a.x, dy = b.y - a.y;
+  const float L2 = dx * dx + dy * dy;
+  const float dl = std::sqrt(L2);
+  const float inv = L2 > 1e-12f ? 1.0f / L2 : 0.0f;
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  bool changed = false;
+
+  // The capsule of radius r around the segment is convex, so its cut by a row is one interval:
+  // the union of the end circles' cuts and the cut of the band between them.
+  const auto cut = [&](float qy, float r, float& lo, float& hi) {
+    lo = kInf;
+    hi = -kInf;
+    for (const Vector2& c : {a, b}) {
+      const float cy = qy - c.y;
+      if (std::fabs(cy) <= r) {
+        const float h = std::sqrt(r * r - cy * cy);
+        lo = std::min(lo, c.x - h);
+        hi = std::max(hi, c.x + h);
+      }
+    }
+    if (L2 <= 1e-12f) return;
+    float bl = -kInf, bh = kInf;
+    const float c0 = dx * (qy - a.y);  // cross product, less dy * u
+    if (std::fabs(dy) > 1e-6f) {
+      const float u1 = (c0 - r * dl) / dy, u2 = (c0 + r * dl) / dy;
+      bl = std::max(bl, std::min(u1, u2));
+      bh = std::min(bh, std::max(u1, u2));
+    } else if (std::fabs(c0) > r * dl) {
+      bl = kInf;
+    }
+    const float e0 = dy * (qy - a.y);  // dot product, less dx * u
+    if (std::fabs(dx) > 1e-6f) {
+      const float u1 = -e0 / dx, u2 = (L2 - e0) / dx;
+      bl = std::max(bl, std::min(u1, u2));
+      bh = std::min(bh, std::max(u1, u2));
+    } else if (e0 < 0.0f || e0 > L2) {
+      bl = kInf;
+    }
+    if (bl <= bh) {
+      lo = std::min(lo, a.x + bl);
+      hi = std::max(hi, a.x + bh);
+    }
+  };
+
+  for (int y = ymin; y <= ymax; ++y) {
+    const float qy = static_cast<float>(y) + 0.5f;
+    float lo, hi;
+    cut(qy, R, lo, hi);
+    if (lo > hi) continue;
+    const int x0 = std::max(xmin, static_cast<int>(std::floor(lo - 0.5f)));
+    const int x1 = std::min(xmax, static_cast<int>(std::ceil(hi - 0.5f)));
+    if (x0 > x1) continue;
+    rowFirst_[static_cast<std::size_t>(y)] = std::min(rowFirst_[static_cast<std::size_t>(y)], x0);
+    rowLast_[static_cast<std::size_t>(y)] = std::max(rowLast_[static_cast<std::size_t>(y)], x1);
+    const std::size_t rowBase = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+    const float py = qy - a.y;
+    std::uint8_t* rowCover = cover_.data() + rowBase;
+    // Pixels whose centres lie within the inner radius are solid: no distance to work out.
+    int s0 = x1 + 1, s1 = x1;
+    if (inner > 0.0f) {
+      float ilo, ihi;
+      cut(qy, inner, ilo, ihi);
+      if (ilo <= ihi) {
+        s0 = std::max(x0, static_cast<int>(std::ceil(ilo - 0.5f)));
+        s1 = std::min(x1, static_cast<int>(std::floor(ihi - 0.5f)));
+        if (s0 > s1) {
+          s0 = x1 + 1;
+          s1 = x1;
+        }
+      }
+    }
+    for (int x = s0; x <= s1; ++x) {
+      if (rowCover[x] == 255) continue;
+      rowCover[x] = 255;
+      const std::size_t i = rowBase + static_cast<std::size_t>(x);
+      std::uint8_t* p = px + i * 4;
+      const std::uint32_t target = table_[ink_[i]];
+      if (loadPx(p) != target) {
+        store(p, target);
+        changed = true;
+      }
+    }
+    for (int x = x0; x <= x1; ++x) {
+      if (x == s0) x = s1 + 1;  // the solid run is done
+      if (x > x1) break;
+      if (rowCover[x] == 255) continue;  // already solid from an earlier part of this stroke
+      const float pxx = static_cast<float>(x) + 0.5f - a.x;
+      const float t = std::clamp((pxx * dx + py * dy) * inv, 0.0f, 1.0f);
+      const float ex = pxx - t * dx, ey = py - t * dy;
+      const float d2 = ex * ex + ey * ey;
+      if (d2 >= R2) continue;
+      int cov = 255;
+      if (d2 > inner2) {
+        float c = (R - std::sqrt(d2)) / soft;
+        c = c * c * (3.0f - 2.0f * c);
+        cov = std::min(255, static_cast<int>(c * 256.0f));
+      }
+      const std::size_t i = rowBase + static_cast<std::size_t>(x);
+      const int old = cover_[i];
+      if (cov <= old) continue;
+      cover_[i] = static_cast<std::uint8_t>(cov);
+      std::uint8_t* p = px + i * 4;
+      const std::uint32_t target = table_[ink_[i]];
+      if (cov == 255) {  // the solid middle of the brush: the colour itself
+        if (loadPx(p) != target) {
+          store(p, target);
+          changed = true;
+        }
+        continue;
+      }
+      // Raising this pixel's share of the stroke from old to cov: exact whatever the order of
+      // the overlapping dabs.
+      const int k = old == 0 ? kShare[cov] : ((cov - old) * 256) / (255 - old);
+      for (int ch = 0; ch < 3; ++ch) {
+        const int cur = p[ch];
+        const int tgt = static_cast<int>((target >> (8 * ch)) & 0xFFu);
+        const int next = cur + (((tgt - cur) * k + (tgt >= cur ? 128 : -128)) >> 8);
+        if (next != cur) {
+          p[ch] = static_cast<std::uint8_t>(std::clamp(next, 0, 255));
+          changed = true;
+        }
+      }
+      if (p[3] != 255) {
+        p[3] = 255;
+        changed = true;
+      }
+    }
+  }
+  if (changed) {
+    strokeChanged_ = true;
+    texture_->Apply();
+  }
+}
+
+bool PaintCanvas::endStroke() {
+  if (!stroking_) return false;
+  stroking_ = false;
+  for (int y = by0_; y < by1_; ++y) {
+    auto& first = rowFirst_[static_cast<std::size_t>(y)];
+    auto& last = rowLast_[static_cast<std::size_t>(y)];
+    if (first <= last) std::memset(cover_.data() + index(first, y), 0, static_cast<std::size_t>(last - first) + 1);
+    first = width_;
+    last = -1;
+  }
+  if (!strokeChanged_) {
+    history_.discard();
+    return false;
+  }
+  return history_.commit();
+}
+
+// ---------------------------------------------------------------- bucket
+
+void PaintCanvas::nextGeneration() {
+  if (generation_ >= kOutline - 1) {
+    for (auto& s : state_)
+      if (s != kOutline) s = 0;
+    generation_ = 0;
+  }
+  ++generation_;
+}
+
+int PaintCanvas::fill(int x, int y, const Color& color) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  if (state_[index(x, y)] == kOutline) return 0;
+  if (stroking_) endStroke();
+  nextGeneration();
+  const std::uint8_t g = generation_;
+  std::uint8_t* st = state_.data();
+  const auto open = [g](std::uint8_t v) { return v != kOutline && v != g; };
+
+  // Scanline fill: each pop grows a whole run of the row, marks it, and seeds one point per
+  // open run in the rows above and below, so every pixel is looked at a few times at most.
+  // Eight bytes at a time where a run is long: all open, or all taken by this fill.
+  const std::uint64_t gWord = kOnes * g, outlineWord = ~0ull;
+  const auto open8 = [&](const std::uint8_t* p) {
+    const std::uint64_t v = load8(p);
+    return !hasZeroByte(v ^ gWord) && !hasZeroByte(v ^ outlineWord);
+  };
+  seeds_.clear();
+  spans_.clear();
+  seeds_.push_back({x, y});
+  while (!seeds_.empty()) {
+    const Seed s = seeds_.back();
+    seeds_.pop_back();
+    std::uint8_t* row = st + index(0, s.y);
+    if (!open(row[s.x])) continue;
+    int l = s.x, r = s.x;
+    while (l >= 8 && open8(row + l - 8)) l -= 8;
+    while (l > 0 && open(row[l - 1])) --l;
+    while (r + 8 < width_ && open8(row + r + 1)) r += 8;
+    while (r < width_ - 1 && open(row[r + 1])) ++r;
+    std::memset(row + l, g, static_cast<std::size_t>(r - l) + 1);
+    spans_.push_back({s.y, l, r});
+    for (const int ny : {s.y - 1, s.y + 1}) {
+      if (ny < 0 || ny >= height_) continue;
+      const std::uint8_t* nr = st + index(0, ny);
+      int i = l;
+      while (i <= r) {
+        if (i + 8 <= r + 1) {
+          const std::uint64_t v = load8(nr + i);
+          if (v == gWord || v == outlineWord) {  // nothing to seed in these eight
+            i += 8;
+            continue;
+          }
+        }
+        if (open(nr[i])) {
+          seeds_.push_back({i, ny});
+          while (i + 8 <= r + 1 && open8(nr + i)) i += 8;
+          while (i <= r && open(nr[i])) ++i;
+        } else {
+          ++i;
+        }
+      }
+    }
+  }
+
+  std::uint8_t* px = texture_->data().data();
+  history_.begin();
+  for (const Span& s : spans_) history_.markRect(s.x0, s.y, s.x1 + 1, s.y + 1);
+  history_.saveMarked(px);
+  std::uint32_t table[256];
+  colourTable(color, table);
+  std::uint32_t paper[8];
+  std::fill(std::begin(paper), std::end(paper), table[0]);
+  const std::uint8_t* ink = ink_.data();
+  int count = 0;
+  for (const Span& s : spans_) {
+    const std::size_t base = index(0, s.y);
+    int i = s.x0;
+    while (i <= s.x1) {
+      // Most of a region is bare paper: eight pixels of one colour at a time.
+      if (i + 8 <= s.x1 + 1 && load8(ink + base + i) == 0) {
+        std::memcpy(px + (base + static_cast<std::size_t>(i)) * 4, paper, sizeof paper);
+        i += 8;
+        continue;
+      }
+      store(px + (base + static_cast<std::size_t>(i)) * 4, table[ink[base + i]]);
+      ++i;
+    }
+    count += s.x1 - s.x0 + 1;
+  }
+  history_.commit();
+  texture_->Apply();
+  return count;
+}
+
+// ---------------------------------------------------------------- whole page
+
+bool PaintCanvas::isBlank() const {
+  std::uint32_t blank[256];
+  blankTable(blank);
+  const std::uint8_t* px = texture_->data().data();
+  for (std::size_t i = 0; i < ink_.size(); ++i)
+    if (loadPx(px + i * 4) != blank[ink_[i]]) return false;
+  return true;
+}
+
+bool PaintCanvas::clear() {
+  if (stroking_) endStroke();
+  if (isBlank()) return false;
+  std::uint8_t* px = texture_->data().data();
+  history_.begin();
+  history_.saveRect(0, 0, width_, height_, px);
+  std::uint32_t blank[256];
+  blankTable(blank);
+  for (std::size_t i = 0; i < ink_.size(); ++i) store(px + i * 4, blank[ink_[i]]);
+  history_.commit();
+  texture_->Apply();
+  return true;
+}
+
+bool PaintCanvas::undo() {
+  if (stroking_) endStroke();
+  if (!history_.undo(texture_->data().data())) return false;
+  texture_->Apply();
+  return true;
+}
+
+bool PaintCanvas::loadPixels(const Texture2D& saved) {
+  if (saved.width() != width_ || saved.height() != height_) return false;
+  if (stroking_) endStroke();
+  texture_->data() = saved.data();
+  history_.clear();
+  texture_->Apply();
+  return true;
+}
+
+}  // namespace tw

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/core/Component.hpp"
+#include "engine/math/Color.hpp"
+
+namespace tw {
+
+// What the screen's paint buttons call: the tool, the colour and the brush size for every page,
+// and undo and clear for the page shown now. Buttons reach the methods by name ("Undo",
+// "ClearPage", "UseBrush", "UseBucket", "UseEraser").
+class PaintControls : public Component {
+ public:
+  PaintControls();
+
+  void Undo();
+  void ClearPage();
+  void UseBrush();
+  void UseBucket();
+  void UseEraser();
+  static void setColor(const Color& c);
+  static void setBrushSize(float diameter);
+};
+
+}  // namespace tw

@@ -1,0 +1,135 @@
+#include "platform/painting/UndoHistory.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tw {
+
+namespace {
+constexpr std::size_t kTileBytes = static_cast<std::size_t>(UndoHistory::kTile) * UndoHistory::kTile * 4;
+}
+
+UndoHistory::UndoHistory(int width, int height, int maxSteps, std::size_t budgetBytes)
+    : width_(width),
+      height_(height),
+      maxSteps_(std::max(1, maxSteps)),
+      budget_(budgetBytes),
+      tilesX_((width + kTile - 1) / kTile),
+      tilesY_((height + kTile - 1) / kTile),
+      savedIn_(static_cast<std::size_t>(tilesX_) * static_cast<std::size_t>(tilesY_), 0) {}
+
+void UndoHistory::begin() {
+  current_.tiles.clear();
+  saved_ = 0;
+  if (!current_.data.bytes) current_.data = std::move(spare_);
+  open_ = true;
+  if (++serial_ == 0) {  // wrapped: no tile may look saved by the new step
+    std::fill(savedIn_.begin(), savedIn_.end(), 0);
+    serial_ = 1;
+  }
+}
+
+void UndoHistory::copyTile(std::uint32_t tile, const std::uint8_t* from, std::uint8_t* to, bool intoPage) const {
+  const int tx = static_cast<int>(tile % static_cast<std::uint32_t>(tilesX_));
+  const int ty = static_cast<int>(tile / static_cast<std::uint32_t>(tilesX_));
+  const int x0 = tx * kTile, y0 = ty * kTile;
+  const int w = std::min(kTile, width_ - x0), h = std::min(kTile, height_ - y0);
+  const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+  for (int r = 0; r < h; ++r) {
+    const std::size_t pageOff =
+        (static_cast<std::size_t>(y0 + r) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x0)) * 4;
+    const std::size_t tileOff = static_cast<std::size_t>(r) * kTile * 4;
+    if (intoPage)
+      std::memcpy(to + pageOff, from + tileOff, rowBytes);
+    else
+      std::memcpy(to + tileOff, from + pageOff, rowBytes);
+  }
+}
+
+void UndoHistory::saveRect(int x0, int y0, int x1, int y1, const std::uint8_t* pixels) {
+  markRect(x0, y0, x1, y1);
+  saveMarked(pixels);
+}
+
+void UndoHistory::reserve(std::size_t tiles) {
+  const std::size_t need = tiles * kTileBytes;
+  Buffer& b = current_.data;
+  if (b.capacity >= need) return;
+  const std::size_t cap = std::max(need, b.capacity * 2);
+  auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(cap);
+  if (b.bytes) std::memcpy(bigger.get(), b.bytes.get(), saved_ * kTileBytes);
+  b.bytes = std::move(bigger);
+  b.capacity = cap;
+}
+
+void UndoHistory::saveMarked(const std::uint8_t* pixels) {
+  if (!open_ || saved_ == current_.tiles.size()) return;
+  reserve(current_.tiles.size());
+  for (; saved_ < current_.tiles.size(); ++saved_)
+    copyTile(current_.tiles[saved_], pixels, current_.data.bytes.get() + saved_ * kTileBytes, false);
+}
+
+void UndoHistory::markRect(int x0, int y0, int x1, int y1) {
+  if (!open_) return;
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, width_);
+  y1 = std::min(y1, height_);
+  if (x0 >= x1 || y0 >= y1) return;
+  for (int ty = y0 / kTile; ty <= (y1 - 1) / kTile; ++ty)
+    for (int tx = x0 / kTile; tx <= (x1 - 1) / kTile; ++tx) {
+      const auto tile = static_cast<std::uint32_t>(ty * tilesX_ + tx);
+      if (savedIn_[tile] == serial_) continue;
+      savedIn_[tile] = serial_;
+      current_.tiles.push_back(tile);
+    }
+}
+
+bool UndoHistory::commit() {
+  if (!open_) return false;
+  open_ = false;
+  if (current_.tiles.empty()) return false;
+  keptTiles_ += current_.tiles.size();
+  steps_.push_back(std::move(current_));
+  current_ = {};
+  while (static_cast<int>(steps_.size()) > maxSteps_) dropOldest();
+  while (static_cast<int>(steps_.size()) > std::min(kMinSteps, maxSteps_) && keptTiles_ * kTileBytes > budget_)
+    dropOldest();
+  return true;
+}
+
+void UndoHistory::dropOldest() {
+  Step& oldest = steps_.front();
+  keptTiles_ -= oldest.tiles.size();
+  if (oldest.data.capacity > spare_.capacity) spare_ = std::move(oldest.data);
+  steps_.pop_front();
+}
+
+void UndoHistory::discard() {
+  open_ = false;
+  current_.tiles.clear();
+  saved_ = 0;
+}
+
+bool UndoHistory::undo(std::uint8_t* pixels) {
+  if (steps_.empty()) return false;
+  const Step& s = steps_.back();
+  for (std::size_t i = 0; i < s.tiles.size(); ++i)
+    copyTile(s.tiles[i], s.data.bytes.get() + i * kTileBytes, pixels, true);
+  keptTiles_ -= s.tiles.size();
+  if (s.data.capacity > spare_.capacity) spare_ = std::move(steps_.back().data);
+  steps_.pop_back();
+  return true;
+}
+
+std::size_t UndoHistory::bytes() const noexcept { return (current_.tiles.size() + keptTiles_) * kTileBytes; }
+
+void UndoHistory::clear() {
+  steps_.clear();
+  keptTiles_ = 0;
+  discard();
+  current_.data = {};
+  spare_ = {};
+}
+
+}  // namespace tw
