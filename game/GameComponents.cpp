@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentRegistry.hpp"
 #include "game/kits/FloatingText.hpp"
+#include "game/kits/KitsComponents.hpp"
 #include "game/level/CameraFollow.hpp"
 #include "game/level/Player.hpp"
 #include "game/level/SlidingControls.hpp"
@@ -86,6 +87,7 @@ void registerGameComponents() {
   registerLevel(r);
   registerObjects(r);
   registerShell(r);
+  registerKitsComponents(r);
 }
 
 void addGameModules(World&) {}
