@@ -1,6 +1,7 @@
 #include "game/kits/KitsComponents.hpp"
 
 #include "engine/content/ComponentRegistry.hpp"
+#include "game/kits/AudioManager.hpp"
 #include "game/kits/Demo.hpp"
 #include "game/kits/KitsFieldCodecs.hpp"
 #include "game/kits/PrefabManager.hpp"
@@ -20,8 +21,15 @@ void registerPoolComponents(ComponentRegistry& r) {
   r.add<Demo>("Demo").field("spawnPosition", &Demo::spawnPosition);
 }
 
+void registerAudioComponents(ComponentRegistry& r) {
+  r.add<AudioManager>("AudioManager").field("poolSize", &AudioManager::poolSize).field("sounds", &AudioManager::sounds);
+}
+
 }  // namespace
 
-void registerKitsComponents(ComponentRegistry& r) { registerPoolComponents(r); }
+void registerKitsComponents(ComponentRegistry& r) {
+  registerPoolComponents(r);
+  registerAudioComponents(r);
+}
 
 }  // namespace tw

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/FieldCodec.hpp"
+#include "game/kits/AudioManager.hpp"
 #include "game/kits/PrefabData.hpp"
 
 namespace tw {
@@ -29,6 +30,17 @@ struct FieldCodec<PrefabData> {
     loadRecordField(v, &PrefabData::autoScale, "autoScale", j, ctx);
   }
   static void remap(PrefabData& v, const CopyContext& ctx) { FieldCodec<Ref<GameObject>>::remap(v.prefab, ctx); }
+};
+
+// {"name": "laser", "clip": "sounds/laser"}
+template <>
+struct FieldCodec<AudioManager::Sound> {
+  static void load(AudioManager::Sound& v, const nlohmann::json& j, LoadContext& ctx) {
+    if (!j.is_object()) throw FieldError{"a sound {\"name\", \"clip\"}, not " + jsonKind(j)};
+    loadRecordField(v, &AudioManager::Sound::name, "name", j, ctx);
+    loadRecordField(v, &AudioManager::Sound::clip, "clip", j, ctx);
+  }
+  static void remap(AudioManager::Sound&, const CopyContext&) {}
 };
 
 }  // namespace tw
