@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/core/Component.hpp"
+
+namespace tw {
+
+// Marks which side a hand is on.
+class Hand : public Component {
+ public:
+  enum class HandSide : int { Left = 0, Right = 1 };
+
+  HandSide m_side = HandSide::Left;
+
+  [[nodiscard]] HandSide GetHandSide() const noexcept { return m_side; }
+};
+
+}  // namespace tw
