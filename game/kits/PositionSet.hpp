@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -9,8 +10,8 @@ namespace tw {
 
 // An ordered set of list positions as a tree of 64-bit words: the bottom level holds one bit per
 // position, each level above one bit per non-empty word below. Insert, erase and the smallest
-// member cost one word per level (three levels reach 262,144 positions) and never allocate once
-// the capacity is there.
+// member cost one word per level (four levels reach 16.7 million positions) and never allocate
+// once the capacity is there. The levels share one array, top level first.
 class PositionSet {
  public:
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -24,30 +25,38 @@ class PositionSet {
     if (n <= capacity_) return;
     std::size_t cap = capacity_ ? capacity_ : 64;
     while (cap < n) cap *= 2;
-    std::vector<std::uint64_t> bottom = levels_.empty() ? std::vector<std::uint64_t>{} : std::move(levels_[0]);
-    bottom.resize(cap / 64, 0);
-    levels_.clear();
-    levels_.push_back(std::move(bottom));
-    while (levels_.back().size() > 1) {
-      const auto& below = levels_.back();
-      std::vector<std::uint64_t> up((below.size() + 63) / 64, 0);
-      for (std::size_t w = 0; w < below.size(); ++w)
-        if (below[w]) up[w / 64] |= std::uint64_t{1} << (w % 64);
-      levels_.push_back(std::move(up));
+    std::vector<std::size_t> members;
+    members.reserve(size_);
+    for (std::size_t i = first(); i != npos; i = next(i)) members.push_back(i);
+    // Word counts per level, bottom first.
+    std::array<std::size_t, kMaxLevels> words{};
+    std::size_t levels = 0;
+    for (std::size_t w = cap / 64;; w = (w + 63) / 64) {
+      words[levels++] = w;
+      if (w == 1) break;
     }
+    levels_ = levels;
+    std::size_t at = 0;
+    for (std::size_t l = levels; l-- > 0;) {  // top level first in the array
+      offset_[l] = at;
+      at += words[l];
+    }
+    bits_.assign(at, 0);
     capacity_ = cap;
+    size_ = 0;
+    for (std::size_t i : members) insert(i);
   }
 
   [[nodiscard]] bool contains(std::size_t i) const noexcept {
-    return i < capacity_ && ((levels_[0][i / 64] >> (i % 64)) & 1U);
+    return i < capacity_ && ((bits_[offset_[0] + i / 64] >> (i % 64)) & 1U);
   }
 
   // False when it was a member already.
   bool insert(std::size_t i) {
     reserve(i + 1);
     if (contains(i)) return false;
-    for (auto& level : levels_) {
-      std::uint64_t& word = level[i / 64];
+    for (std::size_t l = 0; l < levels_; ++l) {
+      std::uint64_t& word = bits_[offset_[l] + i / 64];
       const bool wasEmpty = word == 0;
       word |= std::uint64_t{1} << (i % 64);
       if (!wasEmpty) break;
@@ -60,8 +69,8 @@ class PositionSet {
   // False when it was not a member.
   bool erase(std::size_t i) noexcept {
     if (!contains(i)) return false;
-    for (auto& level : levels_) {
-      std::uint64_t& word = level[i / 64];
+    for (std::size_t l = 0; l < levels_; ++l) {
+      std::uint64_t& word = bits_[offset_[l] + i / 64];
       word &= ~(std::uint64_t{1} << (i % 64));
       if (word != 0) break;
       i /= 64;
@@ -74,19 +83,28 @@ class PositionSet {
   [[nodiscard]] std::size_t first() const noexcept {
     if (size_ == 0) return npos;
     std::size_t i = 0;
-    for (std::size_t l = levels_.size(); l-- > 0;)
-      i = i * 64 + static_cast<std::size_t>(std::countr_zero(levels_[l][i]));
+    for (std::size_t l = levels_; l-- > 0;)
+      i = i * 64 + static_cast<std::size_t>(std::countr_zero(bits_[offset_[l] + i]));
     return i;
   }
 
+  // The smallest member after `i`, or npos (a walk of the bottom level; for rebuilding only).
+  [[nodiscard]] std::size_t next(std::size_t i) const noexcept {
+    for (++i; i < capacity_; ++i)
+      if (contains(i)) return i;
+    return npos;
+  }
+
   void clear() noexcept {
-    for (auto& level : levels_)
-      for (auto& w : level) w = 0;
+    for (auto& w : bits_) w = 0;
     size_ = 0;
   }
 
  private:
-  std::vector<std::vector<std::uint64_t>> levels_;  // [0] is the bottom
+  static constexpr std::size_t kMaxLevels = 8;
+  std::vector<std::uint64_t> bits_;
+  std::array<std::size_t, kMaxLevels> offset_{};  // where each level (0 = bottom) starts in bits_
+  std::size_t levels_ = 0;
   std::size_t capacity_ = 0;
   std::size_t size_ = 0;
 };

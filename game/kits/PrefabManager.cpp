@@ -156,7 +156,8 @@ GameObject* PrefabManager::GetActiveGameObject(PrefabType kind, Transform* paren
 }
 
 void PrefabManager::Recycle(GameObject* go) {
-  GameObject& obj = *Ref<GameObject>(go).require();
+  if (!go || !go->alive()) throwMissingReference(typeid(GameObject), go != nullptr);
+  GameObject& obj = *go;
   for (auto it = pooledObjects.rbegin(); it != pooledObjects.rend(); ++it) {
     PoolData& p = *it->second;
     if (!p.contains(&obj)) continue;
