@@ -9,6 +9,7 @@
 #include "engine/content/EngineComponents.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "engine/physics/PhysicsComponents.hpp"
 #include "game/GameComponents.hpp"
 #include "game/kits/FloatingText.hpp"
 #include "game/kits/PrefabManager.hpp"
@@ -36,6 +37,7 @@ class KitsTest : public ::testing::Test {
 
   KitsTest() {
     registerEngineComponents();
+    registerPhysicsComponents();
     registerGameComponents();
     world = std::make_unique<World>();
     PrefabManager::resetStatics();

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.hpp"
+#include "engine/physics/ColliderPointerEvents.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/SphereCollider.hpp"
+#include "engine/render/Camera.hpp"
 #include "game/kits/Demo.hpp"
+#include "game/kits/RecycleOnSelect.hpp"
 #include "game/kits/RecycleSelf.hpp"
 #include "tests/engine/math/Near.hpp"
 #include "tests/game/kits/KitsFixture.hpp"
@@ -337,6 +342,27 @@ TEST_F(PrefabManagerTest, TypedSpawnsReturnTheComponentAndRecycleSelfGivesTheObj
   seconds(0.1f);
   EXPECT_FALSE(r->gameObject()->activeInHierarchy());
   EXPECT_EQ(pm->CountInactivePooled(PrefabType::FeverBullet), 2);
+}
+
+TEST_F(PrefabManagerTest, APressOnARecycleOnSelectObjectGivesItBack) {
+  world->addModule<InputModule>();
+  world->addModule<PhysicsWorld>();
+  world->addModule<ColliderPointerEvents>();
+  GameObject* cam = world->CreateGameObject("Main Camera");
+  cam->setTag("MainCamera");
+  cam->transform()->setPosition({0, 0, -10});
+  cam->AddComponent<Camera>();
+  GameObject* tmpl = templateNamed("Target");
+  tmpl->AddComponent<SphereCollider>()->radius = 1.0f;
+  tmpl->AddComponent<RecycleOnSelect>();
+  pm = manager({{PrefabType::Sphere, "Target", 1, false}});
+  GameObject* go = pm->Spawn(PrefabType::Sphere, Vector3{0, 0, 0});
+  frame();
+  const Vector2 centre{world->screen().width / 2.0f, world->screen().height / 2.0f};
+  world->module<InputModule>()->pointerDown(centre);
+  frame();
+  EXPECT_FALSE(go->activeInHierarchy());
+  EXPECT_EQ(go->transform()->parent(), pm->pool(PrefabType::Sphere)->poolParent.get());
 }
 
 TEST_F(PrefabManagerTest, TheDemoSpawnsOnTheNumberKeysAndRecyclesAllOnZero) {
