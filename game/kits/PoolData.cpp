@@ -33,7 +33,7 @@ void PoolData::append(GameObject* go) {
   if (go->watcher() && go->watcher() != this)
     if (auto* other = dynamic_cast<PoolData*>(go->watcher())) other->drop(*go);
   const std::size_t pos = slots_.size();
-  slots_.push_back({go, namesKnown_ && isCopyName(go->name())});
+  slots_.push_back({go, go, namesKnown_ && isCopyName(go->name())});
   go->setWatcher(this, pos);
   ++live_;
   free_.reserve(slots_.size());
@@ -43,7 +43,7 @@ void PoolData::append(GameObject* go) {
 PoolData::Slot* PoolData::slotOf(const GameObject& go) noexcept {
   if (go.watcher() != this) return nullptr;
   const std::size_t pos = go.watchToken();
-  if (pos >= slots_.size() || slots_[pos].object.raw() != &go || !slots_[pos].object.get()) return nullptr;
+  if (pos >= slots_.size() || slots_[pos].raw != &go) return nullptr;
   return &slots_[pos];
 }
 
@@ -58,7 +58,7 @@ void PoolData::setFree(std::size_t pos, bool free) {
 
 GameObject* PoolData::firstInactive() const {
   const std::size_t pos = free_.first();
-  return pos == PositionSet::npos ? nullptr : slots_[pos].object.get();
+  return pos == PositionSet::npos ? nullptr : slots_[pos].raw;
 }
 
 bool PoolData::hasInactiveCopyOf(std::string_view templateName) {
@@ -81,6 +81,7 @@ void PoolData::drop(GameObject& go) {
   const std::size_t pos = go.watchToken();
   setFree(pos, false);
   s->object = Ref<GameObject>();
+  s->raw = nullptr;
   s->copyName = false;
   go.setWatcher(nullptr);
   --live_;

@@ -41,8 +41,9 @@ class PoolData final : public GameObjectWatcher {
 
  private:
   struct Slot {
-    Ref<GameObject> object;  // empty once dropped
-    bool copyName = false;   // named template name + "(Clone)"
+    Ref<GameObject> object;     // empty once dropped
+    GameObject* raw = nullptr;  // the same while it is live: a destroy tells the pool first
+    bool copyName = false;      // named template name + "(Clone)"
   };
   [[nodiscard]] Slot* slotOf(const GameObject& go) noexcept;
   [[nodiscard]] bool isCopyName(const std::string& name) const noexcept;

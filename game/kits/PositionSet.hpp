@@ -22,29 +22,7 @@ class PositionSet {
 
   // Room for positions below `n`; keeps the members.
   void reserve(std::size_t n) {
-    if (n <= capacity_) return;
-    std::size_t cap = capacity_ ? capacity_ : 64;
-    while (cap < n) cap *= 2;
-    std::vector<std::size_t> members;
-    members.reserve(size_);
-    for (std::size_t i = first(); i != npos; i = next(i)) members.push_back(i);
-    // Word counts per level, bottom first.
-    std::array<std::size_t, kMaxLevels> words{};
-    std::size_t levels = 0;
-    for (std::size_t w = cap / 64;; w = (w + 63) / 64) {
-      words[levels++] = w;
-      if (w == 1) break;
-    }
-    levels_ = levels;
-    std::size_t at = 0;
-    for (std::size_t l = levels; l-- > 0;) {  // top level first in the array
-      offset_[l] = at;
-      at += words[l];
-    }
-    bits_.assign(at, 0);
-    capacity_ = cap;
-    size_ = 0;
-    for (std::size_t i : members) insert(i);
+    if (n > capacity_) grow(n);
   }
 
   [[nodiscard]] bool contains(std::size_t i) const noexcept {
@@ -101,6 +79,32 @@ class PositionSet {
   }
 
  private:
+  // Rebuilt at the next power of two; rare, since the capacity doubles.
+  void grow(std::size_t n) {
+    std::size_t cap = capacity_ ? capacity_ : 64;
+    while (cap < n) cap *= 2;
+    std::vector<std::size_t> members;
+    members.reserve(size_);
+    for (std::size_t i = first(); i != npos; i = next(i)) members.push_back(i);
+    // Word counts per level, bottom first.
+    std::array<std::size_t, kMaxLevels> words{};
+    std::size_t levels = 0;
+    for (std::size_t w = cap / 64;; w = (w + 63) / 64) {
+      words[levels++] = w;
+      if (w == 1) break;
+    }
+    levels_ = levels;
+    std::size_t at = 0;
+    for (std::size_t l = levels; l-- > 0;) {  // top level first in the array
+      offset_[l] = at;
+      at += words[l];
+    }
+    bits_.assign(at, 0);
+    capacity_ = cap;
+    size_ = 0;
+    for (std::size_t i : members) insert(i);
+  }
+
   static constexpr std::size_t kMaxLevels = 8;
   std::vector<std::uint64_t> bits_;
   std::array<std::size_t, kMaxLevels> offset_{};  // where each level (0 = bottom) starts in bits_
