@@ -214,16 +214,17 @@ TEST_F(PrefabManagerTest, DestroyingTakesTheFirstObjectsAndNeverHandsThemOutAgai
     PrefabManager::resetStatics();
     templates.clear();
     pm = manager({{PrefabType::Bullet, "Shot", 3, true}});
-    const auto before = pm->pool(PrefabType::Bullet)->pooledObjects();
+    const auto objects = pm->pool(PrefabType::Bullet)->pooledObjects();
+    const std::vector<Ref<GameObject>> before(objects.begin(), objects.end());
     pm->Spawn(PrefabType::Bullet);  // one in use: destroyed all the same
     pm->DestroyPooled(PrefabType::Bullet, c.howMany);
     EXPECT_EQ(pm->CountPooled(PrefabType::Bullet), c.left);
     // Within the same frame, before the destroys are carried out.
     GameObject* next = pm->Spawn(PrefabType::Bullet);
     const std::size_t firstKept = before.size() - static_cast<std::size_t>(c.left);
-    for (std::size_t i = 0; i < firstKept; ++i) EXPECT_NE(next, before[i]);
+    for (std::size_t i = 0; i < firstKept; ++i) EXPECT_NE(next, before[i].get());
     frame();
-    for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(before[i]->alive(), i >= firstKept);
+    for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(bool(before[i]), i >= firstKept);
   }
 }
 
@@ -269,10 +270,12 @@ TEST_F(PrefabManagerTest, ObjectsChangedBehindThePoolsBackAreCountedAndReusedAsT
   EXPECT_EQ(pm->CountPooled(PrefabType::Bullet), 4);
   // A destroyed parent takes its pooled child with it.
   fresh->transform()->SetParent(crate->transform());
+  const Ref<GameObject> freshRef = fresh;
   world->Destroy(crate);
+  EXPECT_FALSE(pm->pool(PrefabType::Bullet)->contains(fresh));  // gone at the request
   frame();
+  EXPECT_FALSE(freshRef);
   EXPECT_EQ(pm->CountPooled(PrefabType::Bullet), 3);  // b was spawned out of the crate before
-  EXPECT_FALSE(pm->pool(PrefabType::Bullet)->contains(fresh));
   EXPECT_TRUE(d->alive());
   pm->RecycleAll();
   EXPECT_EQ(pm->CountInactivePooled(PrefabType::Bullet), 3);
@@ -295,11 +298,11 @@ TEST_F(PrefabManagerTest, ManyDropsKeepTheListOrder) {
 
 TEST_F(PrefabManagerTest, RecyclingAnUnpooledObjectWarnsAndDestroysIt) {
   pm = manager({{PrefabType::Bullet, "Shot", 1, false}});
-  GameObject* stray = world->CreateGameObject("Stray");
-  pm->Recycle(stray);
+  const Ref<GameObject> stray = world->CreateGameObject("Stray");
+  pm->Recycle(stray.get());
   EXPECT_TRUE(log.contains("Destroying unpooled object with name: Stray"));
   frame();
-  EXPECT_FALSE(stray->alive());
+  EXPECT_FALSE(stray);
 }
 
 TEST_F(PrefabManagerTest, StartupModesAndTheOnceOnlyPreFill) {
@@ -324,9 +327,11 @@ TEST_F(PrefabManagerTest, ASecondManagerBuildsItsPreFillAndGoesWithIt) {
   pm = manager({{PrefabType::Bullet, "Shot", 1, false}});
   PrefabManager* second = manager({{PrefabType::Bullet, "Shot", 2, false}});
   EXPECT_EQ(second->CountPooled(PrefabType::Bullet), 2);
-  GameObject* prefilled = second->pool(PrefabType::Bullet)->pooledObjects()[0];
+  const Ref<GameObject> prefilled = second->pool(PrefabType::Bullet)->pooledObjects()[0];
+  const Ref<GameObject> secondObject = second->gameObject();
   frame();
-  EXPECT_FALSE(prefilled->alive());
+  EXPECT_FALSE(prefilled);
+  EXPECT_FALSE(secondObject);
   EXPECT_TRUE(pm->gameObject()->alive());
 }
 

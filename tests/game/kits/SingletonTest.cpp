@@ -88,20 +88,22 @@ TEST_F(SingletonTest, ALateWakerDestroysItsWholeObjectAndTheFirstSurvivesSceneLo
   EXPECT_EQ(Keeper::Instance().get(), first);
   EXPECT_EQ(first->InstanceID, std::to_string(first->gameObject()->instanceId()));
   Keeper* late = placed<Keeper>("Late");
-  GameObject* child = world->CreateGameObject("LateChild");
+  const Ref<GameObject> lateObject = late->gameObject();
+  const Ref<GameObject> child = world->CreateGameObject("LateChild");
   child->transform()->SetParent(late->transform());
   wake(late);
-  frame();
-  EXPECT_FALSE(late->gameObject()->alive());
-  EXPECT_FALSE(child->alive());
   EXPECT_TRUE(late->InstanceID.empty());
+  frame();
+  EXPECT_FALSE(lateObject);
+  EXPECT_FALSE(child);
   // The duplicate's destroy cleared the registration of the real one; the next read finds it.
   EXPECT_FALSE(Keeper::HasInstance());
   log.clear();
   EXPECT_EQ(Keeper::Instance().get(), first);
   EXPECT_TRUE(log.contains("[Singleton] tw::test::Keeper - Using instance already created: First"));
+  const Ref<GameObject> firstObject = first->gameObject();
   world->unloadScene();
-  EXPECT_TRUE(first->gameObject()->alive());
+  EXPECT_TRUE(firstObject);
 }
 
 TEST_F(SingletonTest, QuitOrDestroyClearsTheRegistration) {
@@ -128,8 +130,9 @@ TEST_F(SingletonTest, TheLighterFormFindsOrMakesOnReadAndReplacesADestroyedInsta
   EXPECT_EQ(Helper::Instance().get(), placedOne);
   EXPECT_TRUE(log.contains("[Singleton] Using instance already created: H"));
   EXPECT_EQ(log.texts(LogLevel::Info).back(), "[Singleton] Using instance already created: H");
+  const Ref<GameObject> placedObject = placedOne->gameObject();
   world->unloadScene();
-  EXPECT_FALSE(placedOne->gameObject()->alive());
+  EXPECT_FALSE(placedObject);
 
   Helper::resetStatics();
   wake(placed<Helper>("A"));
