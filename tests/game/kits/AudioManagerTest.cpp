@@ -3,12 +3,12 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Time.hpp"
 #include "game/kits/AudioManager.hpp"
-#include "tests/game/kits/KitsFixture.hpp"
+#include "tests/game/kits/KitWorld.hpp"
 
 namespace tw::test {
 namespace {
 
-class AudioManagerTest : public KitsTest {
+class AudioManagerTest : public KitWorldTest {
  protected:
   AudioManagerTest() { AudioManager::resetStatics(); }
   ~AudioManagerTest() override { AudioManager::resetStatics(); }

@@ -18,13 +18,13 @@
 #include "game/kits/PlayerMovement.hpp"
 #include "game/kits/TimeManager.hpp"
 #include "tests/engine/math/Near.hpp"
-#include "tests/game/kits/KitsFixture.hpp"
+#include "tests/game/kits/KitWorld.hpp"
 
 namespace tw::test {
 namespace {
 
 // A world with physics, input, the audio pool (clips 1 to 3) and a floating-text recorder.
-class HazardsTest : public KitsTest {
+class HazardsTest : public KitWorldTest {
  protected:
   HazardsTest() {
     AudioManager::resetStatics();
@@ -34,7 +34,7 @@ class HazardsTest : public KitsTest {
     GameObject* audio = world->CreateGameObject("Audio");
     audioManager = audio->AddComponent<AudioManager>();
     for (auto& c : clips) audioManager->sounds.push_back({"clip", c.get()});
-    texts = world->CreateGameObject("Texts")->AddComponent<FloatingTextRecorder>();
+    texts = world->CreateGameObject("Texts")->AddComponent<FloatingNumbersRecorder>();
     FloatingText::instance = texts;
     effect = world->CreateTemplate("Blast");
   }
@@ -79,7 +79,7 @@ class HazardsTest : public KitsTest {
 
   std::vector<std::unique_ptr<AudioClip>> clips;
   AudioManager* audioManager = nullptr;
-  FloatingTextRecorder* texts = nullptr;
+  FloatingNumbersRecorder* texts = nullptr;
   GameObject* effect = nullptr;
 };
 

@@ -9,7 +9,7 @@
 #include "game/kits/RecycleOnSelect.hpp"
 #include "game/kits/RecycleSelf.hpp"
 #include "tests/engine/math/Near.hpp"
-#include "tests/game/kits/KitsFixture.hpp"
+#include "tests/game/kits/KitWorld.hpp"
 
 namespace tw::test {
 namespace {
@@ -21,7 +21,7 @@ struct Record {
   bool autoScale = false;
 };
 
-class PrefabManagerTest : public KitsTest {
+class PrefabManagerTest : public KitWorldTest {
  protected:
   // A manager at `origin` with one template per record; pre-filled on its wake-up.
   PrefabManager* manager(const std::vector<Record>& records, StartupPoolMode mode = StartupPoolMode::Awake,

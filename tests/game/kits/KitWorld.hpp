@@ -17,7 +17,7 @@
 namespace tw::test {
 
 // Records every floating-text request.
-class FloatingTextRecorder : public FloatingText {
+class FloatingNumbersRecorder : public FloatingText {
  public:
   struct Request {
     int listPosition;
@@ -31,11 +31,11 @@ class FloatingTextRecorder : public FloatingText {
 };
 
 // A fresh world with the kits' statics reset, as a new process would start.
-class KitsTest : public ::testing::Test {
+class KitWorldTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  KitsTest() {
+  KitWorldTest() {
     registerEngineComponents();
     registerPhysicsComponents();
     registerGameComponents();
@@ -43,7 +43,7 @@ class KitsTest : public ::testing::Test {
     PrefabManager::resetStatics();
     FloatingText::resetStatics();
   }
-  ~KitsTest() override {
+  ~KitWorldTest() override {
     PrefabManager::resetStatics();
     FloatingText::resetStatics();
   }
