@@ -1,13 +1,34 @@
 #include "engine/audio/AudioMixer.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace tw {
 
 namespace {
 constexpr std::size_t kMaxVoices = 32;  // a burst beyond this drops the oldest sounds
+
+// Whether a desktop Linux machine has anything to play on. Without a sound card or a sound
+// server SDL's probing only fills the terminal with the ALSA library's complaints.
+bool soundOutputLikely() {
+#if defined(__linux__) && !defined(__ANDROID__)
+  const char* asked = std::getenv("SDL_AUDIODRIVER");
+  if (asked && *asked) return true;
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/snd", ec)) return true;
+  if (const char* pulse = std::getenv("PULSE_SERVER"); pulse && *pulse) return true;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+    const std::filesystem::path dir(run);
+    return std::filesystem::exists(dir / "pulse" / "native", ec) || std::filesystem::exists(dir / "pipewire-0", ec);
+  }
+  return false;
+#else
+  return true;
+#endif
 }
+}  // namespace
 
 AudioMixer::~AudioMixer() {
   if (device_) SDL_CloseAudioDevice(device_);
@@ -16,6 +37,7 @@ AudioMixer::~AudioMixer() {
 
 std::string AudioMixer::open() {
   if (device_) return {};
+  if (!soundOutputLikely()) return "no sound card or sound server";
   if (!subsystem_) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
     subsystem_ = true;
