@@ -63,6 +63,8 @@ Transform* PrefabManager::makeHolder(PrefabType kind) {
 }
 
 void PrefabManager::CreatePool(PrefabType kind, int howMany, GameObject* prefab) {
+  // Refused before anything is made, so that a failed copy leaves no holder behind.
+  if (howMany > 0) (void)Ref<GameObject>(prefab).require();
   if (PoolData* existing = pool(kind)) {
     for (int i = 0; i < howMany; ++i)
       existing->append(InstantiateGameObject(prefab, existing->poolParent.get(), Vector3::zero(),

@@ -186,6 +186,8 @@ TEST_F(PrefabManagerTest, AKindWithoutTemplateIsRefusedAndLeavesNoPool) {
   }
   EXPECT_EQ(pm->CountAllPooled(), 0);
   EXPECT_THROW(pm->IncrementPool(PrefabType::Birds, 1), MissingReferenceException);
+  EXPECT_EQ(pm->pool(PrefabType::Birds), nullptr);
+  EXPECT_EQ(pm->transform()->childCount(), 0);  // no holder left behind
 }
 
 TEST_F(PrefabManagerTest, AFirstSpawnRefusedForAutoScaleKeepsTheEmptyPoolAndItsHolder) {
