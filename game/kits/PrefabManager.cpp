@@ -75,6 +75,7 @@ void PrefabManager::CreatePool(PrefabType kind, int howMany, GameObject* prefab)
     throw IndexOutOfRangeException("PrefabManager-" + prefabTypeName(kind) + " is not a kind of the pool");
   Transform* holder = makeHolder(kind);
   std::vector<GameObject*> made;
+  made.reserve(static_cast<std::size_t>(std::max(howMany, 0)));
   for (int i = 0; i < howMany; ++i)
     made.push_back(InstantiateGameObject(prefab, holder, Vector3::zero(), Quaternion(0, 0, 0, 0), false, {}, false));
   registerPool(kind, holder, made);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -20,7 +21,7 @@ TEST(AudioClipFile, AWavBecomesMonoSamplesWithItsLength) {
   ASSERT_NE(laser, nullptr);
   EXPECT_NEAR(laser->length, 0.25f, 0.01f);
   ASSERT_TRUE(laser->samples);
-  EXPECT_EQ(laser->samples->size(), static_cast<std::size_t>(laser->length * AudioClip::kFrequency + 0.5f));
+  EXPECT_EQ(laser->samples->size(), static_cast<std::size_t>(std::lround(laser->length * AudioClip::kFrequency)));
   float peak = 0.0f;
   for (float s : *laser->samples) peak = std::max(peak, std::abs(s));
   EXPECT_GT(peak, 0.1f);  // not silence

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,7 +53,7 @@ class KitWorldTest : public ::testing::Test {
   void frames(int n) {
     for (int i = 0; i < n; ++i) frame();
   }
-  void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
+  void seconds(float s) { frames(static_cast<int>(std::lround(s * 60.0f))); }
 
   std::unique_ptr<World> world;
   LogCapture log;

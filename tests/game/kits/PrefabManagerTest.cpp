@@ -365,7 +365,7 @@ TEST_F(PrefabManagerTest, APressOnARecycleOnSelectObjectGivesItBack) {
   pm = manager({{PrefabType::Sphere, "Target", 1, false}});
   GameObject* go = pm->Spawn(PrefabType::Sphere, Vector3{0, 0, 0});
   frame();
-  const Vector2 centre{world->screen().width / 2.0f, world->screen().height / 2.0f};
+  const Vector2 centre{static_cast<float>(world->screen().width) / 2, static_cast<float>(world->screen().height) / 2};
   world->module<InputModule>()->pointerDown(centre);
   frame();
   EXPECT_FALSE(go->activeInHierarchy());
