@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/Log.hpp"
@@ -16,6 +17,17 @@ using nlohmann::json;
 
 [[noreturn]] void bad(const std::filesystem::path& file, std::size_t index, const std::string& what) {
   throw std::runtime_error(file.string() + ": event " + std::to_string(index) + ": " + what);
+}
+
+// A key by the name the script gives it.
+std::optional<Key> keyNamed(const std::string& n) {
+  static const std::pair<const char*, Key> names[] = {
+      {"Left", Key::Left}, {"Right", Key::Right}, {"Up", Key::Up},  {"Down", Key::Down},   {"A", Key::A},
+      {"D", Key::D},       {"W", Key::W},         {"S", Key::S},    {"0", Key::Num0},      {"1", Key::Num1},
+      {"2", Key::Num2},    {"3", Key::Num3},      {"4", Key::Num4}, {"Space", Key::Space}, {"Escape", Key::Escape}};
+  for (const auto& [name, key] : names)
+    if (n == name) return key;
+  return std::nullopt;
 }
 
 double number(const json& e, const char* key, const std::filesystem::path& file, std::size_t i) {
@@ -81,11 +93,17 @@ InputScript InputScript::load(const std::filesystem::path& file) {
       ev.kind = ScriptEvent::Kind::Dump;
       if (!e.contains("file") || !e["file"].is_string()) bad(file, i, "needs \"file\": a JSON path");
       ev.file = e["file"].get<std::string>();
+    } else if (type == "keydown" || type == "keyup") {
+      ev.kind = type == "keydown" ? ScriptEvent::Kind::KeyDown : ScriptEvent::Kind::KeyUp;
+      const auto key = e.contains("key") && e["key"].is_string() ? keyNamed(e["key"].get<std::string>()) : std::nullopt;
+      if (!key) bad(file, i, "needs \"key\": Left, Right, Up, Down, A, D, W, S, 0 to 4, Space or Escape");
+      ev.key = *key;
     } else if (type == "quit") {
       ev.kind = ScriptEvent::Kind::Quit;
     } else {
       bad(file, i,
-          "unknown type '" + type + "' (down, move, up, touches, click, focus, pause, screenshot, dump, quit)");
+          "unknown type '" + type +
+              "' (down, move, up, touches, click, focus, pause, screenshot, dump, keydown, keyup, quit)");
     }
     events.push_back(ev);
   }
@@ -137,6 +155,12 @@ bool InputScript::apply(World& world, double elapsed) {
         break;
       case ScriptEvent::Kind::Dump:
         dumps_.push_back(e.file);
+        break;
+      case ScriptEvent::Kind::KeyDown:
+        if (input) input->keyDown(e.key);
+        break;
+      case ScriptEvent::Kind::KeyUp:
+        if (input) input->keyUp(e.key);
         break;
       case ScriptEvent::Kind::Quit:
         quit = true;

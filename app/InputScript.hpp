@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/math/Vector2.hpp"
 
 namespace tw {
@@ -17,9 +18,11 @@ namespace tw {
 //   {"t": 4.5, "type": "pause", "value": true}                       paused (true) or resumed (false)
 //   {"t": 5.0, "type": "screenshot", "file": "shot.png"}             the frame at that time as PNG
 //   {"t": 5.0, "type": "dump", "file": "state.json"}                 the state dump after that frame
+//   {"t": 5.5, "type": "keydown" | "keyup", "key": "Up"}            a key (Left, Right, Up, Down, A, D, W,
+//                                                                    S, 0 to 4, Space, Escape)
 //   {"t": 6.0, "type": "quit"}
 struct ScriptEvent {
-  enum class Kind { Down, Move, Up, Touches, Click, Focus, Pause, Screenshot, Dump, Quit };
+  enum class Kind { Down, Move, Up, Touches, Click, Focus, Pause, Screenshot, Dump, KeyDown, KeyUp, Quit };
   double time = 0.0;
   Kind kind = Kind::Quit;
   Vector2 position;
@@ -27,6 +30,7 @@ struct ScriptEvent {
   std::string object;
   bool value = false;
   std::filesystem::path file;
+  Key key = Key::Space;
 };
 
 class InputScript {

@@ -11,6 +11,7 @@
 
 #include "app/InputScript.hpp"
 #include "app/RunSession.hpp"
+#include "engine/audio/AudioMixer.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/RenderModule.hpp"
@@ -254,6 +255,9 @@ int runWindow(const RunOptions& options) {
   if (auto status = session.start(options, [&](World& w) {
         render = w.module<RenderModule>();
         if (render) render->setContinuous(true);  // a window shows every frame
+        // The window plays its sounds; without an output device it runs silent, as headless.
+        if (const std::string why = w.addModule<AudioMixer>().open(); !why.empty())
+          Debug::LogWarning("Audio: no sound output (" + why + ")");
       }))
     return *status;
   World* world = &session.world();

@@ -1,22 +1,26 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/anim/StateMachineBehaviour.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/math/Quaternion.hpp"
 #include "engine/math/Vector3.hpp"
 
 namespace tw {
 
-// Named bool and float parameters that drive an object's animation, and one looping motion of
-// its own: every `cycleSeconds` the object hops `bobHeight` up and rocks `swingDegrees` either
-// side about `swingAxis` (its own forward axis unless set), around the pose it had on its first frame. Playback runs at
-// `speed`, multiplied by the float parameter named `speedParameter` when one is named (a state's
-// speed multiplier). With `moveParameter` named, the animation also carries its object forward
-// (root motion) at `moveSpeed` units per second while that bool is set and the bool named
-// `holdParameter` (if any) is not: a run that a swing or a stop holds in place.
+// Named bool and float parameters that drive an object's animation, the state it is in (behaviours
+// attached to a state hear when it is entered), and one looping motion of its own: every
+// `cycleSeconds` the object hops `bobHeight` up and rocks `swingDegrees` either side about
+// `swingAxis` (its own forward axis unless set), around the pose it had on its first frame.
+// Playback runs at `speed`, multiplied by the float parameter named `speedParameter` when one is
+// named (a state's speed multiplier). With `moveParameter` named, the animation also carries its
+// object forward (root motion) at `moveSpeed` units per second while that bool is set and the bool
+// named `holdParameter` (if any) is not: a run that a swing or a stop holds in place.
 class Animator : public Component {
  public:
   float speed = 1.0f;
@@ -48,7 +52,23 @@ class Animator : public Component {
 
   void Update() override;
 
+  void AddStateBehaviour(std::string state, std::shared_ptr<StateMachineBehaviour> b) {
+    behaviours_.emplace_back(std::move(state), std::move(b));
+  }
+  // Enters `state` (again, if it is the current one).
+  void Play(std::string_view state) {
+    state_ = std::string(state);
+    for (std::size_t i = 0; i < behaviours_.size(); ++i)
+      if (behaviours_[i].first == state_) {
+        const auto b = behaviours_[i].second;  // a callback may attach more
+        b->OnStateEnter(*this);
+      }
+  }
+  [[nodiscard]] const std::string& currentState() const noexcept { return state_; }
+
  private:
+  std::vector<std::pair<std::string, std::shared_ptr<StateMachineBehaviour>>> behaviours_;
+  std::string state_;
   std::map<std::string, bool> bools_;
   std::map<std::string, float> floats_;
   float normalizedTime_ = 0.0f;

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.hpp"
 
 #include "engine/audio/AudioListener.hpp"
+#include "engine/audio/AudioMixer.hpp"
 #include "engine/core/World.hpp"
 
 namespace tw {
@@ -8,6 +9,9 @@ namespace tw {
 void AudioSource::Play() {
   playing_ = true;
   startedAt_ = world().time().time;
+  if (mute) return;
+  if (const AudioClip* c = clip.get())
+    if (AudioMixer* mixer = world().module<AudioMixer>()) mixer->play(*c, volume);
 }
 
 bool AudioSource::isPlaying() const {

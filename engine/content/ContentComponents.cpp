@@ -42,8 +42,15 @@ void registerContentComponents() {
       .field("playOnAwake", &AudioSource::playOnAwake)
       .field("mute", &AudioSource::mute);
 
-  // {"length": seconds}
-  AssetStore::registerLoader(typeid(AudioClip), {".json"}, [](const std::filesystem::path& file, AssetStore&) {
+  // A sound file, or {"length": seconds} for a silent clip.
+  AssetStore::registerLoader(typeid(AudioClip), {".wav", ".json"}, [](const std::filesystem::path& file, AssetStore&) {
+    if (file.extension() == ".wav") {
+      try {
+        return std::unique_ptr<Object>(AudioClip::fromWav(file));
+      } catch (const std::runtime_error& e) {
+        throw ContentError(file.string(), "", "", e.what());
+      }
+    }
     const auto j = readJsonAsset(file);
     auto c = std::make_unique<AudioClip>();
     c->length = assetField<float>(j, "length", 0.0f, file);

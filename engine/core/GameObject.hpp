@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/GameObjectWatcher.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Transform.hpp"
 
@@ -78,6 +79,19 @@ class GameObject final : public Object {
   }
   [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const noexcept { return components_; }
 
+  // One watcher per object (nullptr ends the watch); `token` is the watcher's own key for it.
+  void setWatcher(GameObjectWatcher* w, std::size_t token = 0) noexcept {
+    watcher_ = w;
+    watchToken_ = token;
+  }
+  [[nodiscard]] GameObjectWatcher* watcher() const noexcept { return watcher_; }
+  [[nodiscard]] std::size_t watchToken() const noexcept { return watchToken_; }
+
+ protected:
+  void renamed() override {
+    if (watcher_) watcher_->watchedRenamed(*this);
+  }
+
  private:
   friend class World;
   GameObject(World& world, std::string name, std::unique_ptr<Transform> transform, bool isTemplate);
@@ -99,6 +113,8 @@ class GameObject final : public Object {
   bool template_ = false;
   bool destroyRequested_ = false;
   bool dontDestroyOnLoad_ = false;
+  GameObjectWatcher* watcher_ = nullptr;
+  std::size_t watchToken_ = 0;
 };
 
 template <class T>

@@ -20,6 +20,12 @@ class IndexOutOfRangeException : public std::out_of_range {
   using std::out_of_range::out_of_range;
 };
 
+// Raised when a keyed collection is asked for a key it does not hold.
+class KeyNotFoundException : public std::out_of_range {
+ public:
+  using std::out_of_range::out_of_range;
+};
+
 namespace detail {
 // Shared by an object and every handle to it; cleared when the object is destroyed so that
 // handles read as missing instead of touching freed memory.
@@ -36,13 +42,18 @@ class Object {
   virtual ~Object();
 
   [[nodiscard]] const std::string& name() const noexcept { return name_; }
-  void setName(std::string n) { name_ = std::move(n); }
+  void setName(std::string n) {
+    name_ = std::move(n);
+    renamed();
+  }
   [[nodiscard]] bool alive() const noexcept { return life_->alive; }
   [[nodiscard]] std::uint64_t instanceId() const noexcept { return id_; }
   [[nodiscard]] const std::shared_ptr<detail::Life>& life() const noexcept { return life_; }
 
  protected:
   explicit Object(std::string name = {});
+  // After every setName, for objects whose name others index.
+  virtual void renamed() {}
   // Invalidates every handle; the memory itself is released later by the owner.
   void markDestroyed() noexcept { life_->alive = false; }
 

@@ -13,7 +13,12 @@ Transform::Transform() { isTransform_ = true; }
 void Transform::touch() noexcept { ++version_; }
 
 Vector3 Transform::position() const {
-  return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
+  // Each parent's scale, rotation and translation in turn: the same as its TRS matrix, without
+  // building one per level.
+  Vector3 p = localPosition_;
+  for (const Transform* t = parent_; t; t = t->parent_)
+    p = t->localRotation_ * Vector3::Scale(p, t->localScale_) + t->localPosition_;
+  return p;
 }
 
 void Transform::setPosition(const Vector3& world) {
@@ -102,9 +107,20 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
   for (Transform* p = newParent; p; p = p->parent_)
     if (p == this) throw std::invalid_argument("SetParent: a transform cannot become a child of its own subtree");
-  const Vector3 wp = position();
-  const Quaternion wr = rotation();
-  const Vector3 ws = lossyScale();
+  // The world pose is only needed when it is kept; a pooled object parks without it.
+  Vector3 wp, ws;
+  Quaternion wr;
+  if (worldPositionStays) {
+    // One walk up the parents for position, rotation and scale.
+    wp = localPosition_;
+    wr = localRotation_;
+    ws = localScale_;
+    for (const Transform* t = parent_; t; t = t->parent_) {
+      wp = t->localRotation_ * Vector3::Scale(wp, t->localScale_) + t->localPosition_;
+      wr = t->localRotation_ * wr;
+      ws = Vector3::Scale(ws, t->localScale_);
+    }
+  }
   if (parent_) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());

@@ -120,8 +120,14 @@ void World::Destroy(Object* obj, float delay) {
       return;
     }
     go->destroyRequested_ = true;
+    notifyDestroyRequested(*go);
   }
   pendingDestroy_.push_back(obj);
+}
+
+void World::notifyDestroyRequested(GameObject& go) {
+  if (go.watcher_) go.watcher_->watchedDestroyed(go);
+  for (Transform* child : go.transform_->children_) notifyDestroyRequested(*child->gameObject());
 }
 
 void World::DestroyImmediate(Object* obj) {
@@ -167,6 +173,8 @@ void World::destroyNow(GameObject& go) {
   std::vector<GameObject*> subtree;
   collectSubtree(go, subtree);
   for (GameObject* o : subtree) o->destroyRequested_ = true;
+  for (GameObject* o : subtree)
+    if (o->watcher_) o->watcher_->watchedDestroyed(*o);
   // Indexing, not iterators: the callbacks may add components or destroy one at once.
   const auto forEachLiveComponent = [&subtree](auto&& fn) {
     for (GameObject* o : subtree)
@@ -268,6 +276,7 @@ void World::refreshActive(GameObject& go, bool parentActive) {
   const bool now = !go.template_ && parentActive && go.activeSelf_ && go.alive();
   if (now == go.activeInHierarchy_) return;
   go.activeInHierarchy_ = now;
+  if (go.watcher_) go.watcher_->watchedActiveChanged(go, now);
   // Indexing, not iterators: callbacks may add components.
   for (std::size_t i = 0; i < go.components_.size(); ++i) {
     Component& c = *go.components_[i];

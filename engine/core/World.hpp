@@ -198,6 +198,7 @@ class World {
   void destroyNow(GameObject& go);
   void destroyNow(Component& c);
   void collectSubtree(GameObject& go, std::vector<GameObject*>& out);
+  void notifyDestroyRequested(GameObject& go);
   void refreshActive(GameObject& go, bool parentActive);
   void setEnableNotified(Component& c, bool on);
   // The component stops taking part: OnDisable, and its routines end.

@@ -35,7 +35,13 @@ struct Quaternion {
     return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y + y * o.w + z * o.x - x * o.z,
             w * o.z + z * o.w + x * o.y - y * o.x, w * o.w - x * o.x - y * o.y - z * o.z};
   }
-  Vector3 operator*(const Vector3& v) const;
+  // Inline: transforms walk their parents with it on every world read.
+  Vector3 operator*(const Vector3& v) const {
+    // v' = v + 2w(q x v) + 2 q x (q x v)
+    const Vector3 q{x, y, z};
+    const Vector3 t = Vector3::Cross(q, v) * 2.0f;
+    return v + t * w + Vector3::Cross(q, t);
+  }
   constexpr bool operator==(const Quaternion&) const = default;
 };
 

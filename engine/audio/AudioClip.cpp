@@ -1,0 +1,35 @@
+#include "engine/audio/AudioClip.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace tw {
+
+std::unique_ptr<AudioClip> AudioClip::fromWav(const std::filesystem::path& file) {
+  SDL_AudioSpec spec;
+  Uint8* raw = nullptr;
+  Uint32 bytes = 0;
+  if (!SDL_LoadWAV(file.string().c_str(), &spec, &raw, &bytes))
+    throw std::runtime_error(std::string("a readable WAV file: ") + SDL_GetError());
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, kFrequency) < 0) {
+    SDL_FreeWAV(raw);
+    throw std::runtime_error(std::string("a WAV file SDL can convert: ") + SDL_GetError());
+  }
+  std::vector<Uint8> buf(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(cvt.len_mult));
+  std::memcpy(buf.data(), raw, bytes);
+  SDL_FreeWAV(raw);
+  cvt.buf = buf.data();
+  cvt.len = static_cast<int>(bytes);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) throw std::runtime_error(std::string("a WAV file: ") + SDL_GetError());
+  const int outBytes = cvt.needed ? cvt.len_cvt : static_cast<int>(bytes);
+  auto samples = std::make_shared<std::vector<float>>(static_cast<std::size_t>(outBytes) / sizeof(float));
+  std::memcpy(samples->data(), buf.data(), samples->size() * sizeof(float));
+  auto clip = std::make_unique<AudioClip>(file.stem().string(), static_cast<float>(samples->size()) / kFrequency);
+  clip->samples = std::move(samples);
+  return clip;
+}
+
+}  // namespace tw
