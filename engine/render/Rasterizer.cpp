@@ -216,10 +216,11 @@ struct Shading {
   bool depthWrite;
 };
 
-// One pixel of the general path: its colour times the texture, then written or blended.
-inline void shadePixel(const float (&at)[kAttrCount], const Shading& sh, std::uint32_t& pixel, float* depth) {
+// One pixel of the general path: its colour times the texture, then written or blended. The
+// depth row is null only when the state neither tests nor writes depth.
+inline void shadePixel(const float (&at)[kAttrCount], const Shading& sh, std::uint32_t& pixel, float* drow, int i) {
   const float w = at[kW];
-  if (sh.depthTest && !(w > *depth)) return;
+  if (sh.depthTest && !(w > drow[i])) return;
   float r = at[kR], g = at[kG], bl = at[kB], al = at[kA];
   if (sh.texture) {
     const float iw = sh.perspective && w != 0.0f ? 1.0f / w : 1.0f;
@@ -233,10 +234,10 @@ inline void shadePixel(const float (&at)[kAttrCount], const Shading& sh, std::ui
   const std::uint8_t a8 = clampByte(al);
   if (sh.opaque || a8 == 255) {
     pixel = PixelBuffer::pack(clampByte(r), clampByte(g), clampByte(bl), sh.opaque ? clampByte(al) : 255);
-    if (sh.depthWrite) *depth = w;
+    if (sh.depthWrite) drow[i] = w;
   } else if (a8 > 0) {
     pixel = blendOver(pixel, clampByte(r), clampByte(g), clampByte(bl), a8);
-    if (sh.depthWrite) *depth = w;
+    if (sh.depthWrite) drow[i] = w;
   }
 }
 
@@ -252,7 +253,7 @@ void fillGeneral(const Setup& s, const Planes& out, const RasterState& st) {
     float at[kAttrCount];
     for (int k = 0; k < kAttrCount; ++k) at[k] = s.at(k, px, py);
     for (int i = i0; i < i1; ++i) {
-      shadePixel(at, sh, row[i], drow ? drow + i : nullptr);
+      shadePixel(at, sh, row[i], drow, i);
       for (int k = 0; k < kAttrCount; ++k) at[k] += s.dx[k];
     }
   });
