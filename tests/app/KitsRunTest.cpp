@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <regex>
 
 #include "tests/support/RunApp.hpp"
 #include "tests/support/TempDir.hpp"
@@ -29,12 +30,17 @@ TEST(KitsRun, FiringTheLaserMovingTheBodyAndSpawningFromThePoolRunsWithoutAnErro
     {"t": 2.6, "type": "keydown", "key": "Left"}, {"t": 3.6, "type": "keyup", "key": "Left"},
     {"t": 3.7, "type": "move", "x": 500, "y": 900},
     {"t": 4.0, "type": "down", "x": 500, "y": 900}, {"t": 4.05, "type": "up", "x": 500, "y": 900},
+    {"t": 1.1, "type": "dump", "file": ")" +
+                                     (dir / "shots.json").string() + R"("},
     {"t": 4.5, "type": "keydown", "key": "0"}, {"t": 4.6, "type": "keyup", "key": "0"}])");
   const auto dump = dir / "dump.json";
   const RunResult r = runApp("--headless --scene kits --script " + (dir / "script.json").string() +
                              " --seconds 6 --data-dir " + dir.str() + " --dump-state " + dump.string());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+  // Just after the shots, the hits float up as numbers (or "miss") over the scene.
+  const std::string afterShots = readFile(dir / "shots.json");
+  EXPECT_TRUE(std::regex_search(afterShots, std::regex(R"("texts":\s*\[\s*"[0-9]+")"))) << afterShots.substr(0, 2000);
   const auto doc = nlohmann::json::parse(readFile(dump));
   const auto* body = findObject(doc["objects"], "Body");
   ASSERT_NE(body, nullptr);
