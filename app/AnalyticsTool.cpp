@@ -17,7 +17,6 @@ std::string cell(std::string s) {
 }
 }  // namespace
 
-
 int runAnalyticsTool(const std::string& dataDir, std::ostream& out, std::ostream& err) {
   if (!std::filesystem::is_directory(dataDir)) {
     err << "tintwhirl analytics: no such data directory '" << dataDir << "'\n";

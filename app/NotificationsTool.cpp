@@ -15,7 +15,6 @@ std::string cell(std::string s) {
 }
 }  // namespace
 
-
 int runNotificationsTool(const std::string& dataDir, std::ostream& out, std::ostream& err) {
   if (!std::filesystem::is_directory(dataDir)) {
     err << "tintwhirl notifications: no such data directory '" << dataDir << "'\n";

@@ -13,8 +13,8 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
-#include "tests/support/TempDir.hpp"
 #include "engine/ui/UiComponents.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace tw {
 namespace {
