@@ -11,7 +11,7 @@ namespace tw {
 // A particle effect: Play marks it playing until Stop and throws out a burst of `burstCount`
 // pieces from the object's position, in random directions (upward half) at `startSpeed`; each
 // piece falls under `gravityModifier` times standard gravity and vanishes after `startLifetime`
-// seconds of scaled time. The drawing room shows live pieces as small cubes of `startColor`.
+// seconds of scaled time. The drawing module shows live pieces as small cubes of `startColor`.
 class ParticleSystem : public Component {
  public:
   struct Particle {

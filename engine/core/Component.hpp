@@ -49,7 +49,7 @@ class Component : public Object {
   void StopCoroutine(CoroutineId id);
   void StopAllCoroutines();
 
-  // Callbacks. Physics and pointer callbacks live on the rooms that raise them.
+  // Callbacks. Physics and pointer callbacks live on the modules that raise them.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}

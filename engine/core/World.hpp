@@ -63,7 +63,7 @@ struct ScreenSettings {
   static constexpr int SystemSetting = -2;
 };
 
-// Owns the scene, the clock, the engine rooms and the queues, and runs the frame.
+// Owns the scene, the clock, the engine modules and the queues, and runs the frame.
 class World {
  public:
   World();
@@ -134,7 +134,7 @@ class World {
   [[nodiscard]] ApplicationSettings& application() noexcept { return app_; }
   [[nodiscard]] ScreenSettings& screen() noexcept { return screen_; }
 
-  // --- engine rooms ---
+  // --- engine modules ---
   // A module may be added during a frame (a store first used from a callback): the frame's
   // module loops go by index.
   template <class M, class... Args>

@@ -1,6 +1,6 @@
 #pragma once
 
-// The Bullet side of the physics room, shared by its .cpp files only; game code never includes
+// The Bullet side of the physics module, shared by its .cpp files only; game code never includes
 // this header.
 
 #include <btBulletDynamicsCommon.h>

@@ -14,7 +14,7 @@ namespace tw {
 
 class Collider;
 
-// The world's physics room on Bullet: rigid bodies, colliders, contact and trigger messages,
+// The world's physics module on Bullet: rigid bodies, colliders, contact and trigger messages,
 // ray and overlap queries. Added by the app with world.addModule<PhysicsWorld>() before the
 // scene is made (it learns of colliders and bodies as they become active); game code reaches it
 // through the Physics statics.
@@ -68,7 +68,7 @@ class PhysicsWorld final : public WorldModule {
   void componentActiveChanged(Component& c, bool active) override;
   void componentDestroyed(Component& c) override;
 
-  // The Bullet side, for the physics room's own files.
+  // The Bullet side, for the physics module's own files.
   struct Impl;
   [[nodiscard]] Impl& impl() noexcept { return *impl_; }
 

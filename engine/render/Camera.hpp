@@ -55,7 +55,7 @@ class Camera : public Component {
   [[nodiscard]] Matrix4x4 projectionMatrix() const;
 
   // Draws this camera now into its target texture (or the screen picture), outside the frame's
-  // own drawing; does nothing in a world without the drawing room.
+  // own drawing; does nothing in a world without the drawing module.
   void Render();
 };
 

@@ -4,7 +4,7 @@ namespace tw {
 
 class World;
 
-// Adds the drawing room (cameras and the screen picture) and the UI room (pointer events, and
+// Adds the drawing module (cameras and the screen picture) and the UI module (pointer events, and
 // the UI drawn over the cameras) to a world.
 void addDrawingModules(World& world);
 

@@ -60,7 +60,7 @@ class UiEvents final : public WorldModule {
 
 // The current world's UI pointer state, in the engine's vocabulary.
 namespace EventSystem {
-// Over a widget now; false in a world without the UI room.
+// Over a widget now; false in a world without the UI module.
 [[nodiscard]] bool IsPointerOverGameObject();
 }  // namespace EventSystem
 
