@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/CliTool.hpp"
 #include "engine/core/Clock.hpp"
 
 namespace tw {
-
-class CliTool;
 
 struct Screenshot {
   double time = 0.0;
