@@ -123,154 +123,164 @@ void PaintCanvas::strokeTo(Vector2 p) {
   last_ = p;
 }
 
+// The capsule of radius r around the segment is convex, so its cut by a row is one interval:
+// the union of the end circles' cuts and the cut of the band between them. Empty: lo > hi.
+void PaintCanvas::capsuleRowCut(const Capsule& c, float qy, float r, float& lo, float& hi) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  lo = kInf;
+  hi = -kInf;
+  for (const Vector2& e : {c.a, c.b}) {
+    const float cy = qy - e.y;
+    if (std::fabs(cy) <= r) {
+      const float h = std::sqrt(r * r - cy * cy);
+      lo = std::min(lo, e.x - h);
+      hi = std::max(hi, e.x + h);
+    }
+  }
+  if (c.L2 <= 1e-12f) return;
+  float bl = -kInf, bh = kInf;
+  const float c0 = c.dx * (qy - c.a.y);  // cross product, less dy * u
+  if (std::fabs(c.dy) > 1e-6f) {
+    const float u1 = (c0 - r * c.dl) / c.dy, u2 = (c0 + r * c.dl) / c.dy;
+    bl = std::max(bl, std::min(u1, u2));
+    bh = std::min(bh, std::max(u1, u2));
+  } else if (std::fabs(c0) > r * c.dl) {
+    bl = kInf;
+  }
+  const float e0 = c.dy * (qy - c.a.y);  // dot product, less dx * u
+  if (std::fabs(c.dx) > 1e-6f) {
+    const float u1 = -e0 / c.dx, u2 = (c.L2 - e0) / c.dx;
+    bl = std::max(bl, std::min(u1, u2));
+    bh = std::min(bh, std::max(u1, u2));
+  } else if (e0 < 0.0f || e0 > c.L2) {
+    bl = kInf;
+  }
+  if (bl <= bh) {
+    lo = std::min(lo, c.a.x + bl);
+    hi = std::max(hi, c.a.x + bh);
+  }
+}
+
+namespace {
+
+// Writes the stroke colour over a pixel; true when it changed.
+bool setSolid(std::uint8_t* p, std::uint32_t target) {
+  if (loadPx(p) == target) return false;
+  store(p, target);
+  return true;
+}
+
+// Raises a pixel's share of the stroke from old to cov: exact whatever the order of the
+// overlapping dabs. True when it changed.
+bool raiseShare(std::uint8_t* p, std::uint32_t target, int old, int cov) {
+  const int k = old == 0 ? kShare[cov] : ((cov - old) * 256) / (255 - old);
+  bool changed = false;
+  for (int ch = 0; ch < 3; ++ch) {
+    const int cur = p[ch];
+    const int tgt = static_cast<int>((target >> (8 * ch)) & 0xFFu);
+    const int next = cur + (((tgt - cur) * k + (tgt >= cur ? 128 : -128)) >> 8);
+    if (next != cur) {
+      p[ch] = static_cast<std::uint8_t>(std::clamp(next, 0, 255));
+      changed = true;
+    }
+  }
+  if (p[3] != 255) {
+    p[3] = 255;
+    changed = true;
+  }
+  return changed;
+}
+
+}  // namespace
+
 void PaintCanvas::paintSegment(Vector2 a, Vector2 b) {
-  const float R = radius_;
+  BrushShape brush;
+  brush.R = radius_;
   // A feather of a few pixels: soft to the eye, and most of a dab stays solid and cheap.
-  const float soft = std::clamp(R * 0.25f, 1.0f, 4.0f);
-  const float inner = std::max(0.0f, R - soft);
-  const float R2 = R * R, inner2 = inner * inner;
-  const int xmin = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x) - R)));
-  const int xmax = std::min(width_ - 1, static_cast<int>(std::ceil(std::max(a.x, b.x) + R)));
-  const int ymin = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) - R)));
-  const int ymax = std::min(height_ - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + R)));
+  brush.soft = std::clamp(brush.R * 0.25f, 1.0f, 4.0f);
+  brush.inner = std::max(0.0f, brush.R - brush.soft);
+  const int xmin = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x) - brush.R)));
+  const int xmax = std::min(width_ - 1, static_cast<int>(std::ceil(std::max(a.x, b.x) + brush.R)));
+  const int ymin = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) - brush.R)));
+  const int ymax = std::min(height_ - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + brush.R)));
   if (xmin > xmax || ymin > ymax) return;
-  std::uint8_t* px = texture_->data().data();
-  history_.saveRect(xmin, ymin, xmax + 1, ymax + 1, px);
+  history_.saveRect(xmin, ymin, xmax + 1, ymax + 1, texture_->data().data());
   by0_ = std::min(by0_, ymin);
   by1_ = std::max(by1_, ymax + 1);
 
-  const float dx = b.x - a.x, dy = b.y - a.y;
-  const float L2 = dx * dx + dy * dy;
-  const float dl = std::sqrt(L2);
-  const float inv = L2 > 1e-12f ? 1.0f / L2 : 0.0f;
-  constexpr float kInf = std::numeric_limits<float>::infinity();
+  Capsule c{a, b, b.x - a.x, b.y - a.y, 0.0f, 0.0f, 0.0f};
+  c.L2 = c.dx * c.dx + c.dy * c.dy;
+  c.dl = std::sqrt(c.L2);
+  c.inv = c.L2 > 1e-12f ? 1.0f / c.L2 : 0.0f;
   bool changed = false;
-
-  // The capsule of radius r around the segment is convex, so its cut by a row is one interval:
-  // the union of the end circles' cuts and the cut of the band between them.
-  const auto cut = [&](float qy, float r, float& lo, float& hi) {
-    lo = kInf;
-    hi = -kInf;
-    for (const Vector2& c : {a, b}) {
-      const float cy = qy - c.y;
-      if (std::fabs(cy) <= r) {
-        const float h = std::sqrt(r * r - cy * cy);
-        lo = std::min(lo, c.x - h);
-        hi = std::max(hi, c.x + h);
-      }
-    }
-    if (L2 <= 1e-12f) return;
-    float bl = -kInf, bh = kInf;
-    const float c0 = dx * (qy - a.y);  // cross product, less dy * u
-    if (std::fabs(dy) > 1e-6f) {
-      const float u1 = (c0 - r * dl) / dy, u2 = (c0 + r * dl) / dy;
-      bl = std::max(bl, std::min(u1, u2));
-      bh = std::min(bh, std::max(u1, u2));
-    } else if (std::fabs(c0) > r * dl) {
-      bl = kInf;
-    }
-    const float e0 = dy * (qy - a.y);  // dot product, less dx * u
-    if (std::fabs(dx) > 1e-6f) {
-      const float u1 = -e0 / dx, u2 = (L2 - e0) / dx;
-      bl = std::max(bl, std::min(u1, u2));
-      bh = std::min(bh, std::max(u1, u2));
-    } else if (e0 < 0.0f || e0 > L2) {
-      bl = kInf;
-    }
-    if (bl <= bh) {
-      lo = std::min(lo, a.x + bl);
-      hi = std::max(hi, a.x + bh);
-    }
-  };
-
-  for (int y = ymin; y <= ymax; ++y) {
-    const float qy = static_cast<float>(y) + 0.5f;
-    float lo, hi;
-    cut(qy, R, lo, hi);
-    if (lo > hi) continue;
-    const int x0 = std::max(xmin, static_cast<int>(std::floor(lo - 0.5f)));
-    const int x1 = std::min(xmax, static_cast<int>(std::ceil(hi - 0.5f)));
-    if (x0 > x1) continue;
-    rowFirst_[static_cast<std::size_t>(y)] = std::min(rowFirst_[static_cast<std::size_t>(y)], x0);
-    rowLast_[static_cast<std::size_t>(y)] = std::max(rowLast_[static_cast<std::size_t>(y)], x1);
-    const std::size_t rowBase = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
-    const float py = qy - a.y;
-    std::uint8_t* rowCover = cover_.data() + rowBase;
-    // Pixels whose centres lie within the inner radius are solid: no distance to work out.
-    int s0 = x1 + 1, s1 = x1;
-    if (inner > 0.0f) {
-      float ilo, ihi;
-      cut(qy, inner, ilo, ihi);
-      if (ilo <= ihi) {
-        s0 = std::max(x0, static_cast<int>(std::ceil(ilo - 0.5f)));
-        s1 = std::min(x1, static_cast<int>(std::floor(ihi - 0.5f)));
-        if (s0 > s1) {
-          s0 = x1 + 1;
-          s1 = x1;
-        }
-      }
-    }
-    for (int x = s0; x <= s1; ++x) {
-      if (rowCover[x] == 255) continue;
-      rowCover[x] = 255;
-      const std::size_t i = rowBase + static_cast<std::size_t>(x);
-      std::uint8_t* p = px + i * 4;
-      const std::uint32_t target = table_[ink_[i]];
-      if (loadPx(p) != target) {
-        store(p, target);
-        changed = true;
-      }
-    }
-    for (int x = x0; x <= x1; ++x) {
-      if (x == s0) x = s1 + 1;  // the solid run is done
-      if (x > x1) break;
-      if (rowCover[x] == 255) continue;  // already solid from an earlier part of this stroke
-      const float pxx = static_cast<float>(x) + 0.5f - a.x;
-      const float t = std::clamp((pxx * dx + py * dy) * inv, 0.0f, 1.0f);
-      const float ex = pxx - t * dx, ey = py - t * dy;
-      const float d2 = ex * ex + ey * ey;
-      if (d2 >= R2) continue;
-      int cov = 255;
-      if (d2 > inner2) {
-        float c = (R - std::sqrt(d2)) / soft;
-        c = c * c * (3.0f - 2.0f * c);
-        cov = std::min(255, static_cast<int>(c * 256.0f));
-      }
-      const std::size_t i = rowBase + static_cast<std::size_t>(x);
-      const int old = cover_[i];
-      if (cov <= old) continue;
-      cover_[i] = static_cast<std::uint8_t>(cov);
-      std::uint8_t* p = px + i * 4;
-      const std::uint32_t target = table_[ink_[i]];
-      if (cov == 255) {  // the solid middle of the brush: the colour itself
-        if (loadPx(p) != target) {
-          store(p, target);
-          changed = true;
-        }
-        continue;
-      }
-      // Raising this pixel's share of the stroke from old to cov: exact whatever the order of
-      // the overlapping dabs.
-      const int k = old == 0 ? kShare[cov] : ((cov - old) * 256) / (255 - old);
-      for (int ch = 0; ch < 3; ++ch) {
-        const int cur = p[ch];
-        const int tgt = static_cast<int>((target >> (8 * ch)) & 0xFFu);
-        const int next = cur + (((tgt - cur) * k + (tgt >= cur ? 128 : -128)) >> 8);
-        if (next != cur) {
-          p[ch] = static_cast<std::uint8_t>(std::clamp(next, 0, 255));
-          changed = true;
-        }
-      }
-      if (p[3] != 255) {
-        p[3] = 255;
-        changed = true;
-      }
-    }
-  }
+  for (int y = ymin; y <= ymax; ++y) changed |= paintSegmentRow(c, brush, y, xmin, xmax);
   if (changed) {
     strokeChanged_ = true;
     texture_->Apply();
   }
+}
+
+bool PaintCanvas::paintSegmentRow(const Capsule& c, const BrushShape& brush, int y, int xmin, int xmax) {
+  const float qy = static_cast<float>(y) + 0.5f;
+  float lo, hi;
+  capsuleRowCut(c, qy, brush.R, lo, hi);
+  if (lo > hi) return false;
+  const int x0 = std::max(xmin, static_cast<int>(std::floor(lo - 0.5f)));
+  const int x1 = std::min(xmax, static_cast<int>(std::ceil(hi - 0.5f)));
+  if (x0 > x1) return false;
+  rowFirst_[static_cast<std::size_t>(y)] = std::min(rowFirst_[static_cast<std::size_t>(y)], x0);
+  rowLast_[static_cast<std::size_t>(y)] = std::max(rowLast_[static_cast<std::size_t>(y)], x1);
+  std::uint8_t* px = texture_->data().data();
+  const std::size_t rowBase = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+  std::uint8_t* rowCover = cover_.data() + rowBase;
+  bool changed = false;
+  // Pixels whose centres lie within the inner radius are solid: no distance to work out.
+  int s0 = x1 + 1, s1 = x1;
+  if (brush.inner > 0.0f) {
+    float ilo, ihi;
+    capsuleRowCut(c, qy, brush.inner, ilo, ihi);
+    if (ilo <= ihi) {
+      s0 = std::max(x0, static_cast<int>(std::ceil(ilo - 0.5f)));
+      s1 = std::min(x1, static_cast<int>(std::floor(ihi - 0.5f)));
+      if (s0 > s1) {
+        s0 = x1 + 1;
+        s1 = x1;
+      }
+    }
+  }
+  for (int x = s0; x <= s1; ++x) {
+    if (rowCover[x] == 255) continue;
+    rowCover[x] = 255;
+    const std::size_t i = rowBase + static_cast<std::size_t>(x);
+    changed |= setSolid(px + i * 4, table_[ink_[i]]);
+  }
+  const float R2 = brush.R * brush.R, inner2 = brush.inner * brush.inner;
+  const float py = qy - c.a.y;
+  for (int x = x0; x <= x1; ++x) {
+    if (x == s0) x = s1 + 1;  // the solid run is done
+    if (x > x1) break;
+    if (rowCover[x] == 255) continue;  // already solid from an earlier part of this stroke
+    const float pxx = static_cast<float>(x) + 0.5f - c.a.x;
+    const float t = std::clamp((pxx * c.dx + py * c.dy) * c.inv, 0.0f, 1.0f);
+    const float ex = pxx - t * c.dx, ey = py - t * c.dy;
+    const float d2 = ex * ex + ey * ey;
+    if (d2 >= R2) continue;
+    int cov = 255;
+    if (d2 > inner2) {
+      float f = (brush.R - std::sqrt(d2)) / brush.soft;
+      f = f * f * (3.0f - 2.0f * f);
+      cov = std::min(255, static_cast<int>(f * 256.0f));
+    }
+    const std::size_t i = rowBase + static_cast<std::size_t>(x);
+    const int old = cover_[i];
+    if (cov <= old) continue;
+    cover_[i] = static_cast<std::uint8_t>(cov);
+    std::uint8_t* p = px + i * 4;
+    const std::uint32_t target = table_[ink_[i]];
+    // the solid middle of the brush is the colour itself
+    changed |= cov == 255 ? setSolid(p, target) : raiseShare(p, target, old, cov);
+  }
+  return changed;
 }
 
 bool PaintCanvas::endStroke() {
@@ -305,6 +315,11 @@ int PaintCanvas::fill(int x, int y, const Color& color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   if (state_[index(x, y)] == kOutline) return 0;
   if (stroking_) endStroke();
+  floodRegion(x, y);
+  return paintSpans(color);
+}
+
+void PaintCanvas::floodRegion(int x, int y) {
   nextGeneration();
   const std::uint8_t g = generation_;
   std::uint8_t* st = state_.data();
@@ -355,7 +370,9 @@ int PaintCanvas::fill(int x, int y, const Color& color) {
       }
     }
   }
+}
 
+int PaintCanvas::paintSpans(const Color& color) {
   std::uint8_t* px = texture_->data().data();
   history_.begin();
   for (const Span& s : spans_) history_.markRect(s.x0, s.y, s.x1 + 1, s.y + 1);

@@ -73,7 +73,21 @@ class PaintCanvas {
   [[nodiscard]] std::size_t index(int x, int y) const noexcept {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
   }
+  // The segment a stroke covers between two finger positions, and the brush's profile: solid
+  // within `inner`, feathered over `soft` pixels out to the radius `R`.
+  struct Capsule {
+    Vector2 a, b;
+    float dx, dy, L2, dl, inv;
+  };
+  struct BrushShape {
+    float R = 0.0f, soft = 0.0f, inner = 0.0f;
+  };
   void paintSegment(Vector2 a, Vector2 b);
+  static void capsuleRowCut(const Capsule& c, float qy, float r, float& lo, float& hi);
+  bool paintSegmentRow(const Capsule& c, const BrushShape& brush, int y, int xmin, int xmax);
+  // The bucket's two halves: the region's row runs into spans_, then the colour over them.
+  void floodRegion(int x, int y);
+  int paintSpans(const Color& color);
   void nextGeneration();
   void colourTable(const Color& c, std::uint32_t* table) const;
 
