@@ -44,6 +44,63 @@ InputScript InputScript::fromEvents(std::vector<ScriptEvent> events) {
   return s;
 }
 
+namespace {
+
+// One event of the list, checked; a bad one is refused naming the file and its position.
+ScriptEvent parseEvent(const json& e, const std::filesystem::path& file, std::size_t i) {
+  if (!e.is_object()) bad(file, i, "expected an object");
+  ScriptEvent ev;
+  ev.time = number(e, "t", file, i);
+  if (!(ev.time >= 0.0)) bad(file, i, "\"t\" must be 0 or more");
+  if (!e.contains("type") || !e["type"].is_string()) bad(file, i, "needs a \"type\"");
+  const std::string type = e["type"].get<std::string>();
+  if (type == "down" || type == "move" || type == "up") {
+    ev.kind = type == "down"   ? ScriptEvent::Kind::Down
+              : type == "move" ? ScriptEvent::Kind::Move
+                               : ScriptEvent::Kind::Up;
+    ev.position = {static_cast<float>(number(e, "x", file, i)), static_cast<float>(number(e, "y", file, i))};
+  } else if (type == "touches") {
+    ev.kind = ScriptEvent::Kind::Touches;
+    if (!e.contains("touches") || !e["touches"].is_array() || e["touches"].size() > 10)
+      bad(file, i, "needs \"touches\": a list of up to 10 [x, y] positions");
+    for (const json& p : e["touches"]) {
+      if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+        bad(file, i, "each touch is [x, y]");
+      ev.touches.emplace_back(p[0].get<float>(), p[1].get<float>());
+    }
+  } else if (type == "click") {
+    ev.kind = ScriptEvent::Kind::Click;
+    if (!e.contains("object") || !e["object"].is_string()) bad(file, i, "needs \"object\": the button's object name");
+    ev.object = e["object"].get<std::string>();
+  } else if (type == "focus" || type == "pause") {
+    ev.kind = type == "focus" ? ScriptEvent::Kind::Focus : ScriptEvent::Kind::Pause;
+    if (!e.contains("value") || !e["value"].is_boolean()) bad(file, i, "needs \"value\": true or false");
+    ev.value = e["value"].get<bool>();
+  } else if (type == "screenshot") {
+    ev.kind = ScriptEvent::Kind::Screenshot;
+    if (!e.contains("file") || !e["file"].is_string()) bad(file, i, "needs \"file\": a PNG path");
+    ev.file = e["file"].get<std::string>();
+  } else if (type == "dump") {
+    ev.kind = ScriptEvent::Kind::Dump;
+    if (!e.contains("file") || !e["file"].is_string()) bad(file, i, "needs \"file\": a JSON path");
+    ev.file = e["file"].get<std::string>();
+  } else if (type == "keydown" || type == "keyup") {
+    ev.kind = type == "keydown" ? ScriptEvent::Kind::KeyDown : ScriptEvent::Kind::KeyUp;
+    const auto key = e.contains("key") && e["key"].is_string() ? keyNamed(e["key"].get<std::string>()) : std::nullopt;
+    if (!key) bad(file, i, "needs \"key\": Left, Right, Up, Down, A, D, W, S, 0 to 4, Space or Escape");
+    ev.key = *key;
+  } else if (type == "quit") {
+    ev.kind = ScriptEvent::Kind::Quit;
+  } else {
+    bad(file, i,
+        "unknown type '" + type +
+            "' (down, move, up, touches, click, focus, pause, screenshot, dump, keydown, keyup, quit)");
+  }
+  return ev;
+}
+
+}  // namespace
+
 InputScript InputScript::load(const std::filesystem::path& file) {
   std::ifstream in(file);
   if (!in) throw std::runtime_error(file.string() + ": cannot be read");
@@ -55,58 +112,7 @@ InputScript InputScript::load(const std::filesystem::path& file) {
   }
   if (!doc.is_array()) throw std::runtime_error(file.string() + ": expected a JSON list of events");
   std::vector<ScriptEvent> events;
-  for (std::size_t i = 0; i < doc.size(); ++i) {
-    const json& e = doc[i];
-    if (!e.is_object()) bad(file, i, "expected an object");
-    ScriptEvent ev;
-    ev.time = number(e, "t", file, i);
-    if (!(ev.time >= 0.0)) bad(file, i, "\"t\" must be 0 or more");
-    if (!e.contains("type") || !e["type"].is_string()) bad(file, i, "needs a \"type\"");
-    const std::string type = e["type"].get<std::string>();
-    if (type == "down" || type == "move" || type == "up") {
-      ev.kind = type == "down"   ? ScriptEvent::Kind::Down
-                : type == "move" ? ScriptEvent::Kind::Move
-                                 : ScriptEvent::Kind::Up;
-      ev.position = {static_cast<float>(number(e, "x", file, i)), static_cast<float>(number(e, "y", file, i))};
-    } else if (type == "touches") {
-      ev.kind = ScriptEvent::Kind::Touches;
-      if (!e.contains("touches") || !e["touches"].is_array() || e["touches"].size() > 10)
-        bad(file, i, "needs \"touches\": a list of up to 10 [x, y] positions");
-      for (const json& p : e["touches"]) {
-        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-          bad(file, i, "each touch is [x, y]");
-        ev.touches.emplace_back(p[0].get<float>(), p[1].get<float>());
-      }
-    } else if (type == "click") {
-      ev.kind = ScriptEvent::Kind::Click;
-      if (!e.contains("object") || !e["object"].is_string()) bad(file, i, "needs \"object\": the button's object name");
-      ev.object = e["object"].get<std::string>();
-    } else if (type == "focus" || type == "pause") {
-      ev.kind = type == "focus" ? ScriptEvent::Kind::Focus : ScriptEvent::Kind::Pause;
-      if (!e.contains("value") || !e["value"].is_boolean()) bad(file, i, "needs \"value\": true or false");
-      ev.value = e["value"].get<bool>();
-    } else if (type == "screenshot") {
-      ev.kind = ScriptEvent::Kind::Screenshot;
-      if (!e.contains("file") || !e["file"].is_string()) bad(file, i, "needs \"file\": a PNG path");
-      ev.file = e["file"].get<std::string>();
-    } else if (type == "dump") {
-      ev.kind = ScriptEvent::Kind::Dump;
-      if (!e.contains("file") || !e["file"].is_string()) bad(file, i, "needs \"file\": a JSON path");
-      ev.file = e["file"].get<std::string>();
-    } else if (type == "keydown" || type == "keyup") {
-      ev.kind = type == "keydown" ? ScriptEvent::Kind::KeyDown : ScriptEvent::Kind::KeyUp;
-      const auto key = e.contains("key") && e["key"].is_string() ? keyNamed(e["key"].get<std::string>()) : std::nullopt;
-      if (!key) bad(file, i, "needs \"key\": Left, Right, Up, Down, A, D, W, S, 0 to 4, Space or Escape");
-      ev.key = *key;
-    } else if (type == "quit") {
-      ev.kind = ScriptEvent::Kind::Quit;
-    } else {
-      bad(file, i,
-          "unknown type '" + type +
-              "' (down, move, up, touches, click, focus, pause, screenshot, dump, keydown, keyup, quit)");
-    }
-    events.push_back(ev);
-  }
+  for (std::size_t i = 0; i < doc.size(); ++i) events.push_back(parseEvent(doc[i], file, i));
   return fromEvents(std::move(events));
 }
 
