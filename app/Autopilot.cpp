@@ -13,7 +13,10 @@
 #include "engine/prefs/PrefsStore.hpp"
 #include "game/level/Player.hpp"
 #include "game/level/SlidingControls.hpp"
-#include "game/objects/MarbleScript.hpp"
+#include "game/objects/GateRider.hpp"
+#include "game/objects/LevelCompleteTrigger.hpp"
+#include "game/objects/SortingPlan.hpp"
+#include "game/objects/ZU_FrisbieDisk.hpp"
 
 namespace tw {
 
@@ -22,16 +25,6 @@ namespace {
 constexpr double kRetryAfter = 45.0;
 constexpr float kBandLeft = SlidingControls::kBandLeft;
 constexpr float kBandRight = SlidingControls::kBandRight;
-constexpr float kGateHalfWidth = 1.0f;
-
-struct Marble {
-  Vector3 position;
-  int colour;
-};
-struct Zone {
-  float minX, maxX, minZ, maxZ;
-  int colour;
-};
 
 class LevelAutopilot final : public RunDriver {
  public:
@@ -80,42 +73,32 @@ class LevelAutopilot final : public RunDriver {
     return nullptr;
   }
 
-  static void collect(Transform& t, std::vector<Marble>& marbles, std::vector<Zone>& zones) {
-    GameObject& go = *t.gameObject();
-    if (go.activeInHierarchy()) {
-      if (const int mc = marbleColour(go.name())) marbles.push_back({t.position(), mc});
-      const int zc = zoneColour(go);
-      if (zc) {
-        const Vector3 p = t.position(), s = t.lossyScale();
-        zones.push_back({p.x - s.x / 2, p.x + s.x / 2, p.z - s.z / 2, p.z + s.z / 2, zc});
-      }
-    }
-    for (Transform* c : t.children()) collect(*c, marbles, zones);
+  // Where the gate should go on this kind of course, seen as a person would see it: on a
+  // sorting course the plan's next gate position; with a frisbee disk, over to the side of its
+  // finish platform, pushing the disk onto it; with a walker riding the gate, in line with the
+  // finish it walks to. Nowhere (no drag) when the course asks for nothing.
+  static std::optional<float> chooseTarget(const Vector3& gate, GameObject& course) {
+    const SortingPlan plan = SortingPlan::read(*course.transform(), gate.z);
+    if (!plan.empty()) return plan.nextGate(gate.x);
+    GameObject* platform = nullptr;
+    GameObject* finish = nullptr;
+    bool frisbee = false, rider = false;
+    visit(*course.transform(), [&](GameObject& go) {
+      if (go.CompareTag("LevelComplete")) platform = &go;
+      if (go.GetComponent<LevelCompleteTrigger>()) finish = &go;
+      frisbee = frisbee || go.GetComponent<ZU_FrisbieDisk>() != nullptr;
+      rider = rider || go.GetComponent<GateRider>() != nullptr;
+    });
+    if (frisbee && platform) return platform->transform()->position().x > gate.x ? kBandRight : kBandLeft;
+    if (rider && finish) return std::clamp(finish->transform()->position().x, kBandLeft, kBandRight);
+    return std::nullopt;
   }
 
-  // Where the gate should go: behind a marble that has passed it toward its own zone, so that
-  // the marble stays in that zone; nowhere (no drag) when no marble can be kept that way.
-  std::optional<float> chooseTarget(const Vector3& gate, Transform& course) {
-    std::vector<Marble> marbles;
-    std::vector<Zone> zones;
-    collect(course, marbles, zones);
-    for (const Marble& m : marbles) {
-      const bool right = m.position.x > kBandRight - kGateHalfWidth && m.position.x < kBandRight + kGateHalfWidth;
-      const bool left = m.position.x > kBandLeft - kGateHalfWidth && m.position.x < kBandLeft + kGateHalfWidth;
-      if (!right && !left) continue;
-      const bool zoneBeyond = std::any_of(zones.begin(), zones.end(), [&](const Zone& z) {
-        return z.colour == m.colour && m.position.x >= z.minX && m.position.x <= z.maxX && z.minZ > gate.z;
-      });
-      if (!zoneBeyond || m.position.z < gate.z + 1.5f) continue;
-      // A marble sharing the lane would be shut in with it, or hit by the gate.
-      const bool shared = std::any_of(marbles.begin(), marbles.end(), [&](const Marble& o) {
-        return &o != &m && std::fabs(o.position.x - m.position.x) < 0.8f;
-      });
-      if (shared) continue;
-      // Keep the other side free for marbles that still have to pass.
-      return right ? kBandRight : kBandLeft;
-    }
-    return std::nullopt;
+  template <class F>
+  static void visit(Transform& t, F&& f) {
+    if (!t.gameObject()->activeInHierarchy()) return;
+    f(*t.gameObject());
+    for (Transform* c : t.children()) visit(*c, f);
   }
 
   void steer(World& world, GameObject& course) {
@@ -124,8 +107,11 @@ class LevelAutopilot final : public RunDriver {
     InputModule* input = world.module<InputModule>();
     if (!slider || !input) return;
     const Vector3 gate = slider->position();
-    if (!target_) target_ = chooseTarget(gate, *course.transform());
-    if (!target_) return;
+    target_ = chooseTarget(gate, course);
+    if (!target_) {
+      release(world);
+      return;
+    }
     const float error = *target_ - gate.x;
     if (std::fabs(error) < 0.05f) {
       release(world);
