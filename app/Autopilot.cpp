@@ -23,6 +23,9 @@ namespace tw {
 namespace {
 
 constexpr double kRetryAfter = 45.0;
+// Pixels a frame the finger moves at most: quick for the gate, gentle when it pushes a disk.
+constexpr float kQuick = 24.0f;
+constexpr float kGentle = 4.0f;
 constexpr float kBandLeft = SlidingControls::kBandLeft;
 constexpr float kBandRight = SlidingControls::kBandRight;
 
@@ -77,7 +80,8 @@ class LevelAutopilot final : public RunDriver {
   // sorting course the plan's next gate position; with a frisbee disk, over to the side of its
   // finish platform, pushing the disk onto it; with a walker riding the gate, in line with the
   // finish it walks to. Nowhere (no drag) when the course asks for nothing.
-  static std::optional<float> chooseTarget(const Vector3& gate, GameObject& course) {
+  static std::optional<float> chooseTarget(const Vector3& gate, GameObject& course, float& maxStep) {
+    maxStep = kQuick;
     const SortingPlan plan = SortingPlan::read(*course.transform(), gate.z);
     if (!plan.empty()) return plan.nextGate(gate.x);
     GameObject* platform = nullptr;
@@ -89,6 +93,8 @@ class LevelAutopilot final : public RunDriver {
       frisbee = frisbee || go.GetComponent<ZU_FrisbieDisk>() != nullptr;
       rider = rider || go.GetComponent<GateRider>() != nullptr;
     });
+    // A disk is pushed slowly, or the gate rides over it.
+    if (frisbee) maxStep = kGentle;
     if (frisbee && platform) return platform->transform()->position().x > gate.x ? kBandRight : kBandLeft;
     if (rider && finish) return std::clamp(finish->transform()->position().x, kBandLeft, kBandRight);
     return std::nullopt;
@@ -107,7 +113,7 @@ class LevelAutopilot final : public RunDriver {
     InputModule* input = world.module<InputModule>();
     if (!slider || !input) return;
     const Vector3 gate = slider->position();
-    target_ = chooseTarget(gate, course);
+    target_ = chooseTarget(gate, course, maxStep_);
     if (!target_) {
       release(world);
       return;
@@ -124,7 +130,7 @@ class LevelAutopilot final : public RunDriver {
       return;
     }
     // A finger moving d pixels in a frame gives the gate 0.8 d units per second.
-    const float d = std::clamp(error * 12.0f, -24.0f, 24.0f);
+    const float d = std::clamp(error * 12.0f, -maxStep_, maxStep_);
     pointer_.x += (std::fabs(d) < 1.0f ? std::copysign(1.0f, d) : d);
     input->pointerMove(pointer_);
   }
@@ -141,6 +147,7 @@ class LevelAutopilot final : public RunDriver {
   GameObject* course_ = nullptr;
   double levelStart_ = 0.0;
   std::optional<float> target_;
+  float maxStep_ = kQuick;
   bool dragging_ = false;
   Vector2 pointer_{};
 };

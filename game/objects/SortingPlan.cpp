@@ -29,6 +29,7 @@ void collect(Transform& t, std::vector<SortingPlan::Marble>& marbles, std::vecto
 
 constexpr float kLaneHalf = 0.3f;   // marbles this close in x share a lane
 constexpr float kCrossing = 1.1f;   // a marble this close to the gate in z is passing it
+constexpr float kContact = 1.4f;    // gate half width and marble radius
 
 }  // namespace
 
@@ -64,26 +65,31 @@ SortingPlan SortingPlan::read(Transform& course, float gateZ) {
   return plan;
 }
 
-std::optional<float> SortingPlan::gateFor(const std::vector<int>& shut, int openLane, float from) const {
+std::optional<float> SortingPlan::gateFor(const std::vector<int>& shut, int openLane, float from, bool now) const {
   std::optional<float> best;
   for (float g = SlidingControls::kBandLeft; g <= SlidingControls::kBandRight + 1e-4f; g += 0.05f) {
     bool ok = true;
     for (int i : shut) ok = ok && std::fabs(lanes_[static_cast<std::size_t>(i)].x - g) < kShut;
-    // A lane whose marble is passing stays open: the gate would strike it from the side.
-    for (std::size_t i = 0; i < lanes_.size(); ++i)
-      if (static_cast<int>(i) == openLane || (!lanes_[i].kept && lanes_[i].crossing))
-        ok = ok && std::fabs(lanes_[i].x - g) > kOpen;
+    if (openLane >= 0) ok = ok && std::fabs(lanes_[static_cast<std::size_t>(openLane)].x - g) > kOpen;
+    // A lane with a marble at the gate keeps its state this moment: moving into it would strike
+    // the marble from the side, moving out of it would let it run on before it was meant to.
+    if (now)
+      for (const Lane& l : lanes_)
+        if (l.crossing) {
+          const bool openNow = std::fabs(l.x - from) >= kContact;
+          ok = ok && (openNow ? std::fabs(l.x - g) > kOpen : std::fabs(l.x - g) < kShut);
+        }
     if (ok && (!best || std::fabs(g - from) < std::fabs(*best - from))) best = g;
   }
   return best;
 }
 
 bool SortingPlan::orderFrom(std::vector<int>& kept, std::vector<int>& open, int depth) const {
-  if (open.empty()) return gateFor(kept, -1, gateX_).has_value();
+  if (open.empty()) return gateFor(kept, -1, gateX_, false).has_value();
   if (depth > 8) return false;
   for (std::size_t k = 0; k < open.size(); ++k) {
     const int lane = open[k];
-    if (!gateFor(kept, lane, gateX_)) continue;
+    if (!gateFor(kept, lane, gateX_, false)) continue;
     std::vector<int> keptNext = kept, openNext = open;
     keptNext.push_back(lane);
     openNext.erase(openNext.begin() + static_cast<std::ptrdiff_t>(k));
@@ -99,10 +105,18 @@ std::optional<float> SortingPlan::nextGate(float gateX) const {
   std::vector<int> kept, open;
   for (std::size_t i = 0; i < lanes_.size(); ++i) (lanes_[i].kept ? kept : open).push_back(static_cast<int>(i));
   gateX_ = gateX;
-  if (open.empty()) return gateFor(kept, -1, gateX);
-  std::vector<int> first = open;
-  if (!orderFrom(kept, first, 0)) return std::nullopt;
-  return gateFor(kept, first.front(), gateX);
+  int first = -1;
+  if (!open.empty()) {
+    std::vector<int> order = open;
+    if (!orderFrom(kept, order, 0)) return std::nullopt;
+    first = order.front();
+  } else if (!gateFor(kept, -1, gateX, false)) {
+    return std::nullopt;
+  }
+  // Where the step cannot be taken this moment, the gate waits where it is.
+  return gateFor(kept, first, gateX, true).value_or(gateX);
 }
+
+bool SortingPlan::solvable() const { return marbles_.empty() || nextGate(4.0f).has_value(); }
 
 }  // namespace tw

@@ -35,16 +35,16 @@ class SortingPlan {
   // lane of an order that can still keep every marble. Nothing when no such order is left.
   [[nodiscard]] std::optional<float> nextGate(float gateX) const;
   // Whether some order of moves can still sort the course.
-  [[nodiscard]] bool solvable() const { return nextGate(6.0f).has_value() || marbles_.empty(); }
+  [[nodiscard]] bool solvable() const;
 
  private:
   struct Lane {
     float x = 0.0f;
     bool kept = true;      // every marble of it is on its goal side
-    bool crossing = false;  // a marble of it is passing the gate now
+    bool crossing = false;  // a marble of it is at the gate now
   };
   [[nodiscard]] bool orderFrom(std::vector<int>& kept, std::vector<int>& open, int depth) const;
-  [[nodiscard]] std::optional<float> gateFor(const std::vector<int>& shut, int openLane, float from) const;
+  [[nodiscard]] std::optional<float> gateFor(const std::vector<int>& shut, int openLane, float from, bool now) const;
 
   std::vector<Marble> marbles_;
   std::vector<Lane> lanes_;
