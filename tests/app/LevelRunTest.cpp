@@ -62,6 +62,26 @@ TEST(LevelRun, RetryMidLevelKeepsTheLevelAndBanksNothing) {
   EXPECT_EQ(courses, 1);
 }
 
+TEST(LevelRun, TheTutorialIsWonByTheFirstDragEitherWayAtAnyTime) {
+  struct Case {
+    double t;
+    int dx;
+  };
+  for (const Case c : {Case{0.5, 120}, Case{3.0, 120}, Case{3.0, -160}, Case{7.2, 90}}) {
+    TempDir dir;
+    const double t = c.t;
+    writeFile(dir / "script.json", nlohmann::json::array({
+                                       {{"t", t}, {"type", "down"}, {"x", 540}, {"y", 600}},
+                                       {{"t", t + 0.1}, {"type", "move"}, {"x", 540 + c.dx}, {"y", 600}},
+                                       {{"t", t + 0.2}, {"type", "up"}, {"x", 540 + c.dx}, {"y", 600}},
+                                   }).dump());
+    const RunResult r = runApp("--headless --seconds 16" + kClock + "--data-dir " + dir.str() + " --script " +
+                               (dir / "script.json").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_GE(std::stoi(pref(dir, "LEVEL_INDEX")), 2) << "a drag of " << c.dx << " px at " << c.t << " s";
+  }
+}
+
 TEST(LevelRun, AFreshInstallPlaysTheWholeListIntoTheSecondRoundBankingTheFrisbeeCoins) {
   // 22 courses, then the tutorial and the empty course again; each course's own case is in
   // CourseListTest. Game time is bounded: at most a minute a course.
