@@ -108,8 +108,10 @@ void CourseHint::Update() {
   const SortingPlan plan = gate ? SortingPlan::read(*course->transform(), gate->position().z) : SortingPlan{};
   // A marble shut in for good for a second, not one that only grazes a lane edge.
   unsolvableFor_ = plan.solvable() ? 0.0f : unsolvableFor_ + dt;
-  if (unsolvableFor_ > 1.0f && !unsolvable_) show(true);
-  else if (idle_ > m_StuckSeconds && !stuck_) show(false);
+  if (unsolvableFor_ > 1.0f && !unsolvable_)
+    show(true);
+  else if (idle_ > m_StuckSeconds && !stuck_)
+    show(false);
 
   if (stuck_)
     if (GameObject* retry = m_RetryButton.get()) setScale(*retry, 1.0f + 0.12f * std::sin(clock_ * 9.0f));

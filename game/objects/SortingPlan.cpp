@@ -27,9 +27,9 @@ void collect(Transform& t, std::vector<SortingPlan::Marble>& marbles, std::vecto
   for (Transform* c : t.children()) collect(*c, marbles, zones);
 }
 
-constexpr float kLaneHalf = 0.3f;   // marbles this close in x share a lane
-constexpr float kCrossing = 1.1f;   // a marble this close to the gate in z is passing it
-constexpr float kContact = 1.4f;    // gate half width and marble radius
+constexpr float kLaneHalf = 0.3f;  // marbles this close in x share a lane
+constexpr float kCrossing = 1.1f;  // a marble this close to the gate in z is passing it
+constexpr float kContact = 1.4f;   // gate half width and marble radius
 
 }  // namespace
 
@@ -43,10 +43,13 @@ SortingPlan SortingPlan::read(Transform& course, float gateZ) {
     const float x = m.position.x;
     auto covers = [&](const Zone& z) { return z.colour == m.colour && x >= z.minX && x <= z.maxX; };
     // A zone along the whole lane holds the marble wherever the gate is.
-    if (std::any_of(zones.begin(), zones.end(), [&](const Zone& z) { return covers(z) && z.minZ <= 1.0f && z.maxZ >= 11.0f; }))
+    if (std::any_of(zones.begin(), zones.end(),
+                    [&](const Zone& z) { return covers(z) && z.minZ <= 1.0f && z.maxZ >= 11.0f; }))
       continue;
-    const bool far = std::any_of(zones.begin(), zones.end(), [&](const Zone& z) { return covers(z) && z.minZ > gateZ - 0.5f; });
-    const bool near = std::any_of(zones.begin(), zones.end(), [&](const Zone& z) { return covers(z) && z.maxZ < gateZ + 0.5f; });
+    const bool far =
+        std::any_of(zones.begin(), zones.end(), [&](const Zone& z) { return covers(z) && z.minZ > gateZ - 0.5f; });
+    const bool near =
+        std::any_of(zones.begin(), zones.end(), [&](const Zone& z) { return covers(z) && z.maxZ < gateZ + 0.5f; });
     if (far == near) continue;  // no zone in its lane, or one each side: the gate decides nothing
     m.farGoal = far;
     plan.marbles_.push_back(m);

@@ -40,7 +40,7 @@ class SortingPlan {
  private:
   struct Lane {
     float x = 0.0f;
-    bool kept = true;      // every marble of it is on its goal side
+    bool kept = true;       // every marble of it is on its goal side
     bool crossing = false;  // a marble of it is at the gate now
   };
   [[nodiscard]] bool orderFrom(std::vector<int>& kept, std::vector<int>& open, int depth) const;

@@ -52,7 +52,8 @@ std::filesystem::path contentWithOnly(const TempDir& dir, const std::string& cou
 std::string dumpsAt(const TempDir& dir, std::initializer_list<double> times) {
   json script = json::array();
   for (double t : times)
-    script.push_back({{"t", t}, {"type", "dump"}, {"file", (dir / ("at" + std::to_string(int(t * 10)) + ".json")).string()}});
+    script.push_back(
+        {{"t", t}, {"type", "dump"}, {"file", (dir / ("at" + std::to_string(int(t * 10)) + ".json")).string()}});
   writeFile(dir / "script.json", script.dump());
   return " --script " + (dir / "script.json").string();
 }

@@ -38,8 +38,8 @@ const std::string kClock = " --now 2026-05-03T15:30:00 ";
 class ShippedCourse : public ::testing::TestWithParam<Course> {
  protected:
   void startAt(const TempDir& dir) const {
-    ASSERT_EQ(runApp("prefs --data-dir " + dir.str() + " set LEVEL_INDEX int " + std::to_string(GetParam().level)).status,
-              0);
+    ASSERT_EQ(
+        runApp("prefs --data-dir " + dir.str() + " set LEVEL_INDEX int " + std::to_string(GetParam().level)).status, 0);
   }
   static int storedLevel(const TempDir& dir) { return std::stoi(storeValue(dir.path(), "LEVEL_INDEX").value_or("1")); }
 };

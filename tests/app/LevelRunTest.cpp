@@ -70,11 +70,13 @@ TEST(LevelRun, TheTutorialIsWonByTheFirstDragEitherWayAtAnyTime) {
   for (const Case c : {Case{0.5, 120}, Case{3.0, 120}, Case{3.0, -160}, Case{7.2, 90}}) {
     TempDir dir;
     const double t = c.t;
-    writeFile(dir / "script.json", nlohmann::json::array({
-                                       {{"t", t}, {"type", "down"}, {"x", 540}, {"y", 600}},
-                                       {{"t", t + 0.1}, {"type", "move"}, {"x", 540 + c.dx}, {"y", 600}},
-                                       {{"t", t + 0.2}, {"type", "up"}, {"x", 540 + c.dx}, {"y", 600}},
-                                   }).dump());
+    writeFile(dir / "script.json",
+              nlohmann::json::array({
+                                        {{"t", t}, {"type", "down"}, {"x", 540}, {"y", 600}},
+                                        {{"t", t + 0.1}, {"type", "move"}, {"x", 540 + c.dx}, {"y", 600}},
+                                        {{"t", t + 0.2}, {"type", "up"}, {"x", 540 + c.dx}, {"y", 600}},
+                                    })
+                  .dump());
     const RunResult r = runApp("--headless --seconds 16" + kClock + "--data-dir " + dir.str() + " --script " +
                                (dir / "script.json").string());
     ASSERT_EQ(r.status, 0) << r.output;

@@ -1,9 +1,8 @@
 // The sorting plan read from a course: which lanes the gate must keep, in which order to open
 // them, and when no order is left.
-#include "game/objects/SortingPlan.hpp"
-
 #include <cmath>
 
+#include "game/objects/SortingPlan.hpp"
 #include "tests/game/objects/CourseFixture.hpp"
 
 namespace tw::test {
