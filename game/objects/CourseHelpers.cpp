@@ -1,5 +1,6 @@
 // The gate rider, the collapse cycle and the course hint.
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
@@ -11,6 +12,7 @@
 #include "game/objects/CourseHint.hpp"
 #include "game/objects/GateRider.hpp"
 #include "game/objects/SortingPlan.hpp"
+#include "game/objects/ZU_FrisbieDisk.hpp"
 
 namespace tw {
 
@@ -49,6 +51,10 @@ GameObject* currentCourse(Player& hub) {
 
 void setScale(GameObject& go, float s) { go.transform()->setLocalScale({s, s, 1.0f}); }
 
+// How far below where it was placed a coin disk counts as pressed into the ground: more than it
+// settles on landing, less than a gate pressing it down leaves it.
+constexpr float kSunk = 0.09f;
+
 }  // namespace
 
 void CourseHint::Start() {
@@ -61,6 +67,7 @@ void CourseHint::Start() {
 
 void CourseHint::restart(GameObject* course) {
   course_ = course;
+  diskStart_.clear();
   idle_ = unsolvableFor_ = 0.0f;
   calm();
   if (Text* hint = m_Hint.get()) hint->text = text_;
@@ -80,6 +87,23 @@ void CourseHint::show(bool unsolvable) {
   }
 }
 
+bool CourseHint::winnable(GameObject& course) {
+  const Transform* gate = hub_->m_SlidingControlTransform.get();
+  if (gate && !SortingPlan::read(*course.transform(), gate->position().z).solvable()) return false;
+  bool ok = true;
+  std::function<void(Transform&)> visit = [&](Transform& t) {
+    if (t.gameObject()->GetComponent<ZU_FrisbieDisk>()) {
+      const float y = t.position().y;
+      auto [it, fresh] = diskStart_.try_emplace(t.gameObject(), y);
+      // A gate swept over the disk too fast presses it down where no drag can reach it.
+      ok = ok && (fresh || y > it->second - kSunk);
+    }
+    for (Transform* c : t.children()) visit(*c);
+  };
+  visit(*course.transform());
+  return ok;
+}
+
 void CourseHint::Update() {
   if (!hub_ || !Player::m_IS_GAME_PLAYING) return;
   const float dt = Time::deltaTime();
@@ -97,17 +121,19 @@ void CourseHint::Update() {
       rt->setAnchoredPosition({x, rt->anchoredPosition().y});
     }
 
-  if (Input::GetMouseButtonDown(0)) {
-    idle_ = 0.0f;
-    if (stuck_ && hint && Player::m_LEVEL_INDEX != 1) hint->gameObject()->SetActive(false);
+  // A marble shut in for good, or a coin disk pressed into the ground, for a second: not one
+  // that only grazes a lane edge or bounces.
+  unsolvableFor_ = winnable(*course) ? 0.0f : unsolvableFor_ + dt;
+  // A press answers the idle hint; the advice stays for as long as there is no way left.
+  const bool pressed = Input::GetMouseButtonDown(0);
+  if (pressed) idle_ = 0.0f;
+  if (stuck_ && ((pressed && !unsolvable_) || (unsolvable_ && unsolvableFor_ == 0.0f))) {
+    if (hint && Player::m_LEVEL_INDEX != 1) hint->gameObject()->SetActive(false);
+    if (hint) hint->text = text_;
     calm();
   }
   idle_ += dt;
 
-  const Transform* gate = hub_->m_SlidingControlTransform.get();
-  const SortingPlan plan = gate ? SortingPlan::read(*course->transform(), gate->position().z) : SortingPlan{};
-  // A marble shut in for good for a second, not one that only grazes a lane edge.
-  unsolvableFor_ = plan.solvable() ? 0.0f : unsolvableFor_ + dt;
   if (unsolvableFor_ > 1.0f && !unsolvable_)
     show(true);
   else if (idle_ > m_StuckSeconds && !stuck_)
