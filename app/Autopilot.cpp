@@ -13,6 +13,8 @@
 #include "engine/prefs/PrefsStore.hpp"
 #include "game/level/Player.hpp"
 #include "game/level/SlidingControls.hpp"
+#include "game/objects/ColorBox.hpp"
+#include "game/objects/DickCollectScript.hpp"
 #include "game/objects/GateRider.hpp"
 #include "game/objects/LevelCompleteTrigger.hpp"
 #include "game/objects/SortingPlan.hpp"
@@ -78,25 +80,37 @@ class LevelAutopilot final : public RunDriver {
 
   // Where the gate should go on this kind of course, seen as a person would see it: on a
   // sorting course the plan's next gate position; with a frisbee disk, over to the side of its
-  // finish platform, pushing the disk onto it; with a walker riding the gate, in line with the
-  // finish it walks to. Nowhere (no drag) when the course asks for nothing.
+  // finish platform, pushing the disk onto it; with a walker riding the gate, through the colour
+  // boxes and fruit ahead of it and on to the finish it walks to. Nowhere (no drag) when the course asks for nothing.
   static std::optional<float> chooseTarget(const Vector3& gate, GameObject& course, float& maxStep) {
     maxStep = kQuick;
     const SortingPlan plan = SortingPlan::read(*course.transform(), gate.z);
     if (!plan.empty()) return plan.nextGate(gate.x);
     GameObject* platform = nullptr;
     GameObject* finish = nullptr;
-    bool frisbee = false, rider = false;
+    GameObject* rider = nullptr;
+    bool frisbee = false;
+    std::vector<Vector3> pickups;  // colour boxes and fruit
     visit(*course.transform(), [&](GameObject& go) {
       if (go.CompareTag("LevelComplete")) platform = &go;
       if (go.GetComponent<LevelCompleteTrigger>()) finish = &go;
       frisbee = frisbee || go.GetComponent<ZU_FrisbieDisk>() != nullptr;
-      rider = rider || go.GetComponent<GateRider>() != nullptr;
+      if (go.GetComponent<GateRider>()) rider = &go;
+      if (go.GetComponent<ColorBox>() || go.GetComponent<DickCollectScript>())
+        pickups.push_back(go.transform()->position());
     });
     // A disk is pushed slowly, or the gate rides over it.
     if (frisbee) maxStep = kGentle;
     if (frisbee && platform) return platform->transform()->position().x > gate.x ? kBandRight : kBandLeft;
-    if (rider && finish) return std::clamp(finish->transform()->position().x, kBandLeft, kBandRight);
+    if (rider && finish) {
+      // The walker is steered through the next colour box or fruit ahead of it, then to the finish.
+      const float z = rider->transform()->position().z;
+      const Vector3* next = nullptr;
+      for (const Vector3& p : pickups)
+        if (p.z > z + 0.5f && (!next || p.z < next->z)) next = &p;
+      const float x = next ? next->x : finish->transform()->position().x;
+      return std::clamp(x, kBandLeft, kBandRight);
+    }
     return std::nullopt;
   }
 
