@@ -117,7 +117,7 @@ void CourseHint::Update() {
     if (auto* rt = dynamic_cast<RectTransform*>(hint->transform())) {
       // The hint's drag: on level 1 and whenever the hint is back because nothing happens.
       const bool gesture = Player::m_LEVEL_INDEX == 1 || (stuck_ && !unsolvable_);
-      const float x = gesture ? hintX_ + 90.0f * std::sin(clock_ * 3.9f) : hintX_;
+      const float x = gesture ? hintX_ + 50.0f * std::sin(clock_ * 3.9f) : hintX_;
       rt->setAnchoredPosition({x, rt->anchoredPosition().y});
     }
 

@@ -75,7 +75,8 @@ TEST(CourseHintRun, ACourseLeftWithNoWayToSortItSaysRetry) {
   const RunResult r = runApp("--headless --seconds 3 --assets " + assets.string() + " --data-dir " +
                              (dir / "data").string() + dumpsAt(dir, {0.5, 2.5}));
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_EQ(hintIn(dir / "at5.json").text, "DRAG TO SLIDE THE GATE");  // level 1's hint, not yet the advice
+  EXPECT_EQ(hintIn(dir / "at5.json").text,
+            "\u25C0  DRAG TO SLIDE THE GATE  \u25B6");  // level 1's hint, not yet the advice
   const Hint late = hintIn(dir / "at25.json");
   EXPECT_TRUE(late.shown);
   EXPECT_EQ(late.text, "NO WAY LEFT: TAP RETRY");
@@ -108,7 +109,7 @@ TEST(CourseHintRun, AfterLevelOneTheHintComesBackWhenNothingHappensAndGoesOnAPre
   const RunResult r = runApp("--headless --seconds 17.5 --data-dir " + dir.str() + script);
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_FALSE(hintIn(dir / "at100.json").shown);
-  EXPECT_EQ(hintIn(dir / "at160.json").text, "DRAG TO SLIDE THE GATE");
+  EXPECT_EQ(hintIn(dir / "at160.json").text, "\u25C0  DRAG TO SLIDE THE GATE  \u25B6");
   EXPECT_FALSE(hintIn(dir / "at170.json").shown);
 }
 
