@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AppWorld.hpp"
+#include "app/Autopilot.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/RunDriver.hpp"
 #include "app/RunOptions.hpp"
@@ -99,8 +100,9 @@ void BM_DrawBusiestCourse(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawBusiestCourse)->Unit(benchmark::kMillisecond);
 
-// The headless runner's loop over 60 s of game time from the busiest course on (it plays on
-// into the next levels as they complete), logging to the data directory as a run does.
+// The headless runner's loop over 60 s of game time from the busiest course on, the autopilot
+// playing it and the next levels (no course completes without input), logging to the data
+// directory as a run does.
 // game_s_per_wall_s is how many game seconds pass per second of wall time.
 void BM_HeadlessRealTimeFactor(benchmark::State& state) {
   constexpr double kGameSeconds = 60.0;
@@ -111,6 +113,7 @@ void BM_HeadlessRealTimeFactor(benchmark::State& state) {
     scene->options.seconds = kGameSeconds;
     LogOutput::toFile(scene->options.dataDir / "log.txt");
     std::vector<std::unique_ptr<RunDriver>> drivers;
+    drivers.push_back(makeLevelAutopilot(0));
     state.ResumeTiming();
     runFrames(*scene->world, scene->options, drivers);
     state.PauseTiming();
