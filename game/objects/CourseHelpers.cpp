@@ -1,4 +1,5 @@
 // The gate rider, the collapse cycle and the course hint.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
