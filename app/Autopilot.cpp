@@ -13,25 +13,23 @@
 #include "engine/prefs/PrefsStore.hpp"
 #include "game/level/Player.hpp"
 #include "game/level/SlidingControls.hpp"
-#include "game/objects/MarbleScript.hpp"
+#include "game/objects/ColorBox.hpp"
+#include "game/objects/DickCollectScript.hpp"
+#include "game/objects/GateRider.hpp"
+#include "game/objects/LevelCompleteTrigger.hpp"
+#include "game/objects/SortingPlan.hpp"
+#include "game/objects/ZU_FrisbieDisk.hpp"
 
 namespace tw {
 
 namespace {
 
 constexpr double kRetryAfter = 45.0;
+// Pixels a frame the finger moves at most: quick for the gate, gentle when it pushes a disk.
+constexpr float kQuick = 24.0f;
+constexpr float kGentle = 4.0f;
 constexpr float kBandLeft = SlidingControls::kBandLeft;
 constexpr float kBandRight = SlidingControls::kBandRight;
-constexpr float kGateHalfWidth = 1.0f;
-
-struct Marble {
-  Vector3 position;
-  int colour;
-};
-struct Zone {
-  float minX, maxX, minZ, maxZ;
-  int colour;
-};
 
 class LevelAutopilot final : public RunDriver {
  public:
@@ -80,42 +78,47 @@ class LevelAutopilot final : public RunDriver {
     return nullptr;
   }
 
-  static void collect(Transform& t, std::vector<Marble>& marbles, std::vector<Zone>& zones) {
-    GameObject& go = *t.gameObject();
-    if (go.activeInHierarchy()) {
-      if (const int mc = marbleColour(go.name())) marbles.push_back({t.position(), mc});
-      const int zc = zoneColour(go);
-      if (zc) {
-        const Vector3 p = t.position(), s = t.lossyScale();
-        zones.push_back({p.x - s.x / 2, p.x + s.x / 2, p.z - s.z / 2, p.z + s.z / 2, zc});
-      }
-    }
-    for (Transform* c : t.children()) collect(*c, marbles, zones);
-  }
-
-  // Where the gate should go: behind a marble that has passed it toward its own zone, so that
-  // the marble stays in that zone; nowhere (no drag) when no marble can be kept that way.
-  std::optional<float> chooseTarget(const Vector3& gate, Transform& course) {
-    std::vector<Marble> marbles;
-    std::vector<Zone> zones;
-    collect(course, marbles, zones);
-    for (const Marble& m : marbles) {
-      const bool right = m.position.x > kBandRight - kGateHalfWidth && m.position.x < kBandRight + kGateHalfWidth;
-      const bool left = m.position.x > kBandLeft - kGateHalfWidth && m.position.x < kBandLeft + kGateHalfWidth;
-      if (!right && !left) continue;
-      const bool zoneBeyond = std::any_of(zones.begin(), zones.end(), [&](const Zone& z) {
-        return z.colour == m.colour && m.position.x >= z.minX && m.position.x <= z.maxX && z.minZ > gate.z;
-      });
-      if (!zoneBeyond || m.position.z < gate.z + 1.5f) continue;
-      // A marble sharing the lane would be shut in with it, or hit by the gate.
-      const bool shared = std::any_of(marbles.begin(), marbles.end(), [&](const Marble& o) {
-        return &o != &m && std::fabs(o.position.x - m.position.x) < 0.8f;
-      });
-      if (shared) continue;
-      // Keep the other side free for marbles that still have to pass.
-      return right ? kBandRight : kBandLeft;
+  // Where the gate should go on this kind of course, seen as a person would see it: on a
+  // sorting course the plan's next gate position; with a frisbee disk, over to the side of its
+  // finish platform, pushing the disk onto it; with a walker riding the gate, through the colour
+  // boxes and fruit ahead of it and on to the finish it walks to. Nowhere (no drag) when the course asks for nothing.
+  static std::optional<float> chooseTarget(const Vector3& gate, GameObject& course, float& maxStep) {
+    maxStep = kQuick;
+    const SortingPlan plan = SortingPlan::read(*course.transform(), gate.z);
+    if (!plan.empty()) return plan.nextGate(gate.x);
+    GameObject* platform = nullptr;
+    GameObject* finish = nullptr;
+    GameObject* rider = nullptr;
+    bool frisbee = false;
+    std::vector<Vector3> pickups;  // colour boxes and fruit
+    visit(*course.transform(), [&](GameObject& go) {
+      if (go.CompareTag("LevelComplete")) platform = &go;
+      if (go.GetComponent<LevelCompleteTrigger>()) finish = &go;
+      frisbee = frisbee || go.GetComponent<ZU_FrisbieDisk>() != nullptr;
+      if (go.GetComponent<GateRider>()) rider = &go;
+      if (go.GetComponent<ColorBox>() || go.GetComponent<DickCollectScript>())
+        pickups.push_back(go.transform()->position());
+    });
+    // A disk is pushed slowly, or the gate rides over it.
+    if (frisbee) maxStep = kGentle;
+    if (frisbee && platform) return platform->transform()->position().x > gate.x ? kBandRight : kBandLeft;
+    if (rider && finish) {
+      // The walker is steered through the next colour box or fruit ahead of it, then to the finish.
+      const float z = rider->transform()->position().z;
+      const Vector3* next = nullptr;
+      for (const Vector3& p : pickups)
+        if (p.z > z + 0.5f && (!next || p.z < next->z)) next = &p;
+      const float x = next ? next->x : finish->transform()->position().x;
+      return std::clamp(x, kBandLeft, kBandRight);
     }
     return std::nullopt;
+  }
+
+  template <class F>
+  static void visit(Transform& t, F&& f) {
+    if (!t.gameObject()->activeInHierarchy()) return;
+    f(*t.gameObject());
+    for (Transform* c : t.children()) visit(*c, f);
   }
 
   void steer(World& world, GameObject& course) {
@@ -124,8 +127,11 @@ class LevelAutopilot final : public RunDriver {
     InputModule* input = world.module<InputModule>();
     if (!slider || !input) return;
     const Vector3 gate = slider->position();
-    if (!target_) target_ = chooseTarget(gate, *course.transform());
-    if (!target_) return;
+    target_ = chooseTarget(gate, course, maxStep_);
+    if (!target_) {
+      release(world);
+      return;
+    }
     const float error = *target_ - gate.x;
     if (std::fabs(error) < 0.05f) {
       release(world);
@@ -138,7 +144,7 @@ class LevelAutopilot final : public RunDriver {
       return;
     }
     // A finger moving d pixels in a frame gives the gate 0.8 d units per second.
-    const float d = std::clamp(error * 12.0f, -24.0f, 24.0f);
+    const float d = std::clamp(error * 12.0f, -maxStep_, maxStep_);
     pointer_.x += (std::fabs(d) < 1.0f ? std::copysign(1.0f, d) : d);
     input->pointerMove(pointer_);
   }
@@ -155,6 +161,7 @@ class LevelAutopilot final : public RunDriver {
   GameObject* course_ = nullptr;
   double levelStart_ = 0.0;
   std::optional<float> target_;
+  float maxStep_ = kQuick;
   bool dragging_ = false;
   Vector2 pointer_{};
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AppWorld.hpp"
+#include "app/Autopilot.hpp"
 #include "app/HeadlessRunner.hpp"
 #include "app/RunDriver.hpp"
 #include "app/RunOptions.hpp"
@@ -28,8 +29,10 @@ namespace {
 using namespace tw;
 
 constexpr float kFrame = 1.0f / 60.0f;
-// three_lanes, the sixth entry of the hub's level list: three marbles, the most of any course.
-constexpr int kBusiestLevel = 6;
+// collapse_figure, the 15th entry of the hub's level list: a marble figure of 218 pieces whose
+// parts keep falling apart and popping back in, and seven marbles rolling. Without input it never
+// completes, so every timed frame is one of its frames.
+constexpr int kBusiestLevel = 15;
 
 // The level scene in a world made as the app makes it, on a fresh data directory, starting at
 // `level`. The game's statics are set back first, as a new process would have them.
@@ -97,8 +100,9 @@ void BM_DrawBusiestCourse(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawBusiestCourse)->Unit(benchmark::kMillisecond);
 
-// The headless runner's loop over 60 s of game time from the busiest course on (it plays on
-// into the next levels as they complete), logging to the data directory as a run does.
+// The headless runner's loop over 60 s of game time from the busiest course on, the autopilot
+// playing it and the next levels (no course completes without input), logging to the data
+// directory as a run does.
 // game_s_per_wall_s is how many game seconds pass per second of wall time.
 void BM_HeadlessRealTimeFactor(benchmark::State& state) {
   constexpr double kGameSeconds = 60.0;
@@ -109,6 +113,7 @@ void BM_HeadlessRealTimeFactor(benchmark::State& state) {
     scene->options.seconds = kGameSeconds;
     LogOutput::toFile(scene->options.dataDir / "log.txt");
     std::vector<std::unique_ptr<RunDriver>> drivers;
+    drivers.push_back(makeLevelAutopilot(0));
     state.ResumeTiming();
     runFrames(*scene->world, scene->options, drivers);
     state.PauseTiming();

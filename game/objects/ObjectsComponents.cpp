@@ -7,8 +7,10 @@
 #include "game/objects/BodyContact.hpp"
 #include "game/objects/ChildDestroyer.hpp"
 #include "game/objects/CircleRowRotator.hpp"
+#include "game/objects/CollapseCycle.hpp"
 #include "game/objects/ColorBox.hpp"
 #include "game/objects/Component_Head.hpp"
+#include "game/objects/CourseHint.hpp"
 #include "game/objects/CourseMarkers.hpp"
 #include "game/objects/DestroyEffect.hpp"
 #include "game/objects/DickCollectScript.hpp"
@@ -18,6 +20,7 @@
 #include "game/objects/ExplodeEffect.hpp"
 #include "game/objects/EyeLookScript.hpp"
 #include "game/objects/FeverDirection.hpp"
+#include "game/objects/GateRider.hpp"
 #include "game/objects/GradientSkyCommon.hpp"
 #include "game/objects/InfiniteRotate.hpp"
 #include "game/objects/LeftRightMove.hpp"
@@ -121,6 +124,17 @@ void registerEffects(ComponentRegistry& r) {
 
 void registerMovers(ComponentRegistry& r) {
   r.add<LevelCompleteTrigger>("LevelCompleteTrigger");
+  r.add<GateRider>("GateRider")
+      .field("walkSpeed", &GateRider::walkSpeed)
+      .field("stopZ", &GateRider::stopZ)
+      .field("offsetX", &GateRider::offsetX);
+  r.add<CollapseCycle>("CollapseCycle")
+      .field("offSeconds", &CollapseCycle::offSeconds)
+      .field("onSeconds", &CollapseCycle::onSeconds);
+  r.add<CourseHint>("CourseHint")
+      .field("m_Hint", &CourseHint::m_Hint)
+      .field("m_RetryButton", &CourseHint::m_RetryButton)
+      .field("m_StuckSeconds", &CourseHint::m_StuckSeconds);
   r.add<CircleRowRotator>("CircleRowRotator")
       .field("flag", &CircleRowRotator::flag)
       .field("m_SpeedValue", &CircleRowRotator::m_SpeedValue);

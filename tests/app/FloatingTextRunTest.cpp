@@ -49,9 +49,9 @@ int cheerOutlinePixels(const Texture2D& t) {
 }
 
 TEST(FloatingTextRun, TheCheerIsOnScreenDuringALevelsCompletion) {
-  // Level 4 has no marbles: it completes at once and cheers about two seconds later.
+  // Level 2 has no marbles: it completes at once and cheers about two seconds later.
   TempDir dir;
-  ASSERT_EQ(runApp("prefs --data-dir " + dir.str() + " set LEVEL_INDEX int 4").status, 0);
+  ASSERT_EQ(runApp("prefs --data-dir " + dir.str() + " set LEVEL_INDEX int 2").status, 0);
   const RunResult r =
       runApp("--headless --seconds 4 --data-dir " + dir.str() + " --screenshot 2.5:" + (dir / "before.png").string() +
              " --screenshot 3.5:" + (dir / "cheer.png").string());

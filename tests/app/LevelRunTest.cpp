@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <thread>
 
 #include "tests/support/RunApp.hpp"
@@ -61,36 +62,45 @@ TEST(LevelRun, RetryMidLevelKeepsTheLevelAndBanksNothing) {
   EXPECT_EQ(courses, 1);
 }
 
-TEST(LevelRun, EveryShippedCourseCompletesWithin60Seconds) {
-  // The first nine levels play the nine courses in list order. The gate courses need the
-  // player; the others sort themselves without input.
+TEST(LevelRun, TheTutorialIsWonByTheFirstDragEitherWayAtAnyTime) {
   struct Case {
-    int level;
-    bool needsPlayer;
+    double t;
+    int dx;
   };
-  const Case cases[] = {{1, true},  {2, false}, {3, false}, {4, false}, {5, false},
-                        {6, false}, {7, true},  {8, false}, {9, false}};
-  for (const Case& c : cases) {
+  for (const Case c : {Case{0.5, 120}, Case{3.0, 120}, Case{3.0, -160}, Case{7.2, 90}}) {
     TempDir dir;
-    setLevel(dir, c.level);
-    // 60 s of play, then the 1 s watcher delay and the 4 s completion before the level is banked.
-    const std::string args = std::string("--headless --seconds 65") +
-                             (c.needsPlayer ? " --autoplay --autoplay-levels 1" : "") + kClock + "--data-dir " +
-                             dir.str();
-    const RunResult r = runApp(args);
+    const double t = c.t;
+    writeFile(dir / "script.json",
+              nlohmann::json::array({
+                                        {{"t", t}, {"type", "down"}, {"x", 540}, {"y", 600}},
+                                        {{"t", t + 0.1}, {"type", "move"}, {"x", 540 + c.dx}, {"y", 600}},
+                                        {{"t", t + 0.2}, {"type", "up"}, {"x", 540 + c.dx}, {"y", 600}},
+                                    })
+                  .dump());
+    const RunResult r = runApp("--headless --seconds 16" + kClock + "--data-dir " + dir.str() + " --script " +
+                               (dir / "script.json").string());
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_GT(std::stoi(pref(dir, "LEVEL_INDEX")), c.level) << "level " << c.level << " did not complete";
-    EXPECT_EQ(r.output.find("retrying"), std::string::npos) << "level " << c.level << ": " << r.output;
+    EXPECT_GE(std::stoi(pref(dir, "LEVEL_INDEX")), 2) << "a drag of " << c.dx << " px at " << c.t << " s";
   }
 }
 
-TEST(LevelRun, GateCoursesDoNotCompleteWithoutThePlayer) {
-  for (int level : {1, 7}) {
-    TempDir dir;
-    setLevel(dir, level);
-    ASSERT_EQ(runApp("--headless --seconds 65" + kClock + "--data-dir " + dir.str()).status, 0);
-    EXPECT_EQ(pref(dir, "LEVEL_INDEX"), std::to_string(level));
-  }
+TEST(LevelRun, AFreshInstallPlaysTheWholeListIntoTheSecondRoundBankingTheFrisbeeCoins) {
+  // 22 courses, then the tutorial and the empty course again; each course's own case is in
+  // CourseListTest. Game time is bounded: at most a minute a course.
+  TempDir dir;
+  const RunResult r =
+      runApp("--headless --autoplay --autoplay-levels 24 --seconds 1500" + kClock + "--data-dir " + dir.str());
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(pref(dir, "LEVEL_INDEX"), "25") << r.output;
+  EXPECT_EQ(r.output.find("retrying"), std::string::npos) << r.output;
+  // The two frisbee courses pay their names' values when banked; nothing else pays.
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(r.output, m, std::regex("level 10 completed in [0-9.]+ s, banked coins (\\d+)")));
+  EXPECT_EQ(m[1], "25");
+  ASSERT_TRUE(std::regex_search(r.output, m, std::regex("level 17 completed in [0-9.]+ s, banked coins (\\d+)")));
+  EXPECT_EQ(m[1], "75");
+  EXPECT_EQ(pref(dir, "COIN_SCORE"), "75");
+  EXPECT_NE(r.output.find("level 24 completed"), std::string::npos);
 }
 
 TEST(LevelRun, TwoAutoplayedRunsEndInTheSameStateToTheLastBit) {

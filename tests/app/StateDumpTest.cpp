@@ -73,7 +73,7 @@ std::uint64_t fnv1a(const std::string& s) {
 // one on screen at the end. A change meant to alter play renews the value with
 //   TW_RENEW_PINS=1 build/app_tests --gtest_filter='StateDump.Pinned*'
 // which prints the new value to paste below.
-constexpr std::uint64_t kLevelRunPin = 0xf6814d904b40026full;
+constexpr std::uint64_t kLevelRunPin = 0xd4f1aa4cdee1d048ull;
 
 TEST(StateDump, PinnedValueOfA60SecondLevelRun) {
   TempDir dir;

@@ -64,6 +64,22 @@ TEST_F(CourseTemplates, TheFiguresBuildTheirPartsFromTheirTemplates) {
   EXPECT_EQ(disk->GetComponentInChildren<ZU_ComponentModel>()->m_MainPlayer.get(), disk) << "refers to its own copy";
 }
 
+TEST_F(CourseTemplates, TheCollapsingMarbleFigureFallsApartAndBuildsItselfAgain) {
+  Player::m_IS_GAME_PLAYING = true;
+  GameObject* fig = place("templates/figures/marble_figure_collapsing");
+  ZU_ComponentModel* body = nullptr;
+  for (auto* m : fig->GetComponentsInChildren<ZU_ComponentModel>())
+    if (m->gameObject()->name() == "Body") body = m;
+  ASSERT_NE(body, nullptr);
+  const auto rows = [&] { return children(body->gameObject()).size(); };
+  frames(100);  // 2 s: built
+  EXPECT_EQ(rows(), 10u);
+  frames(175);  // 5.5 s: the trunk's collider went off at 5 s
+  EXPECT_EQ(rows(), 0u);
+  frames(150);  // 8.5 s: back on at 7.5 s, built again
+  EXPECT_EQ(rows(), 10u);
+}
+
 TEST_F(CourseTemplates, TheHammerCharacterRunsToANumberedBoxAndHammersItDown) {
   Player::m_IS_GAME_PLAYING = true;
   GameObject* hero = place("templates/objects/hammer_character");

@@ -1,0 +1,147 @@
+// The gate rider, the collapse cycle and the course hint.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "game/level/Player.hpp"
+#include "game/objects/CollapseCycle.hpp"
+#include "game/objects/CourseHint.hpp"
+#include "game/objects/GateRider.hpp"
+#include "game/objects/SortingPlan.hpp"
+#include "game/objects/ZU_FrisbieDisk.hpp"
+
+namespace tw {
+
+void GateRider::Start() {
+  if (Player* hub = world().FindObjectOfType<Player>()) gate = hub->m_SlidingControlTransform.get();
+}
+
+void GateRider::Update() {
+  if (!gate || !Player::m_IS_GAME_PLAYING) return;
+  Vector3 p = transform()->position();
+  p.x = gate->position().x + offsetX;
+  p.z = std::min(stopZ, p.z + walkSpeed * Time::deltaTime());
+  transform()->setPosition(p);
+}
+
+void CollapseCycle::Update() {
+  if (!Player::m_IS_GAME_PLAYING) return;
+  Collider* c = GetComponent<Collider>();
+  if (!c) return;
+  elapsed += Time::deltaTime();
+  const float period = offSeconds + onSeconds;
+  if (elapsed >= period) elapsed -= period;
+  const bool on = elapsed < onSeconds;
+  if (c->enabled() != on) c->setEnabled(on);
+}
+
+namespace {
+
+GameObject* currentCourse(Player& hub) {
+  GameObject* holder = hub.m_ALL_OBJECT_SET.get();
+  if (!holder) return nullptr;
+  for (Transform* c : holder->transform()->children())
+    if (!c->gameObject()->destroyRequested()) return c->gameObject();
+  return nullptr;
+}
+
+void setScale(GameObject& go, float s) { go.transform()->setLocalScale({s, s, 1.0f}); }
+
+// How far below where it was placed a coin disk counts as pressed into the ground: more than it
+// settles on landing, less than a gate pressing it down leaves it.
+constexpr float kSunk = 0.09f;
+
+}  // namespace
+
+void CourseHint::Start() {
+  hub_ = GetComponent<Player>();
+  if (Text* hint = m_Hint.get()) {
+    text_ = hint->text;
+    if (auto* rt = dynamic_cast<RectTransform*>(hint->transform())) hintX_ = rt->anchoredPosition().x;
+  }
+}
+
+void CourseHint::restart(GameObject* course) {
+  course_ = course;
+  diskStart_.clear();
+  idle_ = unsolvableFor_ = 0.0f;
+  calm();
+  if (Text* hint = m_Hint.get()) hint->text = text_;
+}
+
+void CourseHint::calm() {
+  stuck_ = unsolvable_ = false;
+  if (GameObject* retry = m_RetryButton.get()) setScale(*retry, 1.0f);
+}
+
+void CourseHint::show(bool unsolvable) {
+  stuck_ = true;
+  unsolvable_ = unsolvable;
+  if (Text* hint = m_Hint.get()) {
+    hint->text = unsolvable ? kRetryText : text_;
+    hint->gameObject()->SetActive(true);
+  }
+}
+
+bool CourseHint::winnable(GameObject& course) {
+  const Transform* gate = hub_->m_SlidingControlTransform.get();
+  if (gate && !SortingPlan::read(*course.transform(), gate->position().z).solvable()) return false;
+  bool ok = true;
+  std::function<void(Transform&)> visit = [&](Transform& t) {
+    if (t.gameObject()->GetComponent<ZU_FrisbieDisk>()) {
+      const float y = t.position().y;
+      auto [it, fresh] = diskStart_.try_emplace(t.gameObject(), y);
+      // A gate swept over the disk too fast presses it down where no drag can reach it.
+      ok = ok && (fresh || y > it->second - kSunk);
+    }
+    for (Transform* c : t.children()) visit(*c);
+  };
+  visit(*course.transform());
+  return ok;
+}
+
+void CourseHint::Update() {
+  if (!hub_ || !Player::m_IS_GAME_PLAYING) return;
+  const float dt = Time::deltaTime();
+  clock_ += dt;
+  GameObject* course = currentCourse(*hub_);
+  if (course != course_) restart(course);
+  if (!course) return;
+
+  Text* hint = m_Hint.get();
+  if (hint && hint->gameObject()->activeSelf())
+    if (auto* rt = dynamic_cast<RectTransform*>(hint->transform())) {
+      // The hint's drag: on level 1 and whenever the hint is back because nothing happens.
+      const bool gesture = Player::m_LEVEL_INDEX == 1 || (stuck_ && !unsolvable_);
+      const float x = gesture ? hintX_ + 50.0f * std::sin(clock_ * 3.9f) : hintX_;
+      rt->setAnchoredPosition({x, rt->anchoredPosition().y});
+    }
+
+  // A marble shut in for good, or a coin disk pressed into the ground, for a second: not one
+  // that only grazes a lane edge or bounces.
+  unsolvableFor_ = winnable(*course) ? 0.0f : unsolvableFor_ + dt;
+  // A press answers the idle hint; the advice stays for as long as there is no way left.
+  const bool pressed = Input::GetMouseButtonDown(0);
+  if (pressed) idle_ = 0.0f;
+  if (stuck_ && ((pressed && !unsolvable_) || (unsolvable_ && unsolvableFor_ == 0.0f))) {
+    if (hint && Player::m_LEVEL_INDEX != 1) hint->gameObject()->SetActive(false);
+    if (hint) hint->text = text_;
+    calm();
+  }
+  idle_ += dt;
+
+  if (unsolvableFor_ > 1.0f && !unsolvable_)
+    show(true);
+  else if (idle_ > m_StuckSeconds && !stuck_)
+    show(false);
+
+  if (stuck_)
+    if (GameObject* retry = m_RetryButton.get()) setScale(*retry, 1.0f + 0.12f * std::sin(clock_ * 9.0f));
+}
+
+}  // namespace tw

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/Transform.hpp"
+#include "engine/math/Vector3.hpp"
+
+namespace tw {
+
+// What a sorting course asks of the gate, read from the course as it is now. A marble whose zone
+// covers its whole lane is sorted whatever the gate does; every other marble has a goal side of
+// the gate (the side its zone lies on) and is kept there by the gate standing in its lane. The
+// gate is one block, so lanes it must shut at once have to lie within one gate width, and lanes
+// must be opened in an order that never releases a marble already kept.
+class SortingPlan {
+ public:
+  struct Marble {
+    Vector3 position;
+    int colour = 0;
+    bool farGoal = false;  // its zone lies beyond the gate (larger z)
+  };
+
+  // Reads the active marbles and zones under `course`, for a gate at world z `gateZ`.
+  static SortingPlan read(Transform& course, float gateZ);
+
+  // A gate at x shuts a lane when closer than kShut, and clearly leaves it open past kOpen.
+  static constexpr float kShut = 1.25f;
+  static constexpr float kOpen = 1.55f;
+
+  [[nodiscard]] bool empty() const noexcept { return marbles_.empty(); }
+  [[nodiscard]] const std::vector<Marble>& marbles() const noexcept { return marbles_; }
+
+  // Where the gate should stand next, from `gateX`: shutting every kept lane, opening the first
+  // lane of an order that can still keep every marble. Nothing when no such order is left.
+  [[nodiscard]] std::optional<float> nextGate(float gateX) const;
+  // Whether some order of moves can still sort the course.
+  [[nodiscard]] bool solvable() const;
+
+ private:
+  struct Lane {
+    float x = 0.0f;
+    bool kept = true;       // every marble of it is on its goal side
+    bool crossing = false;  // a marble of it is at the gate now
+  };
+  [[nodiscard]] bool orderFrom(std::vector<int>& kept, std::vector<int>& open, int depth) const;
+  [[nodiscard]] std::optional<float> gateFor(const std::vector<int>& shut, int openLane, float from, bool now) const;
+
+  std::vector<Marble> marbles_;
+  std::vector<Lane> lanes_;
+  float gateZ_ = 6.0f;
+  mutable float gateX_ = 4.0f;
+};
+
+}  // namespace tw
