@@ -1,12 +1,13 @@
 #pragma once
 
-#include <iosfwd>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tw {
 
-// `tintwhirl analytics --data-dir DIR`: the recorded events, oldest first, one a line,
-// tab-separated: game time (s, three decimals), wall time, kind, then the event's fields.
-int runAnalyticsTool(const std::string& dataDir, std::ostream& out, std::ostream& err);
+// The recorded analytics events of FILE, oldest first, one row each: game time (s, three
+// decimals), wall time, kind, then the event's fields. Read by `tintwhirl analytics`.
+std::vector<std::vector<std::string>> analyticsRows(const std::filesystem::path& file);
 
 }  // namespace tw

@@ -11,9 +11,10 @@ std::vector<std::unique_ptr<CliTool>> makeCliTools() {
   std::vector<std::unique_ptr<CliTool>> tools;
   tools.push_back(std::make_unique<PrefsCliTool>());
   tools.push_back(std::make_unique<ReadBackCliTool>(
-      "analytics", "Print the analytics events of a data directory, oldest first", &runAnalyticsTool));
-  tools.push_back(std::make_unique<ReadBackCliTool>(
-      "notifications", "Print the pending notifications of a data directory", &runNotificationsTool));
+      "analytics", "Print the analytics events of a data directory, oldest first", "analytics.sqlite", &analyticsRows));
+  tools.push_back(std::make_unique<ReadBackCliTool>("notifications",
+                                                    "Print the pending notifications of a data directory",
+                                                    "notifications.sqlite", &notificationRows));
   return tools;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <iosfwd>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tw {
 
-// `tintwhirl notifications --data-dir DIR`: the pending notifications, soonest first, one a
-// line, tab-separated: due local time YYYY-MM-DDTHH:MM:SS, title, body.
-int runNotificationsTool(const std::string& dataDir, std::ostream& out, std::ostream& err);
+// The pending notifications of FILE, soonest first, one row each: due local time
+// YYYY-MM-DDTHH:MM:SS, title, body. Read by `tintwhirl notifications`.
+std::vector<std::vector<std::string>> notificationRows(const std::filesystem::path& file);
 
 }  // namespace tw

@@ -1,19 +1,21 @@
 #pragma once
 
+#include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/CliTool.hpp"
 
 namespace tw {
 
-// A tool that prints what a data directory holds (`tintwhirl NAME [--data-dir DIR]`): the
-// analytics events, the pending notifications.
+// A tool that prints what a file of a data directory holds (`tintwhirl NAME [--data-dir DIR]`),
+// one record a line, tab-separated: the analytics events, the pending notifications.
 class ReadBackCliTool final : public CliTool {
  public:
-  using Print = int (*)(const std::string& dataDir, std::ostream& out, std::ostream& err);
-  ReadBackCliTool(const char* name, const char* description, Print print)
-      : name_(name), description_(description), print_(print) {}
+  using Rows = std::vector<std::vector<std::string>> (*)(const std::filesystem::path& file);
+  ReadBackCliTool(const char* name, const char* description, const char* fileName, Rows rows)
+      : name_(name), description_(description), fileName_(fileName), rows_(rows) {}
   [[nodiscard]] const char* name() const override { return name_; }
   [[nodiscard]] const char* description() const override { return description_; }
   void define(CLI::App& command) override;
@@ -22,7 +24,8 @@ class ReadBackCliTool final : public CliTool {
  private:
   const char* name_;
   const char* description_;
-  Print print_;
+  const char* fileName_;
+  Rows rows_;
   std::string dataDir_;
 };
 
