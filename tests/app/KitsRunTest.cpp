@@ -4,20 +4,12 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
+#include "tests/support/DumpJson.hpp"
 #include "tests/support/RunApp.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace tw::test {
 namespace {
-
-const nlohmann::json* findObject(const nlohmann::json& list, const std::string& name) {
-  for (const auto& o : list) {
-    if (o["name"] == name) return &o;
-    if (o.contains("children"))
-      if (const auto* c = findObject(o["children"], name)) return c;
-  }
-  return nullptr;
-}
 
 TEST(KitsRun, FiringTheLaserMovingTheBodyAndSpawningFromThePoolRunsWithoutAnError) {
   TempDir dir;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tests/platform/reachability/ProbeServer.hpp"
+#include "tests/support/DumpJson.hpp"
 #include "tests/support/RunApp.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -36,15 +37,6 @@ std::string pref(const TempDir& dir, const std::string& key) {
 }
 
 // The object of that name in a state dump, or null.
-const nlohmann::json* findObject(const nlohmann::json& list, const std::string& name) {
-  for (const auto& o : list) {
-    if (o["name"] == name) return &o;
-    if (o.contains("children"))
-      if (const auto* f = findObject(o["children"], name)) return f;
-  }
-  return nullptr;
-}
-
 TEST(ShellRun, SkipButtonOnLevelOneCompletesItThroughARewardedVideo) {
   TempDir dir;  // level 1 needs the player: without the skip it never completes by itself
   writeFile(dir / "script.json", R"([{"t": 3.0, "type": "click", "object": "SkipButton"}])");

@@ -6,21 +6,13 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "tests/support/DumpJson.hpp"
 #include "tests/support/RunApp.hpp"
 
 namespace tw::test {
 namespace {
 
 using nlohmann::json;
-
-const json* findObject(const json& list, const std::string& name) {
-  for (const json& o : list) {
-    if (o["name"] == name) return &o;
-    if (o.contains("children"))
-      if (const json* f = findObject(o["children"], name)) return f;
-  }
-  return nullptr;
-}
 
 TEST(StateDump, ShowsTextsOfActiveObjectsBodiesAndTheScriptsDumpsAtTheirTimes) {
   TempDir dir;
