@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "engine/prefs/SqliteRecordFile.hpp"
 
 namespace tw {
 
@@ -17,15 +18,6 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS events ("
     " id INTEGER PRIMARY KEY AUTOINCREMENT, game_time REAL NOT NULL, wall_time TEXT NOT NULL,"
     " kind TEXT NOT NULL, fields TEXT NOT NULL)";
-
-void exec(sqlite3* db, const char* sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-    const std::string msg = err ? err : "unknown error";
-    sqlite3_free(err);
-    throw std::runtime_error(msg);
-  }
-}
 
 std::vector<AnalyticsEvent> readAll(sqlite3* db) {
   std::vector<AnalyticsEvent> out;
@@ -51,43 +43,13 @@ std::vector<AnalyticsEvent> readAll(sqlite3* db) {
 
 }  // namespace
 
-SqliteAnalytics::SqliteAnalytics(World& world, const std::filesystem::path& file) : world_(&world) {
-  const std::string where = file.empty() ? std::string(":memory:") : file.string();
-  if (sqlite3_open(where.c_str(), &db_) != SQLITE_OK) {
-    Debug::LogWarning("analytics: cannot open " + where + ": " + sqlite3_errmsg(db_) + "; events kept in memory");
-    sqlite3_close(db_);
-    db_ = nullptr;
-    sqlite3_open(":memory:", &db_);
-  }
-  try {
-    exec(db_, "PRAGMA busy_timeout = 2000");
-    exec(db_, kSchema);
-  } catch (const std::exception& e) {
-    Debug::LogWarning(std::string("analytics: ") + e.what() + "; events kept in memory");
-    sqlite3_close(db_);
-    sqlite3_open(":memory:", &db_);
-    exec(db_, kSchema);
-  }
-}
+SqliteAnalytics::SqliteAnalytics(World& world, const std::filesystem::path& file)
+    : world_(&world), db_(SqliteRecordFile::open(file, kSchema, "analytics", "events")) {}
 
 SqliteAnalytics::~SqliteAnalytics() { sqlite3_close(db_); }
 
 std::vector<AnalyticsEvent> SqliteAnalytics::readFile(const std::filesystem::path& file) {
-  if (!std::filesystem::is_regular_file(file)) return {};
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    const std::string msg = sqlite3_errmsg(db);
-    sqlite3_close(db);
-    throw std::runtime_error(msg);
-  }
-  try {
-    auto out = readAll(db);
-    sqlite3_close(db);
-    return out;
-  } catch (...) {
-    sqlite3_close(db);
-    throw;
-  }
+  return SqliteRecordFile::read(file, readAll, std::vector<AnalyticsEvent>{});
 }
 
 void SqliteAnalytics::initialize() { initialized_ = true; }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "engine/prefs/SqliteRecordFile.hpp"
 
 namespace tw {
 
@@ -39,36 +40,13 @@ std::vector<PendingNotification> readAll(sqlite3* db) {
 
 }  // namespace
 
-SqliteNotifications::SqliteNotifications(World& world, const std::filesystem::path& file) : world_(&world) {
-  const std::string where = file.empty() ? std::string(":memory:") : file.string();
-  if (sqlite3_open(where.c_str(), &db_) != SQLITE_OK || !exec(db_, "PRAGMA busy_timeout = 2000") ||
-      !exec(db_, kSchema)) {
-    Debug::LogWarning("notifications: cannot open " + where + ": " + sqlite3_errmsg(db_) +
-                      "; notifications kept in memory");
-    sqlite3_close(db_);
-    sqlite3_open(":memory:", &db_);
-    exec(db_, kSchema);
-  }
-}
+SqliteNotifications::SqliteNotifications(World& world, const std::filesystem::path& file)
+    : world_(&world), db_(SqliteRecordFile::open(file, kSchema, "notifications", "notifications")) {}
 
 SqliteNotifications::~SqliteNotifications() { sqlite3_close(db_); }
 
 std::vector<PendingNotification> SqliteNotifications::readFile(const std::filesystem::path& file) {
-  if (!std::filesystem::is_regular_file(file)) return {};
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    const std::string msg = sqlite3_errmsg(db);
-    sqlite3_close(db);
-    throw std::runtime_error(msg);
-  }
-  try {
-    auto out = readAll(db);
-    sqlite3_close(db);
-    return out;
-  } catch (...) {
-    sqlite3_close(db);
-    throw;
-  }
+  return SqliteRecordFile::read(file, readAll, std::vector<PendingNotification>{});
 }
 
 void SqliteNotifications::initialize() {

@@ -1,0 +1,26 @@
+#include "engine/prefs/SqliteRecordFile.hpp"
+
+#include "engine/core/Log.hpp"
+
+namespace tw {
+
+namespace {
+bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+}  // namespace
+
+sqlite3* SqliteRecordFile::open(const std::filesystem::path& file, const char* schema, const std::string& who,
+                                const std::string& what) {
+  const std::string where = file.empty() ? std::string(":memory:") : file.string();
+  sqlite3* db = nullptr;
+  if (sqlite3_open(where.c_str(), &db) == SQLITE_OK && exec(db, "PRAGMA busy_timeout = 2000") && exec(db, schema))
+    return db;
+  Debug::LogWarning(who + ": cannot open " + where + ": " + (db ? sqlite3_errmsg(db) : "out of memory") + "; " + what +
+                    " kept in memory");
+  sqlite3_close(db);
+  db = nullptr;
+  sqlite3_open(":memory:", &db);
+  exec(db, schema);
+  return db;
+}
+
+}  // namespace tw

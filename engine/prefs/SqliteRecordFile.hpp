@@ -1,0 +1,43 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace tw {
+
+// An SQLite file of records that a service appends to while the app runs (analytics events,
+// scheduled notifications) and that the command line reads back.
+class SqliteRecordFile {
+ public:
+  // Opens FILE (an empty path: memory) and creates its table with `schema`. When the file cannot
+  // be opened the records are kept in memory, with one warning: "WHO: cannot open F: why; WHAT
+  // kept in memory".
+  static sqlite3* open(const std::filesystem::path& file, const char* schema, const std::string& who,
+                       const std::string& what);
+
+  // Reads a file read-only with `read(sqlite3*)`; no file reads as `empty`. An error is thrown
+  // as std::runtime_error with SQLite's message.
+  template <class Read, class Result>
+  static Result read(const std::filesystem::path& file, Read read, Result empty) {
+    if (!std::filesystem::is_regular_file(file)) return empty;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+      const std::string msg = sqlite3_errmsg(db);
+      sqlite3_close(db);
+      throw std::runtime_error(msg);
+    }
+    try {
+      Result out = read(db);
+      sqlite3_close(db);
+      return out;
+    } catch (...) {
+      sqlite3_close(db);
+      throw;
+    }
+  }
+};
+
+}  // namespace tw
