@@ -17,9 +17,9 @@ std::string cell(std::string s) {
 }
 }  // namespace
 
-
 int runAnalyticsTool(const std::string& dataDir, std::ostream& out, std::ostream& err) {
-  if (!std::filesystem::is_directory(dataDir)) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dataDir, ec)) {
     err << "tintwhirl analytics: no such data directory '" << dataDir << "'\n";
     return 2;
   }

@@ -15,9 +15,9 @@ std::string cell(std::string s) {
 }
 }  // namespace
 
-
 int runNotificationsTool(const std::string& dataDir, std::ostream& out, std::ostream& err) {
-  if (!std::filesystem::is_directory(dataDir)) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dataDir, ec)) {
     err << "tintwhirl notifications: no such data directory '" << dataDir << "'\n";
     return 2;
   }

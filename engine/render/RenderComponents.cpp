@@ -24,13 +24,7 @@ namespace {
 
 // {"width": 512, "height": 512, "depth": 24}
 std::unique_ptr<Object> loadRenderTexture(const std::filesystem::path& file, AssetStore&) {
-  std::ifstream in(file);
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in, nullptr, true, true);
-  } catch (const nlohmann::json::exception& e) {
-    throw ContentError(file.string(), "", "", std::string("valid JSON: ") + e.what());
-  }
+  const nlohmann::json j = readJsonAsset(file);
   auto side = [&](const char* key, int def, int lo, int hi) {
     if (!j.contains(key)) return def;
     if (!j[key].is_number_integer() || j[key].get<int>() < lo || j[key].get<int>() > hi)
@@ -46,13 +40,7 @@ std::unique_ptr<Object> loadRenderTexture(const std::filesystem::path& file, Ass
 
 // {"style": 0..3}
 std::unique_ptr<Object> loadFont(const std::filesystem::path& file, AssetStore&) {
-  std::ifstream in(file);
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in, nullptr, true, true);
-  } catch (const nlohmann::json::exception& e) {
-    throw ContentError(file.string(), "", "", std::string("valid JSON: ") + e.what());
-  }
+  const nlohmann::json j = readJsonAsset(file);
   if (!j.is_object()) throw ContentError(file.string(), "", "", "an object {\"style\": 0..3}");
   int style = 0;
   if (j.contains("style")) {

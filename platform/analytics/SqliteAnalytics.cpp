@@ -73,7 +73,8 @@ SqliteAnalytics::SqliteAnalytics(World& world, const std::filesystem::path& file
 SqliteAnalytics::~SqliteAnalytics() { sqlite3_close(db_); }
 
 std::vector<AnalyticsEvent> SqliteAnalytics::readFile(const std::filesystem::path& file) {
-  if (!std::filesystem::is_regular_file(file)) return {};
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return {};
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
     const std::string msg = sqlite3_errmsg(db);
