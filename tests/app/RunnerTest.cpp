@@ -218,6 +218,77 @@ TEST(Runner, ADamagedStoreIsSetAsideAndTheAppStartsFromDefaults) {
   EXPECT_EQ(runApp("prefs --data-dir " + dir.str() + " get K").output, "v\n");
 }
 
+// A store the user may only read is the player's progress: kept, played on, never moved aside.
+TEST(Runner, AReadOnlyStoreIsKeptAndReadAndOnlyWritesFail) {
+  const OrdinaryUser user;
+  if (!user.available) GTEST_SKIP() << "needs an ordinary user (running as root without setpriv)";
+  TempDir dir;
+  const auto data = dir / "data";
+  std::filesystem::create_directories(data);
+  user.own(data);
+  const std::string prefs = "prefs --data-dir " + data.string() + " ";
+  ASSERT_EQ(runApp(prefs + "set LEVEL_INDEX int 5", user.prefix).status, 0);
+  std::filesystem::permissions(data / "prefs.sqlite", std::filesystem::perms(0444));
+
+  const RunResult r = runApp("--headless --autoplay --seconds 30 --scene levels --data-dir " + data.string() +
+                                 " --dump-state " + (data / "dump.json").string(),
+                             user.prefix);
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+  int warnings = 0;
+  for (std::size_t p = 0; (p = r.output.find("[warning] Prefs store", p)) != std::string::npos; ++p) ++warnings;
+  EXPECT_EQ(warnings, 1) << r.output;
+  EXPECT_NE(r.output.find("is read-only: progress will not be saved"), std::string::npos) << r.output;
+  EXPECT_NE(readFile(data / "dump.json").find(R"("LEVEL_INDEX": {
+      "type": "int",
+      "value": 5)"),
+            std::string::npos);
+
+  EXPECT_FALSE(std::filesystem::exists(data / "prefs.sqlite.damaged-1"));
+  const RunResult get = runApp(prefs + "get LEVEL_INDEX", user.prefix);
+  EXPECT_EQ(get.status, 0);
+  EXPECT_EQ(get.output, "5\n");
+  EXPECT_EQ(runApp(prefs + "list", user.prefix).output, "LEVEL_INDEX\tint\t5\n");
+  for (const std::string write : {"set LEVEL_INDEX int 6", "delete LEVEL_INDEX"}) {
+    const RunResult w = runApp(prefs + write, user.prefix);
+    EXPECT_EQ(w.status, 1) << write;
+    EXPECT_EQ(lineCount(w.output), 1) << w.output;
+    EXPECT_NE(w.output.find("is read-only"), std::string::npos) << w.output;
+  }
+  EXPECT_EQ(runApp(prefs + "get LEVEL_INDEX", user.prefix).output, "5\n");
+}
+
+TEST(Runner, ThePrefsToolOnADataDirectoryItCannotUseSaysWhyWithStatusTwo) {
+  TempDir dir;
+  writeFile(dir / "plain", "x");
+  const BadRun cases[] = {
+      {"list --data-dir " + (dir / "plain").string(), "is not a directory"},
+      {"get K --data-dir " + (dir / "plain").string(), "is not a directory"},
+      {"set K int 1 --data-dir " + (dir / "plain").string(), "is not a directory"},
+      {"list --data-dir " + (dir / "plain" / "sub").string(), "Not a directory"},
+  };
+  for (const BadRun& c : cases) {
+    const RunResult r = runApp("prefs " + c.args);
+    EXPECT_EQ(r.status, 2) << c.args << ": " << r.output;
+    EXPECT_EQ(lineCount(r.output), 1) << c.args << ": " << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
+  }
+  const OrdinaryUser user;
+  if (!user.available) GTEST_SKIP() << "the folder that cannot be entered needs an ordinary user";
+  const auto locked = dir / "locked";
+  std::filesystem::create_directories(locked);
+  ASSERT_EQ(runApp("prefs --data-dir " + locked.string() + " set K int 1").status, 0);
+  user.own(locked);
+  std::filesystem::permissions(locked, std::filesystem::perms(0));
+  for (const std::string cmd : {"list", "get K", "set K int 2", "delete K"}) {
+    const RunResult r = runApp("prefs --data-dir " + locked.string() + " " + cmd, user.prefix);
+    EXPECT_EQ(r.status, 2) << cmd << ": " << r.output;
+    EXPECT_EQ(lineCount(r.output), 1) << cmd << ": " << r.output;
+    EXPECT_NE(r.output.find("Permission denied"), std::string::npos) << cmd << ": " << r.output;
+  }
+  std::filesystem::permissions(locked, std::filesystem::perms(0755));
+}
+
 TEST(Runner, ThePrefsToolTakesItsCommandsAsSubcommands) {
   TempDir dir;
   const std::string base = "prefs --data-dir " + dir.str() + " ";
