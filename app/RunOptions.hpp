@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "app/CliTool.hpp"  // complete: the tools argument has a default
 #include "engine/core/Clock.hpp"
 
 namespace tw {
-
-class CliTool;
 
 struct Screenshot {
   double time = 0.0;

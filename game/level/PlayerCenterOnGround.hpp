@@ -11,7 +11,7 @@ class PlayerCenterOnGround : public Component {
   Ref<GameObject> m_MainPlayer;
   int ground = 0;  // layer mask of the ground
  private:
-  float distance = 0.25f;
+  [[maybe_unused]] float distance = 0.25f;
 };
 
 }  // namespace tw
