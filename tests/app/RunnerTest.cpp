@@ -32,6 +32,8 @@ TEST(Runner, BadCommandLineValuesGetOneLineAndStatusTwo) {
   TempDir dir;
   const std::string base = " --headless --data-dir " + dir.str() + " --seconds 0.1 ";
   const std::string longName(300, 'a');  // past the 255 a name part may have
+  writeFile(dir / "huge.json", R"([{"t": 1e309, "type": "quit"}])");
+  writeFile(dir / "far.json", R"([{"t": 1, "type": "down", "x": 1e39, "y": 0}])");
   const BadRun cases[] = {
       {"--resolution 12x", ""},
       {"--resolution 0x100", ""},
@@ -51,6 +53,8 @@ TEST(Runner, BadCommandLineValuesGetOneLineAndStatusTwo) {
       {"--scene " + longName + "/x.json", "--scene: cannot check"},
       {"--assets " + longName, "--assets: cannot check"},
       {"--screenshot 3", ""},
+      {"--script " + (dir / "huge.json").string(), (dir / "huge.json").string() + ": not valid JSON: number overflow"},
+      {"--script " + (dir / "far.json").string(), (dir / "far.json").string() + ": event 0"},
       {"--bogus", ""},
   };
   for (const BadRun& c : cases) {

@@ -74,6 +74,16 @@ INSTANTIATE_TEST_SUITE_P(Levels, ColourScheme,
                                            std::pair{5, 4}, std::pair{6, 0}, std::pair{8, 2}, std::pair{10, 4},
                                            std::pair{13, 2}));
 
+// A colour table too short for the level's scheme is named in the error, whichever it is.
+TEST_F(LevelStart, AShortColourTableIsNamedInTheError) {
+  PrefsModule::of(world).setInt("LEVEL_INDEX", 5);  // scheme 4: every table needs five colours
+  build();
+  player->m_Material_2_Color.resize(3);
+  errorsExpected = true;
+  frame();
+  EXPECT_EQ(log.count("(m_Material_2_Color[4] of 3)"), 1);
+}
+
 TEST_F(LevelStart, LevelFourKeepsTheColoursLevelThreeGaveMaterialsSevenAndEight) {
   startAt(3);
   ASSERT_EQ(material(7).color, tableColor(5, 1));
