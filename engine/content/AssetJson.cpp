@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 namespace tw {
 
@@ -55,13 +55,24 @@ std::string capOverflowingNumbers(const std::string& text) {
 }  // namespace
 
 std::string jsonParseErrorText(const std::filesystem::path& file, const nlohmann::json::exception& e) {
-  const std::string what = e.what();
-  static const std::regex at(R"(^\[json\.exception\.[a-z_]+\.\d+\] parse error at line (\d+), column (\d+): (.*)$)");
-  std::smatch m;
-  if (std::regex_match(what, m, at))
-    return file.string() + ":" + m[1].str() + ":" + m[2].str() + ": not valid JSON: " + m[3].str();
-  const auto close = what.find("] ");
-  return file.string() + ": not valid JSON: " + (close == std::string::npos ? what : what.substr(close + 2));
+  // "[json.exception.parse_error.101] parse error at line 3, column 7: what was wrong". Taken
+  // apart by hand: the message quotes the bad token, which may be as long as the file.
+  std::string what = e.what();
+  if (const auto close = what.find("] "); what.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
+    what.erase(0, close + 2);
+  static constexpr std::string_view kAt = "parse error at line ";
+  static constexpr std::string_view kColumn = ", column ";
+  if (what.rfind(kAt, 0) == 0) {
+    const std::size_t lineEnd = what.find_first_not_of("0123456789", kAt.size());
+    if (lineEnd != std::string::npos && lineEnd > kAt.size() && what.compare(lineEnd, kColumn.size(), kColumn) == 0) {
+      const std::size_t colStart = lineEnd + kColumn.size();
+      const std::size_t colEnd = what.find_first_not_of("0123456789", colStart);
+      if (colEnd != std::string::npos && colEnd > colStart && what.compare(colEnd, 2, ": ") == 0)
+        return file.string() + ":" + what.substr(kAt.size(), lineEnd - kAt.size()) + ":" +
+               what.substr(colStart, colEnd - colStart) + ": not valid JSON: " + what.substr(colEnd + 2);
+    }
+  }
+  return file.string() + ": not valid JSON: " + what;
 }
 
 nlohmann::json parseJsonContent(const std::string& text, const std::filesystem::path& file) {

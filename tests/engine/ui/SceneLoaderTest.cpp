@@ -135,6 +135,8 @@ TEST_F(SceneLoaderTest, ABadFileIsRefusedWithFileObjectFieldAndWhatWasExpected) 
   std::string deep = R"({"name": "x"})";
   for (int i = 0; i < 10000; ++i) deep = R"({"name": "n", "children": [)" + deep + "]}";
   deep = R"({"objects": [)" + deep + "]}";
+  // The parse error quotes the bad token, as long as the file.
+  const std::string longToken = R"({"objects": ")" + std::string(200000, 't') + "\x01";
   const BadCase cases[] = {
       {R"({"objects": [{"name": "A", "components": [{"type": "Text", "fontSize": "big"}]}]})",
        ": object 'A', field 'Text.fontSize': a whole number, not a string"},
@@ -186,6 +188,7 @@ TEST_F(SceneLoaderTest, ABadFileIsRefusedWithFileObjectFieldAndWhatWasExpected) 
       {R"({"objects": [{"name": "G", "children": [{"use": 5}]}]})", ": object 'G', field 'use': a template asset path"},
       {R"({"objects": [{"use": "templates/missing"}]})", ".json: field 'use': a template that loads"},
       {deep.c_str(), "field 'children': objects nested at most"},
+      {longToken.c_str(), ":1:200014: not valid JSON: syntax error while parsing value - invalid string: control"},
   };
   for (const BadCase& c : cases) {
     const auto before = world.rootObjects().size();
