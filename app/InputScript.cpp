@@ -1,11 +1,14 @@
 #include "app/InputScript.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 
+#include "engine/content/AssetJson.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/Button.hpp"
@@ -32,7 +35,11 @@ std::optional<Key> keyNamed(const std::string& n) {
 
 double number(const json& e, const char* key, const std::filesystem::path& file, std::size_t i) {
   if (!e.contains(key) || !e[key].is_number()) bad(file, i, std::string("needs a number \"") + key + "\"");
-  return e[key].get<double>();
+  // Positions become floats: a number past a float's range would be infinity there.
+  const double v = e[key].get<double>();
+  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+    bad(file, i, std::string("needs a finite number \"") + key + "\"");
+  return v;
 }
 }  // namespace
 
@@ -64,8 +71,10 @@ ScriptEvent parseEvent(const json& e, const std::filesystem::path& file, std::si
     if (!e.contains("touches") || !e["touches"].is_array() || e["touches"].size() > 10)
       bad(file, i, "needs \"touches\": a list of up to 10 [x, y] positions");
     for (const json& p : e["touches"]) {
-      if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-        bad(file, i, "each touch is [x, y]");
+      if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() ||
+          std::fabs(p[0].get<double>()) > std::numeric_limits<float>::max() ||
+          std::fabs(p[1].get<double>()) > std::numeric_limits<float>::max())
+        bad(file, i, "each touch is [x, y] of finite numbers");
       ev.touches.emplace_back(p[0].get<float>(), p[1].get<float>());
     }
   } else if (type == "click") {
@@ -107,8 +116,8 @@ InputScript InputScript::load(const std::filesystem::path& file) {
   json doc;
   try {
     doc = json::parse(in, nullptr, true, true);
-  } catch (const json::parse_error& e) {
-    throw std::runtime_error(file.string() + ": not valid JSON: " + e.what());
+  } catch (const json::exception& e) {
+    throw std::runtime_error(jsonParseErrorText(file, e));
   }
   if (!doc.is_array()) throw std::runtime_error(file.string() + ": expected a JSON list of events");
   std::vector<ScriptEvent> events;

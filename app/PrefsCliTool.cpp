@@ -8,7 +8,9 @@
 namespace tw {
 
 void PrefsCliTool::define(CLI::App& command) {
-  command.add_option("--data-dir", dataDir_, "Data directory");
+  command.add_option("--data-dir", dataDir_, "Data directory")->each([this](const std::string&) {
+    dataDirGiven_ = true;
+  });
   command.require_subcommand(1);
   command.fallthrough();  // --data-dir may also follow the command
   CLI::App* list = command.add_subcommand("list", "Print KEY<TAB>TYPE<TAB>VALUE per key, ordered by key");
@@ -27,6 +29,10 @@ void PrefsCliTool::define(CLI::App& command) {
 }
 
 int PrefsCliTool::run(std::ostream& out, std::ostream& err) {
+  if (dataDirGiven_ && dataDir_.empty()) {
+    err << "prefs: --data-dir: expected a directory, got ''\n";
+    return 2;
+  }
   const std::filesystem::path dir = dataDir_.empty() ? defaultDataDir() : std::filesystem::path(dataDir_);
   return runPrefsTool(dir, args_, out, err);
 }

@@ -21,6 +21,7 @@ class PrefsCliTool final : public CliTool {
 
  private:
   std::string dataDir_;
+  bool dataDirGiven_ = false;
   std::string key_, type_, value_;
   std::vector<std::string> args_;  // the command and its arguments, as runPrefsTool takes them
 };

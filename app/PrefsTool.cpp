@@ -134,12 +134,30 @@ int runPrefsTool(const fs::path& dataDir, const std::vector<std::string>& args, 
     }
   }
 
+  // A directory that cannot be looked into, or a file given as the directory, is said so: it must
+  // not read as an empty store.
+  std::error_code ec;
+  const fs::file_status dirStatus = fs::status(dataDir, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    err << "prefs: cannot read the data directory '" << dataDir.string() << "': " << ec.message() << '\n';
+    return 2;
+  }
+  if (fs::exists(dirStatus) && !fs::is_directory(dirStatus)) {
+    err << "prefs: the data directory '" << dataDir.string() << "' is not a directory\n";
+    return 2;
+  }
+  const fs::path file = dataDir / SqlitePrefsStore::kFileName;
+  const fs::file_status fileStatus = fs::status(file, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    err << "prefs: cannot read '" << file.string() << "': " << ec.message() << '\n';
+    return 2;
+  }
+
   // Reading a data dir that has no store yet must not create one.
   std::unique_ptr<SqlitePrefsStore> sqlStore;
   MemoryPrefsStore empty;
   PrefsStore* store = &empty;
-  std::error_code ec;
-  if (cmd == "set" || fs::exists(dataDir / SqlitePrefsStore::kFileName, ec)) {
+  if (cmd == "set" || fs::exists(fileStatus)) {
     // The store reports a damaged file through the log; the tool's user should see it too.
     LogCapture capture;
     std::string error;
@@ -166,6 +184,10 @@ int runPrefsTool(const fs::path& dataDir, const std::vector<std::string>& args, 
     }
     out << valueText(*e) << '\n';
     return 0;
+  }
+  if ((cmd == "set" || cmd == "delete") && sqlStore && sqlStore->readOnly()) {
+    err << "prefs: cannot " << cmd << " '" << key << "': the store " << sqlStore->path().string() << " is read-only\n";
+    return 1;
   }
   if (cmd == "set") {
     store->put(*toSet);

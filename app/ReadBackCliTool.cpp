@@ -20,7 +20,8 @@ void ReadBackCliTool::define(CLI::App& command) { command.add_option("--data-dir
 
 int ReadBackCliTool::run(std::ostream& out, std::ostream& err) {
   const std::filesystem::path dir = dataDir_.empty() ? defaultDataDir() : std::filesystem::path(dataDir_);
-  if (!std::filesystem::is_directory(dir)) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
     err << "tintwhirl " << name_ << ": no such data directory '" << dir.string() << "'\n";
     return 2;
   }

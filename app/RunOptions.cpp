@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <regex>
@@ -28,6 +30,29 @@ bool parseResolution(const std::string& s, int& w, int& h) {
   return w >= 16 && h >= 16 && w <= 16384 && h <= 16384;
 }
 
+// A path that cannot even be checked (a name part too long, a folder that cannot be entered)
+// is refused with the system's reason, not taken for a missing file.
+std::optional<std::string> checkPath(const char* option, const std::filesystem::path& p, bool wantDirectory) {
+  std::error_code ec;
+  const auto st = std::filesystem::status(p, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory)
+    return fmt::format("{}: cannot check '{}': {}", option, p.string(), ec.message());
+  const bool ok = wantDirectory ? std::filesystem::is_directory(st) : std::filesystem::is_regular_file(st);
+  if (!ok) return fmt::format("{}: no such {} '{}'", option, wantDirectory ? "directory" : "file", p.string());
+  return std::nullopt;
+}
+
+// The whole text must be a finite number: "abc", "nan", "inf" and "5s" are refused.
+bool parseSeconds(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || errno == ERANGE || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
 bool parseScreenshot(const std::string& s, Screenshot& out) {
   const auto colon = s.find(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 >= s.size()) return false;
@@ -47,7 +72,8 @@ bool parseScreenshot(const std::string& s, Screenshot& out) {
 struct RawRunOptions {
   std::string resolution, now, dataDir, script, dump, assets;
   std::vector<std::string> shots;
-  double seconds = -1;
+  std::string seconds;
+  bool dataDirGiven = false;
   long long seed = 0;
 };
 
@@ -57,10 +83,11 @@ void defineRunOptions(CLI::App& app, RunOptions& out, RawRunOptions& raw) {
                   kHeadlessResolution.height, kWindowResolution.width, kWindowResolution.height);
   app.add_flag("--headless", out.headless, "Run without a window: fixed 1/60 s frames, as fast as possible");
   app.add_option("--scene", out.scene, "Scene name under assets/scenes, or a scene file")->capture_default_str();
-  app.add_option("--data-dir", raw.dataDir, "Directory of the persisted store, the log and saved pictures");
+  app.add_option("--data-dir", raw.dataDir, "Directory of the persisted store, the log and saved pictures")
+      ->each([&raw](const std::string&) { raw.dataDirGiven = true; });
   app.add_option("--resolution", raw.resolution, resolutionHelp);
   app.add_option("--seed", raw.seed, "Seed of the random source")->check(CLI::Range(0LL, 4294967295LL));
-  app.add_option("--seconds", raw.seconds, "Stop after this much game time")->check(CLI::Range(0.0, 1e7));
+  app.add_option("--seconds", raw.seconds, "Stop after this much game time (0 to 10000000 seconds)");
   app.add_option("--now", raw.now, "Local date and time at start, YYYY-MM-DDTHH:MM:SS");
   app.add_option("--script", raw.script, "JSON file of timed input events (see README)");
   app.add_flag("--autoplay", out.autoplay, "Let the built-in autopilot play the level game");
@@ -72,27 +99,40 @@ void defineRunOptions(CLI::App& app, RunOptions& out, RawRunOptions& raw) {
   app.add_option("--probe-url", out.probeUrl, "URL of the connectivity probe (headless: none is asked without it)");
   app.add_option("--probe-timeout", out.probeTimeout, "Seconds before the connectivity probe gives up")
       ->check(CLI::Range(0.05, 600.0));
+  // A value given twice takes the last one, so a wrapper's defaults can be overridden after them.
+  for (CLI::Option* o : app.get_options())
+    if (o->get_expected_max() == 1 && o->get_type_size() > 0) o->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 
 // Checks and converts what was given; the one-line error for the first bad value.
 std::optional<std::string> resolveRunOptions(const RawRunOptions& raw, RunOptions& out) {
+  if (raw.dataDirGiven && raw.dataDir.empty()) return std::string("--data-dir: expected a directory, got ''");
   out.dataDir = raw.dataDir.empty() ? defaultDataDir() : std::filesystem::path(raw.dataDir);
   const Resolution fallback = out.headless ? kHeadlessResolution : kWindowResolution;
   out.width = fallback.width;
   out.height = fallback.height;
   if (!raw.resolution.empty() && !parseResolution(raw.resolution, out.width, out.height))
     return "--resolution: expected WxH with both between 16 and 16384, got '" + raw.resolution + "'";
-  if (raw.seconds >= 0) out.seconds = raw.seconds;
+  if (!raw.seconds.empty()) {
+    double seconds = 0;
+    if (!parseSeconds(raw.seconds, seconds))
+      return "--seconds: expected a number of seconds, got '" + raw.seconds + "'";
+    if (seconds < 0 || seconds > 1e7) return "--seconds: expected 0 to 10000000 seconds, got '" + raw.seconds + "'";
+    out.seconds = seconds;
+  }
   out.seed = static_cast<std::uint32_t>(raw.seed);
   if (!raw.now.empty()) {
     LocalDateTime t;
-    if (!LocalDateTime::parse(raw.now, t))
+    if (!LocalDateTime::parse(raw.now, t)) {
+      static const std::regex shape(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2})");
+      if (std::regex_match(raw.now, shape)) return "--now: no such date and time '" + raw.now + "'";
       return "--now: expected a date and time YYYY-MM-DDTHH:MM:SS, got '" + raw.now + "'";
+    }
     out.now = t;
   }
   if (!raw.script.empty()) {
     out.script = raw.script;
-    if (!std::filesystem::is_regular_file(out.script)) return "--script: no such file '" + raw.script + "'";
+    if (auto error = checkPath("--script", out.script, false)) return error;
   }
   for (const auto& s : raw.shots) {
     Screenshot shot;
@@ -101,8 +141,7 @@ std::optional<std::string> resolveRunOptions(const RawRunOptions& raw, RunOption
   }
   out.dumpState = raw.dump;
   out.assetsDir = raw.assets.empty() ? std::filesystem::path(TW_ASSETS_DIR) : std::filesystem::path(raw.assets);
-  if (!std::filesystem::is_directory(out.assetsDir))
-    return "--assets: no such directory '" + out.assetsDir.string() + "'";
+  if (auto error = checkPath("--assets", out.assetsDir, true)) return error;
   return std::nullopt;
 }
 

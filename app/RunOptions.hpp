@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CliTool.hpp"
+#include "app/CliTool.hpp"  // complete: the tools argument has a default
 #include "engine/core/Clock.hpp"
 
 namespace tw {

@@ -32,13 +32,21 @@ std::optional<int> RunSession::prepare(const RunOptions& options) {
     }
   }
   scene_ = sceneFile(options);
-  if (!std::filesystem::is_regular_file(scene_)) {
+  const auto sceneStatus = std::filesystem::status(scene_, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    std::cerr << "tintwhirl: --scene: cannot check '" << scene_.string() << "': " << ec.message() << "\n";
+    return 2;
+  }
+  if (!std::filesystem::is_regular_file(sceneStatus)) {
     std::cerr << "tintwhirl: --scene: no scene '" << options.scene << "' (looked for " << scene_.string() << ")\n";
     return 2;
   }
   // Only a run that goes ahead writes a log.
+  if (auto error = LogOutput::toFile(options.dataDir / kLogFileName)) {
+    std::cerr << "tintwhirl: --data-dir: cannot write in '" << options.dataDir.string() << "': " << *error << "\n";
+    return 2;
+  }
   LogOutput::toStdout(true);
-  LogOutput::toFile(options.dataDir / kLogFileName);
   return std::nullopt;
 }
 
@@ -62,6 +70,7 @@ int RunSession::finish(const RunOptions& options) {
   for (auto& d : drivers_) d->runEnded(*world_);
   shotsRaw_->reportMissed();
   world_->sendApplicationQuit();
+  int status = shotsRaw_->failed() > 0 ? 1 : 0;
   if (!options.dumpState.empty()) {
     try {
       writeStateDump(*world_, options.dumpState);
@@ -70,7 +79,7 @@ int RunSession::finish(const RunOptions& options) {
       return 1;
     }
   }
-  return 0;
+  return status;
 }
 
 }  // namespace tw

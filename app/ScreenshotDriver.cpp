@@ -37,8 +37,12 @@ bool ScreenshotDriver::beforeFrame(World& world, double elapsed) {
 void ScreenshotDriver::afterFrame(World& world, double) {
   if (due_.empty()) return;
   const RenderModule* r = world.module<RenderModule>();
-  for (const auto& file : due_)
-    if (r && r->screenFrame() == world.time().frameCount && writePng(r->screen(), file)) ++written_;
+  for (const auto& file : due_) {
+    if (r && r->screenFrame() == world.time().frameCount && writePng(r->screen(), file))
+      ++written_;
+    else
+      ++failed_;
+  }
   due_.clear();
 }
 
@@ -60,7 +64,7 @@ bool writePng(const PixelBuffer& picture, const std::filesystem::path& file) {
   }
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  out.close();
+  out.close();  // a full disk shows only when the buffer is written out
   if (!out) {
     Debug::LogError("screenshot: cannot write '" + file.string() + "'");
     return false;

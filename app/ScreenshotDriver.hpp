@@ -24,11 +24,14 @@ class ScreenshotDriver final : public RunDriver {
   // Logs the shots whose time never came (the run ended first); once.
   void reportMissed();
   [[nodiscard]] int written() const noexcept { return written_; }
+  // Shots that were due but could not be written (each logged as an error naming its file).
+  [[nodiscard]] int failed() const noexcept { return failed_; }
 
  private:
   std::vector<Screenshot> pending_;
   std::vector<std::filesystem::path> due_;
   int written_ = 0;
+  int failed_ = 0;
   bool reported_ = false;
 };
 

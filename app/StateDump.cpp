@@ -1,5 +1,7 @@
 #include "app/StateDump.hpp"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -75,8 +77,10 @@ std::string stateDumpJson(World& world) {
 
 void writeStateDump(World& world, const std::filesystem::path& file) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("cannot write " + file.string());
+  if (!out) throw std::runtime_error("cannot write '" + file.string() + "': " + std::strerror(errno));
   out << stateDumpJson(world);
+  out.close();  // a full disk shows only when the buffer is written out
+  if (!out) throw std::runtime_error("cannot write '" + file.string() + "': " + std::strerror(errno));
 }
 
 }  // namespace tw

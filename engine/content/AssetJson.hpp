@@ -14,6 +14,10 @@ namespace tw {
 
 // The file's JSON (comments allowed); a parse failure is a ContentError naming the file.
 nlohmann::json readJsonAsset(const std::filesystem::path& file);
+// The same for text already read from `file`.
+nlohmann::json parseJsonContent(const std::string& text, const std::filesystem::path& file);
+// "FILE:LINE:COLUMN: not valid JSON: what was wrong" (without LINE:COLUMN when the library gives none).
+std::string jsonParseErrorText(const std::filesystem::path& file, const nlohmann::json::exception& e);
 
 // An asset file's field, decoded as a scene field would be; `def` when the key is absent.
 template <class V>

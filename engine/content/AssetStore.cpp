@@ -19,6 +19,16 @@ std::unordered_map<std::type_index, LoaderEntry>& loaders() {
   return m;
 }
 
+// Whether a file is there; a path the system cannot check (a name part too long, a folder that
+// cannot be entered) is an error with its reason rather than an exception out of the loader.
+bool fileThere(const std::filesystem::path& f) {
+  std::error_code ec;
+  const auto st = std::filesystem::status(f, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory)
+    throw ContentError(f.string(), "", "", "a file that can be checked; " + ec.message());
+  return std::filesystem::is_regular_file(st);
+}
+
 // Asset paths stay inside the assets folder: no absolute paths, no "..".
 bool safeAssetPath(std::string_view p) {
   if (p.empty() || p.front() == '/' || p.find('\\') != std::string_view::npos) return false;
@@ -47,8 +57,7 @@ GameObject* AssetStore::loadTemplate(std::string_view path) {
   if (auto it = templates_.find(key); it != templates_.end() && it->second->alive()) return it->second;
   if (!safeAssetPath(path)) throw ContentError(key, "", "", "an asset path inside the assets folder");
   const auto file = root_ / (key + ".json");
-  if (!std::filesystem::is_regular_file(file))
-    throw ContentError(file.string(), "", "", "a template file; it does not exist");
+  if (!fileThere(file)) throw ContentError(file.string(), "", "", "a template file; it does not exist");
   if (loading_.count(key)) throw ContentError(file.string(), "", "", "a template that does not use itself");
   loading_.insert(key);
   GameObject* t = nullptr;
@@ -70,7 +79,7 @@ std::filesystem::path AssetStore::fileFor(const std::type_info& type, std::strin
                        "an asset of a loadable type; " + typeNameOf(type) + " has no loader");
   for (const auto& ext : it->second.extensions) {
     auto f = root_ / (std::string(path) + ext);
-    if (std::filesystem::is_regular_file(f)) return f;
+    if (fileThere(f)) return f;
   }
   if (mustExist)
     throw ContentError((root_ / std::string(path)).string(), "", "",

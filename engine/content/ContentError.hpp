@@ -16,6 +16,9 @@ class ContentError : public std::runtime_error {
         field_(std::move(field)),
         expected_(std::move(expected)) {}
 
+  // A message already composed (a parse error with its line and column).
+  explicit ContentError(const std::string& message) : std::runtime_error(message) {}
+
   [[nodiscard]] const std::string& file() const { return file_; }
   [[nodiscard]] const std::string& objectPath() const { return objectPath_; }
   [[nodiscard]] const std::string& field() const { return field_; }

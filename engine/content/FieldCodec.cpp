@@ -34,8 +34,8 @@ std::vector<float> readFloats(const nlohmann::json& j, std::size_t minCount, std
   std::vector<float> out;
   for (const auto& e : j) {
     if (!e.is_number()) throw FieldError{std::string(what) + " of numbers"};
-    const float f = e.get<float>();
-    if (!std::isfinite(f)) throw FieldError{std::string(what) + " of finite numbers"};
+    float f = 0;
+    if (!finiteNumber(e, f)) throw FieldError{std::string(what) + " of finite numbers"};
     out.push_back(f);
   }
   return out;
@@ -112,7 +112,7 @@ void FieldCodec<LayerMask>::load(LayerMask& v, const nlohmann::json& j, LoadCont
   if (!j.is_array()) throw FieldError{"a layer mask: a whole number, or an array of layer numbers 0..31"};
   v.value = 0;
   for (const auto& e : j) {
-    if (!e.is_number_integer() || e.get<int>() < 0 || e.get<int>() > 31)
+    if (!e.is_number_integer() || e.get<std::int64_t>() < 0 || e.get<std::int64_t>() > 31)
       throw FieldError{"a layer mask: an array of layer numbers 0..31"};
     v.value |= 1u << e.get<int>();
   }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -55,6 +57,17 @@ class CopyContext {
 
 std::string jsonKind(const nlohmann::json& j);
 
+// A JSON number as M when it is finite there; the largest double stands for a number that did
+// not even fit a double in the file, so it is refused too.
+template <class M>
+bool finiteNumber(const nlohmann::json& j, M& out) {
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) >= std::numeric_limits<double>::max()) return false;
+  if (std::fabs(d) > static_cast<double>(std::numeric_limits<M>::max())) return false;
+  out = static_cast<M>(d);
+  return true;
+}
+
 // How one field type is read from content and fixed up after a copy. Specialised per type.
 template <class M, class Enable = void>
 struct FieldCodec;
@@ -72,6 +85,13 @@ template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_integral_v<M> && !std::is_same_v<M, bool>>> {
   static void load(M& v, const nlohmann::json& j, LoadContext&) {
     if (!j.is_number_integer()) throw FieldError{"a whole number, not " + jsonKind(j)};
+    // Out of range, the library would cut the number down to some other value of the field.
+    const bool fits = j.is_number_unsigned()
+                          ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<M>::max())
+                          : std::in_range<M>(j.get<std::int64_t>());
+    if (!fits)
+      throw FieldError{"a whole number from " + std::to_string(std::numeric_limits<M>::min()) + " to " +
+                       std::to_string(std::numeric_limits<M>::max())};
     v = j.get<M>();
   }
   static void remap(M&, const CopyContext&) {}
@@ -109,7 +129,7 @@ template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_floating_point_v<M>>> {
   static void load(M& v, const nlohmann::json& j, LoadContext&) {
     if (!j.is_number()) throw FieldError{"a number, not " + jsonKind(j)};
-    v = j.get<M>();
+    if (!finiteNumber(j, v)) throw FieldError{"a finite number that fits the field"};
   }
   static void remap(M&, const CopyContext&) {}
 };

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/content/AssetJson.hpp"
 #include "engine/content/AssetStore.hpp"
 #include "engine/content/ComponentRegistry.hpp"
 #include "engine/content/ContentError.hpp"
@@ -23,6 +24,9 @@ std::string joinNames(const std::vector<std::string>& names) {
 
 class FileBuilder final : public LoadContext {
  public:
+  // Far deeper than any real scene, far shallower than what exhausts the stack.
+  static constexpr int kMaxDepth = 200;
+
   FileBuilder(World& world, std::filesystem::path file, bool asTemplate)
       : world_(world), file_(std::move(file)), asTemplate_(asTemplate) {}
 
@@ -41,7 +45,7 @@ class FileBuilder final : public LoadContext {
     try {
       for (const json* r : rootsJson) {
         bool active = true;
-        buildObject(*r, nullptr, "", &active);
+        buildObject(*r, nullptr, "", &active, 0);
         rootActive_.push_back(active);
       }
       applyFields();
@@ -95,15 +99,17 @@ class FileBuilder final : public LoadContext {
   }
 
   json parseFile() const {
-    std::ifstream in(file_);
+    std::ifstream in(file_, std::ios::binary);
     if (!in) fail("", "", "a readable file; it cannot be opened");
     std::stringstream ss;
     ss << in.rdbuf();
-    try {
-      return json::parse(ss.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-      fail("", "", std::string("valid JSON: ") + e.what());
-    }
+    return parseJsonContent(ss.str(), file_);
+  }
+
+  static std::string joinPath(const std::string& parent, const std::string& name) {
+    if (parent.empty()) return name;
+    if (name.empty()) return parent;
+    return parent + "/" + name;
   }
 
   static Vector3 vec3(const json& j, const std::string& path, const std::string& field, const FileBuilder& b) {
@@ -126,13 +132,18 @@ class FileBuilder final : public LoadContext {
     return std::make_unique<Transform>();
   }
 
-  GameObject* buildObject(const json& j, Transform* parent, const std::string& parentPath, bool* rootActive) {
+  GameObject* buildObject(const json& j, Transform* parent, const std::string& parentPath, bool* rootActive,
+                          int depth) {
     if (!j.is_object()) fail(parentPath, "", "an object description ({...}), not " + jsonKind(j));
+    // Each level is a few frames of this builder's stack: a file nested without end must be
+    // refused before it exhausts the stack.
+    if (depth >= kMaxDepth)
+      fail(parentPath, "children", "objects nested at most " + std::to_string(kMaxDepth) + " deep");
     std::string name = readName(j, parentPath);
     bool defaultActive = true;
     GameObject* go = j.contains("use") ? copyTemplate(j, parentPath, name, defaultActive)
                                        : createObject(j, parent, parentPath, name);
-    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    const std::string path = joinPath(parentPath, name);
     if (parent)
       go->transform()->SetParent(parent, false);
     else
@@ -147,7 +158,7 @@ class FileBuilder final : public LoadContext {
       go->SetActive(active);
     readTransform(j, *go->transform(), path);
     readComponents(j, *go, path);
-    readChildren(j, *go, path);
+    readChildren(j, *go, path, depth);
     return go;
   }
 
@@ -160,13 +171,12 @@ class FileBuilder final : public LoadContext {
   // "use": a copy of a template, named after it unless the file names it; `active` takes the
   // template's flag.
   GameObject* copyTemplate(const json& j, const std::string& parentPath, std::string& name, bool& active) {
-    if (!j["use"].is_string()) fail(parentPath + "/" + name, "use", "a template asset path");
+    if (!j["use"].is_string()) fail(joinPath(parentPath, name), "use", "a template asset path");
     GameObject* tmpl = nullptr;
     try {
       tmpl = assetsOf(world_).loadTemplate(j["use"].get<std::string>());
     } catch (const ContentError& e) {
-      fail(parentPath.empty() ? name : parentPath + "/" + name, "use",
-           std::string("a template that loads: ") + e.what());
+      fail(joinPath(parentPath, name), "use", std::string("a template that loads: ") + e.what());
     }
     GameObject* go = detail::copyHierarchy(tmpl, asTemplate_);
     active = tmpl->activeSelf();
@@ -197,7 +207,7 @@ class FileBuilder final : public LoadContext {
       go.setTag(j["tag"].get<std::string>());
     }
     if (j.contains("layer")) {
-      if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+      if (!j["layer"].is_number_integer() || j["layer"].get<std::int64_t>() < 0 || j["layer"].get<std::int64_t>() > 31)
         fail(path, "layer", "a layer number 0..31");
       go.setLayer(j["layer"].get<int>());
     }
@@ -229,11 +239,11 @@ class FileBuilder final : public LoadContext {
     for (const json& cj : comps) addComponent(go, cj, path);
   }
 
-  void readChildren(const json& j, GameObject& go, const std::string& path) {
+  void readChildren(const json& j, GameObject& go, const std::string& path, int depth) {
     if (!j.contains("children")) return;
     const json& kids = j["children"];
     if (!kids.is_array()) fail(path, "children", "an array of objects");
-    for (const json& kj : kids) buildObject(kj, go.transform(), path, nullptr);
+    for (const json& kj : kids) buildObject(kj, go.transform(), path, nullptr, depth + 1);
   }
 
   void addComponent(GameObject& go, const json& cj, const std::string& path) {

@@ -1,6 +1,6 @@
 #include "engine/core/Log.hpp"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -86,12 +86,17 @@ void toStdout(bool on) {
     s.removeSink(s.stdoutSink);
   }
 }
-void toFile(const std::filesystem::path& path) {
+std::optional<std::string> toFile(const std::filesystem::path& path) {
   LogState& s = state();
   std::lock_guard lock(s.mu);
   s.removeSink(s.fileSink);
-  s.fileSink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string(), false);
+  try {
+    s.fileSink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path.string(), kLogFileMaxBytes, kLogFilesKept);
+  } catch (const spdlog::spdlog_ex& e) {
+    return std::string(e.what());
+  }
   s.addSink(s.fileSink);
+  return std::nullopt;
 }
 void closeFile() {
   LogState& s = state();

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +29,12 @@ void Write(LogLevel level, std::string_view message);
 // Where the log goes; process-wide. The runner points it at stdout and DIR/log.txt.
 namespace LogOutput {
 void toStdout(bool on);
-// Opens (appends to) a log file; every line is flushed as it is written.
-void toFile(const std::filesystem::path& path);
+// Opens (appends to) a log file; every line is flushed as it is written. The file is rotated at
+// kLogFileMaxBytes, the last kLogFilesKept kept beside it (log.1.txt newest), so a long run cannot
+// fill the disk. Returns the reason when the file cannot be opened; the log goes on without it.
+inline constexpr std::size_t kLogFileMaxBytes = 4u * 1024u * 1024u;
+inline constexpr std::size_t kLogFilesKept = 3;
+std::optional<std::string> toFile(const std::filesystem::path& path);
 void closeFile();
 }  // namespace LogOutput
 

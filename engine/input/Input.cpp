@@ -95,6 +95,7 @@ void InputModule::sampleInput() {
       }
     }
   fingersChanged_ = false;
+  followPrimaryFinger(next, !rawFingers_.empty());
   if (!multiTouchEnabled && next.size() > 1) next.resize(1);
   touches_ = std::move(next);
 
@@ -110,6 +111,39 @@ void InputModule::sampleInput() {
   const float v = (pressedKey(Key::Up, Key::W) ? 1.0f : 0.0f) - (pressedKey(Key::Down, Key::S) ? 1.0f : 0.0f);
   horizontal_ = approach(horizontal_, h, dt);
   vertical_ = approach(vertical_, v, dt);
+}
+
+// The primary pointer is the left button or the first finger down: a finger from a touch source
+// presses, drags and releases it as the mouse would, so code written for the mouse steers by touch.
+void InputModule::followPrimaryFinger(const std::vector<Touch>& touches, bool fromTouchSource) {
+  const Touch* primary = nullptr;
+  if (primaryFinger_) {
+    auto it =
+        std::find_if(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == *primaryFinger_; });
+    if (it != touches.end()) {
+      primary = &*it;
+    } else {
+      primaryFinger_.reset();  // gone without an end (cancelled by the source)
+      released_ = true;
+    }
+  } else if (fromTouchSource && !held_) {
+    auto it = std::find_if(touches.begin(), touches.end(), [](const Touch& t) { return t.phase == TouchPhase::Began; });
+    if (it != touches.end()) {
+      primary = &*it;
+      primaryFinger_ = it->fingerId;
+    }
+  }
+  if (!primary) return;
+  const bool ended = primary->phase == TouchPhase::Ended || primary->phase == TouchPhase::Canceled;
+  if (primary->phase == TouchPhase::Began) pressed_ = true;
+  if (ended) {
+    released_ = true;
+    primaryFinger_.reset();
+  }
+  held_ = !ended;
+  position_ = primary->position;
+  rawPos_ = position_;  // the pointer stays where the finger left it
+  delta_ = pressed_ ? Vector2{} : position_ - lastPosition_;
 }
 
 float InputModule::axis(std::string_view name) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -57,6 +58,8 @@ class InputModule final : public WorldModule {
     int id;
     Vector2 pos;
   };
+  void followPrimaryFinger(const std::vector<Touch>& touches, bool fromTouchSource);
+  std::optional<int> primaryFinger_;  // the finger that drives the pointer, while it is down
   // Raw state, changed by events.
   bool rawHeld_ = false;
   bool rawPressed_ = false;

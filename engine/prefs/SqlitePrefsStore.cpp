@@ -73,28 +73,29 @@ struct OpenFailure {
 struct OpenResult {
   DbPtr db;
   std::optional<OpenFailure> failure;
+  bool readOnly = false;  // a sound file this process may read but not write
 };
 
 OpenResult fail(sqlite3* db, int rc, const fs::path& file) {
   OpenFailure f;
   f.reason = describe(db, rc);
+  // Only what SQLite says about the file's contents makes it damaged. A lock, a full disk, no
+  // memory, no permission or an I/O error says nothing about them: moving a good store aside for
+  // those would throw the player's progress away.
   switch (rc & 0xff) {
-    // A lock held by another process, a full disk or no memory says nothing about the file's
-    // contents: moving a good store aside for them would throw the player's progress away.
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_FULL:
-    case SQLITE_NOMEM:
-    case SQLITE_INTERRUPT:
-      f.damaged = false;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      f.damaged = true;
       break;
     case SQLITE_CANTOPEN: {
+      // Something that is not a file at all (a directory) stands where the store goes.
       std::error_code ec;
-      f.damaged = fs::exists(file, ec);
+      const auto st = fs::symlink_status(file, ec);
+      f.damaged = !ec && fs::exists(st) && !fs::is_regular_file(fs::status(file, ec));
       break;
     }
     default:
-      f.damaged = true;
+      f.damaged = false;
   }
   return {nullptr, std::move(f)};
 }
@@ -176,9 +177,13 @@ OpenResult tryOpen(const fs::path& file) {
   long long objects = 0;
   if ((rc = queryInt(db.get(), "SELECT count(*) FROM sqlite_schema", &objects)) != SQLITE_OK)
     return fail(db.get(), rc, file);
-  if (sqlite3_db_readonly(db.get(), "main") == 1) return damaged("the file cannot be opened for writing");
   if (objects != 0)
     if (auto bad = validate(db.get(), file)) return std::move(*bad);
+  // SQLite falls back to reading a file it may not write: a sound store is then used as it is.
+  if (sqlite3_db_readonly(db.get(), "main") == 1) {
+    if (objects == 0) return {nullptr, OpenFailure{false, "the file is empty and cannot be written"}};
+    return {std::move(db), std::nullopt, true};
+  }
 
   // The file is good: a closed store should leave no WAL behind.
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -308,13 +313,18 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::openFile(const fs::path& dat
   }
 
   std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(file, r.db.release()));
+  store->readOnly_ = r.readOnly;
   if (!store->prepare(error)) return nullptr;
   return store;
 }
 
 std::unique_ptr<PrefsStore> SqlitePrefsStore::open(const fs::path& dataDir) {
   std::string error;
-  if (auto store = openFile(dataDir, &error)) return store;
+  if (auto store = openFile(dataDir, &error)) {
+    if (store->readOnly())
+      Debug::LogWarning(fmt::format("Prefs store {} is read-only: progress will not be saved", store->path().string()));
+    return store;
+  }
   Debug::LogError(fmt::format("Prefs: {}; running on defaults in memory, nothing will be saved", error));
   return std::make_unique<MemoryPrefsStore>();
 }
@@ -376,6 +386,11 @@ std::optional<PrefsStore::Entry> SqlitePrefsStore::get(std::string_view key) con
 
 void SqlitePrefsStore::put(const Entry& e) {
   std::lock_guard lock(mu_);
+  // Said once when the store was opened; every write is then known to fail.
+  if (readOnly_) {
+    writeFailing_ = true;
+    return;
+  }
   StmtReset reset{put_};
   bindText(put_, 1, e.key);
   switch (e.type) {
@@ -400,6 +415,10 @@ void SqlitePrefsStore::put(const Entry& e) {
 
 bool SqlitePrefsStore::remove(std::string_view key) {
   std::lock_guard lock(mu_);
+  if (readOnly_) {
+    writeFailing_ = true;
+    return false;
+  }
   StmtReset reset{remove_};
   bindText(remove_, 1, key);
   const int rc = sqlite3_step(remove_);

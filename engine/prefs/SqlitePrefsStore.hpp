@@ -22,7 +22,8 @@ class SqlitePrefsStore final : public PrefsStore {
   static constexpr const char* kFileName = "prefs.sqlite";
 
   // Never fails: a damaged store file is moved aside (DIR/prefs.sqlite.damaged-N) and the store
-  // starts empty; if no file can be used at all the app runs on a MemoryPrefsStore. Both are logged.
+  // starts empty; a sound file that cannot be written is used read-only (one warning); if no file
+  // can be used at all the app runs on a MemoryPrefsStore. Each is logged.
   static std::unique_ptr<PrefsStore> open(const std::filesystem::path& dataDir);
 
   // Like open() but returns null (and the reason in *error) instead of falling back to memory, for
@@ -39,8 +40,11 @@ class SqlitePrefsStore final : public PrefsStore {
   [[nodiscard]] std::vector<Entry> entries() const override;
 
   [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-  // True when the last put or remove could not be written (disk full, file gone); it was logged.
+  // True when the last put or remove could not be written (disk full, file gone, read-only); it
+  // was logged.
   [[nodiscard]] bool lastWriteFailed() const;
+  // A sound store file this process may only read: reads work, every write fails.
+  [[nodiscard]] bool readOnly() const { return readOnly_; }
 
  private:
   SqlitePrefsStore(std::filesystem::path path, sqlite3* db);
@@ -57,6 +61,7 @@ class SqlitePrefsStore final : public PrefsStore {
   sqlite3_stmt* all_ = nullptr;
   mutable std::mutex mu_;  // the statements are shared state
   bool writeFailing_ = false;
+  bool readOnly_ = false;
 };
 
 }  // namespace tw

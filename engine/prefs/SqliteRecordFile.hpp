@@ -22,7 +22,8 @@ class SqliteRecordFile {
   // as std::runtime_error with SQLite's message.
   template <class Read, class Result>
   static Result read(const std::filesystem::path& file, Read read, Result empty) {
-    if (!std::filesystem::is_regular_file(file)) return empty;
+    std::error_code ec;  // a path that cannot be checked reads as no file
+    if (!std::filesystem::is_regular_file(file, ec)) return empty;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
       const std::string msg = sqlite3_errmsg(db);

@@ -1,5 +1,6 @@
 #include "engine/render/RenderComponents.hpp"
 
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -24,16 +25,10 @@ namespace {
 
 // {"width": 512, "height": 512, "depth": 24}
 std::unique_ptr<Object> loadRenderTexture(const std::filesystem::path& file, AssetStore&) {
-  std::ifstream in(file);
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in, nullptr, true, true);
-  } catch (const nlohmann::json::exception& e) {
-    throw ContentError(file.string(), "", "", std::string("valid JSON: ") + e.what());
-  }
+  const nlohmann::json j = readJsonAsset(file);
   auto side = [&](const char* key, int def, int lo, int hi) {
     if (!j.contains(key)) return def;
-    if (!j[key].is_number_integer() || j[key].get<int>() < lo || j[key].get<int>() > hi)
+    if (!j[key].is_number_integer() || j[key].get<std::int64_t>() < lo || j[key].get<std::int64_t>() > hi)
       throw ContentError(file.string(), "", key, "a whole number " + std::to_string(lo) + ".." + std::to_string(hi));
     return j[key].get<int>();
   };
@@ -46,17 +41,11 @@ std::unique_ptr<Object> loadRenderTexture(const std::filesystem::path& file, Ass
 
 // {"style": 0..3}
 std::unique_ptr<Object> loadFont(const std::filesystem::path& file, AssetStore&) {
-  std::ifstream in(file);
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in, nullptr, true, true);
-  } catch (const nlohmann::json::exception& e) {
-    throw ContentError(file.string(), "", "", std::string("valid JSON: ") + e.what());
-  }
+  const nlohmann::json j = readJsonAsset(file);
   if (!j.is_object()) throw ContentError(file.string(), "", "", "an object {\"style\": 0..3}");
   int style = 0;
   if (j.contains("style")) {
-    if (!j["style"].is_number_integer() || j["style"].get<int>() < 0 || j["style"].get<int>() > 3)
+    if (!j["style"].is_number_integer() || j["style"].get<std::int64_t>() < 0 || j["style"].get<std::int64_t>() > 3)
       throw ContentError(file.string(), "", "style", "a font style 0..3 (normal, bold, italic, bold and italic)");
     style = j["style"].get<int>();
   }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/AssetJson.hpp"
 #include "engine/content/AssetStore.hpp"
 #include "engine/content/ContentError.hpp"
 #include "engine/content/FieldCodec.hpp"
@@ -50,13 +51,7 @@ void readField(M& member, const nlohmann::json& style, const char* key, LoadCont
 
 std::unique_ptr<Object> loadStyleList(const std::filesystem::path& file, AssetStore& store) {
   const std::string f = file.string();
-  std::ifstream in(file);
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in, nullptr, true, true);
-  } catch (const nlohmann::json::exception& e) {
-    throw ContentError(f, "", "", std::string("valid JSON: ") + e.what());
-  }
+  const nlohmann::json j = readJsonAsset(file);
   if (!j.is_object() || !j.contains("scriptableText") || !j["scriptableText"].is_array())
     throw ContentError(f, "", "scriptableText", "an object {\"scriptableText\": [style, ...]}");
   auto list = std::make_unique<ScriptableTextTypeList>(file.stem().string());

@@ -26,10 +26,10 @@ void CameraFollow::Update() {
   }
   const Vector3 p = transform()->position();
   const float targetZ = target->transform()->position().z + offsetZ - Player::m_LevelEndCameraEffectOffset;
-  // The blend factor is the step over itself: 1 in every frame that has time, and in a frame of
-  // no time (time scale 0) the camera stays where it is instead of taking an undefined factor.
-  const float step = speed * dt;
-  const float k = step != 0.0f ? Mathf::Clamp01(step / step) : 0.0f;
+  // The blend factor is the step (speed x frame time) over itself: 1 in every frame that has
+  // time, whatever the speed (0 included), and in a frame of no time (time scale 0) the camera
+  // stays where it is instead of taking an undefined factor.
+  const float k = dt > 0.0f ? 1.0f : 0.0f;
   transform()->setPosition({p.x, p.y, p.z + k * (targetZ - p.z)});
 }
 

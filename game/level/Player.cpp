@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "engine/content/Instantiate.hpp"
@@ -57,11 +59,26 @@ int Player::colorScheme(int level) { return level % 5 == 0 ? 4 : (level - 1) % 5
 
 std::string Player::percentText(float progress, float length) {
   if (length <= 0.0f) return "0 % Completed ";
+  // Compared as a float first: a ratio past an int's range must not reach the conversion.
   const float ratio = progress / length * 100.0f;
-  const int p = std::isfinite(ratio) ? static_cast<int>(std::trunc(ratio)) : 0;
-  if (p <= 0) return "0 % Completed ";
-  if (p >= 100) return "99 % Completed";
-  return std::to_string(p) + " % Completed ";
+  if (std::isnan(ratio) || ratio < 1.0f) return "0 % Completed ";
+  if (ratio >= 100.0f) return "99 % Completed";
+  return std::to_string(static_cast<int>(std::trunc(ratio))) + " % Completed ";
+}
+
+int Player::addSaturating(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+}
+
+int Player::storedLevel() {
+  const int level = PlayerPrefs::GetInt("LEVEL_INDEX", 1);
+  if (level >= 1) return level;
+  // The game never writes a level below 1: such a value came from outside, and the first level
+  // is the safe reading of it.
+  if (!badLevelWarned_) Debug::LogWarning(fmt::format("LEVEL_INDEX {} is below 1; playing level 1", level));
+  badLevelWarned_ = true;
+  return 1;
 }
 
 void Player::Awake() { startTime = Time::realtimeSinceStartup(); }
@@ -98,7 +115,7 @@ void Player::Start() {
 }
 
 void Player::updateMenuText() {
-  const int level = PlayerPrefs::GetInt("LEVEL_INDEX", 1);
+  const int level = storedLevel();
   m_LEVEL_INDEX = level;
   m_LastPlayedLevelLength = PlayerPrefs::GetFloat("LAST_PLAYED_LEVEL_LENGTH_" + std::to_string(level), 0.0f);
   m_LevelLength = PlayerPrefs::GetFloat("LEVEL_LENGTH_" + std::to_string(level), 0.0f);
@@ -106,7 +123,7 @@ void Player::updateMenuText() {
   m_PercentText->text = percentText(m_LastPlayedLevelLength, m_LevelLength);
   m_InGameLevelScoreText->text = std::to_string(PlayerPrefs::GetInt("COIN_SCORE", 0));
   m_InGameLevelStartIndexText->text = std::to_string(level);
-  m_InGameLevelCompleteIndexText->text = std::to_string(level + 1);
+  m_InGameLevelCompleteIndexText->text = std::to_string(addSaturating(level, 1));
   m_InGameLevelProgressBarImage->setFillAmount(0.0f);
   m_CurrentLevelProgress = 0.0f;
 }
@@ -160,7 +177,9 @@ void Player::applyColorScheme(int level) {
   const std::vector<Color>* tables[] = {&m_Material_1_Color, &m_Material_2_Color, &m_Material_3_Color,
                                         &m_Material_4_Color, &m_Material_5_Color};
   Ref<Material>* materials[] = {&m_Material_1, &m_Material_2, &m_Material_3, &m_Material_4, &m_Material_5};
-  for (int i = 0; i < 5; ++i) (*materials[i])->color = at(*tables[i], s, "m_Material_Color");
+  const char* names[] = {"m_Material_1_Color", "m_Material_2_Color", "m_Material_3_Color", "m_Material_4_Color",
+                         "m_Material_5_Color"};
+  for (int i = 0; i < 5; ++i) (*materials[i])->color = at(*tables[i], s, names[i]);
   m_Material_6->color = at(m_Material_6_Color, s, "m_Material_6_Color");
   if (s == 2) {
     m_Material_7->color = at(m_Material_5_Color, 1, "m_Material_5_Color");
@@ -238,7 +257,7 @@ void Player::levelComplete() {
   m_IS_LEVEL_COMPLETE = false;
   destroyCourse();
   saveGameDate();
-  PlayerPrefs::SetInt("LEVEL_INDEX", PlayerPrefs::GetInt("LEVEL_INDEX", 1) + 1);
+  PlayerPrefs::SetInt("LEVEL_INDEX", addSaturating(storedLevel(), 1));
   m_CoinScoreValue = 0;
   updateMenuText();
   initialiseLevel();
@@ -261,7 +280,7 @@ void Player::retryGame() {
 }
 
 void Player::saveGameDate() {
-  PlayerPrefs::SetInt("COIN_SCORE", PlayerPrefs::GetInt("COIN_SCORE", 0) + m_CoinScoreValue);
+  PlayerPrefs::SetInt("COIN_SCORE", addSaturating(PlayerPrefs::GetInt("COIN_SCORE", 0), m_CoinScoreValue));
   PlayerPrefs::SetFloat("LAST_PLAYED_LEVEL_LENGTH_" + std::to_string(m_LEVEL_INDEX), m_CurrentLevelProgress);
   PlayerPrefs::SetFloat("LEVEL_LENGTH_" + std::to_string(m_LEVEL_INDEX), m_CurrentLevelLength);
 }

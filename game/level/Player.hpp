@@ -154,6 +154,8 @@ class Player : public Component {
   static int colorScheme(int level);
   // The completion text for a stored progress and length.
   static std::string percentText(float progress, float length);
+  // a + b held at the int range: a counter at its largest stays there.
+  static int addSaturating(int a, int b);
 
  private:
   void updateMenuText();
@@ -165,6 +167,10 @@ class Player : public Component {
   void applyColorScheme(int level);
   void stopEffects();
   void destroyCourse();
+  // The stored level number, read as 1 (with one warning) when it is below 1.
+  int storedLevel();
+
+  bool badLevelWarned_ = false;
 };
 
 }  // namespace tw

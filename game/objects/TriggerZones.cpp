@@ -152,7 +152,7 @@ void ZU_FrisbieDisk::Update() {
   Player::isLevelCompletePlatformEnabled = true;
   Player::m_LEVEL_COMPLETED = true;
   isDone = true;
-  Player::m_CoinScoreValue += coinValue(objectName());
+  Player::m_CoinScoreValue = Player::addSaturating(Player::m_CoinScoreValue, coinValue(objectName()));
   world().Destroy(gameObject(), 5.0f);
   FloatingText::instance->InitializeScriptableText(2, transform()->position(),
                                                    std::to_string(Player::m_CoinScoreValue) + " coins collected.");

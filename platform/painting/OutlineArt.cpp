@@ -28,7 +28,8 @@ std::filesystem::path OutlineArt::file(const std::filesystem::path& assetsRoot, 
 std::unique_ptr<Texture2D> OutlineArt::render(const std::filesystem::path& assetsRoot, std::string_view name, int width,
                                               int height) {
   const auto svg = file(assetsRoot, name);
-  if (svg.empty() || width <= 0 || height <= 0 || !std::filesystem::is_regular_file(svg)) return nullptr;
+  std::error_code ec;
+  if (svg.empty() || width <= 0 || height <= 0 || !std::filesystem::is_regular_file(svg, ec)) return nullptr;
   const int side = std::min(width, height);
   std::unique_ptr<Sprite> sprite;
   try {

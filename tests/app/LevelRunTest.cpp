@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <thread>
@@ -101,6 +102,54 @@ TEST(LevelRun, AFreshInstallPlaysTheWholeListIntoTheSecondRoundBankingTheFrisbee
   EXPECT_EQ(m[1], "75");
   EXPECT_EQ(pref(dir, "COIN_SCORE"), "75");
   EXPECT_NE(r.output.find("level 24 completed"), std::string::npos);
+}
+
+// A phone has no mouse: a one-finger drag must steer exactly as the same drag of the mouse does.
+TEST(LevelRun, AOneFingerDragSteersAsTheMouseDragDoes) {
+  const char* scripts[] = {
+      R"([{"t": 1.0, "type": "down", "x": 200, "y": 300}, {"t": 1.2, "type": "move", "x": 120, "y": 300},
+          {"t": 1.4, "type": "move", "x": 60, "y": 310}, {"t": 1.6, "type": "up", "x": 60, "y": 310}])",
+      R"([{"t": 1.0, "type": "touches", "touches": [[200, 300]]},
+          {"t": 1.2, "type": "touches", "touches": [[120, 300]]},
+          {"t": 1.4, "type": "touches", "touches": [[60, 310]]}, {"t": 1.6, "type": "touches", "touches": []}])",
+      "[]",
+  };
+  std::string dumps[3];
+  for (int i = 0; i < 3; ++i) {
+    TempDir dir;
+    writeFile(dir / "script.json", scripts[i]);
+    const RunResult r =
+        runApp("--headless --seconds 2 --scene levels" + kClock + "--data-dir " + dir.str() + " --script " +
+               (dir / "script.json").string() + " --dump-state " + (dir / "dump.json").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    dumps[i] = readFile(dir / "dump.json");
+  }
+  EXPECT_TRUE(dumps[0] == dumps[1]) << "the finger steered differently from the mouse";
+  EXPECT_FALSE(dumps[0] == dumps[2]) << "the drag did not steer at all";
+}
+
+TEST(LevelRun, TheLevelNumberHoldsAtItsLargestAndAStoredLevelBelowOneIsPlayedAsOne) {
+  {
+    TempDir dir;
+    setLevel(dir, 2147483647);
+    const RunResult r = runApp("--headless --autoplay --autoplay-levels 2 --scene levels --seconds 150" + kClock +
+                               "--data-dir " + dir.str());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+    EXPECT_EQ(pref(dir, "LEVEL_INDEX"), "2147483647");
+  }
+  for (const int bad : {0, INT_MIN}) {
+    TempDir dir;
+    setLevel(dir, bad);
+    const RunResult r = runApp("--headless --autoplay --autoplay-levels 1 --scene levels --seconds 70" + kClock +
+                               "--data-dir " + dir.str());
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
+    int warnings = 0;
+    for (std::size_t p = 0; (p = r.output.find("[warning] LEVEL_INDEX", p)) != std::string::npos; ++p) ++warnings;
+    EXPECT_EQ(warnings, 1) << r.output;
+    EXPECT_EQ(pref(dir, "LEVEL_INDEX"), "2");
+  }
 }
 
 TEST(LevelRun, TwoAutoplayedRunsEndInTheSameStateToTheLastBit) {

@@ -183,7 +183,7 @@ TEST_F(PrefsToolTest, DamagedStoreIsReportedAndMovedAside) {
 TEST_F(PrefsToolTest, SetFailsWhenTheStoreCannotBeCreated) {
   std::ofstream(dir_ / "plain-file") << "x";
   const Result r = runIn(dir_ / "plain-file" / "data", {"set", "K", "int", "1"});
-  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.code, 2);
   expectOneErrorLine(r);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -62,6 +63,27 @@ inline std::optional<std::string> storeValue(const std::filesystem::path& dataDi
 inline std::string storeListing(const std::filesystem::path& dataDir) {
   return runApp("prefs --data-dir " + dataDir.string() + " list").output;
 }
+
+// Permission checks mean nothing to root: a test of them runs the app as an ordinary user.
+// `prefix` goes before the executable; `own` hands a path to that user. Not `available` when the
+// tests run as root without setpriv.
+struct OrdinaryUser {
+  bool available = false;
+  std::string prefix;
+  static constexpr unsigned kNobody = 65534;
+
+  OrdinaryUser() {
+    if (geteuid() != 0) {
+      available = true;
+    } else if (runCommand("command -v setpriv").status == 0) {
+      available = true;
+      prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    }
+  }
+  void own(const std::filesystem::path& p) const {
+    if (geteuid() == 0) (void)!chown(p.c_str(), kNobody, kNobody);
+  }
+};
 
 // The run's log file in a data directory.
 inline std::string logText(const std::filesystem::path& dataDir) { return readFile(dataDir / "log.txt"); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace tw::test {
 namespace {
@@ -38,6 +39,33 @@ TEST(Logging, NestedCapturesBothSeeALineAndAnEndedOneSeesNoMore) {
   Debug::Log("after");
   EXPECT_EQ(outer.lines().size(), 2u);
   EXPECT_EQ(outer.lines()[1].text, "after");
+}
+
+// A long run's log is rotated: the file stays near its limit and three older ones are kept.
+TEST(Logging, TheLogFileIsRotatedAtItsLimitKeepingThreeOldFiles) {
+  test::TempDir dir;
+  const auto file = dir / "log.txt";
+  ASSERT_EQ(LogOutput::toFile(file), std::nullopt);
+  const std::string line(1000, 'x');
+  for (std::size_t written = 0; written < 5 * LogOutput::kLogFileMaxBytes; written += line.size()) Debug::Log(line);
+  Debug::Log("the last line");
+  LogOutput::closeFile();
+  EXPECT_LE(std::filesystem::file_size(file), LogOutput::kLogFileMaxBytes);
+  for (const char* old : {"log.1.txt", "log.2.txt", "log.3.txt"}) {
+    ASSERT_TRUE(std::filesystem::exists(dir / old)) << old;
+    EXPECT_LE(std::filesystem::file_size(dir / old), LogOutput::kLogFileMaxBytes) << old;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "log.4.txt"));
+  EXPECT_NE(test::readFile(file).find("the last line"), std::string::npos);
+}
+
+TEST(Logging, AFileThatCannotBeOpenedIsAReasonNotAnException) {
+  test::TempDir dir;
+  test::writeFile(dir / "plain", "x");
+  const auto error = LogOutput::toFile(dir / "plain" / "log.txt");
+  ASSERT_TRUE(error.has_value());
+  EXPECT_NE(error->find("log.txt"), std::string::npos) << *error;
+  Debug::Log("still fine");
 }
 
 }  // namespace

@@ -90,6 +90,39 @@ TEST_F(InputFixture, TouchesKeepTheirIdsAndReportMovementSinceLastFrame) {
   EXPECT_THROW((void)Input::GetTouch(0), IndexOutOfRangeException);
 }
 
+// A touch source has no mouse: its first finger presses, drags and releases the primary pointer.
+TEST_F(InputFixture, TheFirstFingerOfATouchSourceDrivesThePrimaryPointer) {
+  input.setTouches({{3, {100, 100}}});
+  frame();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_EQ(Input::mousePosition(), Vector3(100, 100, 0));
+  input.setTouches({{3, {80, 110}}, {4, {300, 300}}});  // a second finger does not take over
+  frame();
+  EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::mousePosition(), Vector3(80, 110, 0));
+  EXPECT_EQ(Input::GetAxis("Mouse X"), -2.0f);
+  input.setTouches({{4, {310, 300}}});  // the first finger lifts: the pointer is released there
+  frame();
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_EQ(Input::mousePosition(), Vector3(80, 110, 0));
+  input.setTouches({{4, {320, 300}}});  // a finger already down does not press it again
+  frame();
+  EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  input.setTouches({{4, {320, 300}}, {5, {50, 60}}});  // a new finger does
+  frame();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::mousePosition(), Vector3(50, 60, 0));
+  input.setTouches({});
+  frame();
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  frame();
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
 TEST_F(InputFixture, WithMultiTouchOffOnlyTheFirstFingerCounts) {
   Input::setMultiTouchEnabled(false);
   input.setTouches({{0, {100, 100}}, {1, {300, 100}}});

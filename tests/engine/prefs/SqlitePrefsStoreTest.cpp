@@ -315,6 +315,29 @@ TEST_F(SqlitePrefsStoreTest, SecondDamageDoesNotOverwriteTheFirst) {
   EXPECT_NE(log.texts(LogLevel::Error)[0].find(damaged(2).string()), std::string::npos);
 }
 
+// A sound file this process may not write (as an ordinary user: root writes whatever the mode)
+// is progress, not damage: it is used read-only and never moved aside.
+TEST_F(SqlitePrefsStoreTest, AReadOnlyStoreIsKeptAndReadWithOneWarning) {
+  openStore()->setInt("LEVEL_INDEX", 12);
+  fs::permissions(file(), fs::perms(0444));
+  if (geteuid() == 0) GTEST_SKIP() << "root writes a read-only file; Runner.AReadOnlyStore... runs as an ordinary user";
+  const std::string before = readFile(file());
+  LogCapture log;
+  auto store = openStore();
+  auto* sql = dynamic_cast<SqlitePrefsStore*>(store.get());
+  ASSERT_NE(sql, nullptr);
+  EXPECT_TRUE(sql->readOnly());
+  EXPECT_EQ(store->getInt("LEVEL_INDEX"), 12);
+  store->setInt("LEVEL_INDEX", 13);
+  EXPECT_TRUE(sql->lastWriteFailed());
+  EXPECT_EQ(store->getInt("LEVEL_INDEX"), 12);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
+  EXPECT_NE(log.lines()[0].text.find("progress will not be saved"), std::string::npos);
+  EXPECT_FALSE(fs::exists(damaged(1)));
+  EXPECT_TRUE(readFile(file()) == before);
+}
+
 TEST_F(SqlitePrefsStoreTest, UnusableDirectoryFallsBackToMemoryWithAnError) {
   writeFile(dir_ / "plain-file", "x");
   const fs::path impossible = dir_ / "plain-file" / "data";

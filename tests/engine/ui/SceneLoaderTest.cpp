@@ -131,6 +131,12 @@ struct BadCase {
 };
 
 TEST_F(SceneLoaderTest, ABadFileIsRefusedWithFileObjectFieldAndWhatWasExpected) {
+  // Children nested deeper than the stack would hold.
+  std::string deep = R"({"name": "x"})";
+  for (int i = 0; i < 10000; ++i) deep = R"({"name": "n", "children": [)" + deep + "]}";
+  deep = R"({"objects": [)" + deep + "]}";
+  // The parse error quotes the bad token, as long as the file.
+  const std::string longToken = R"({"objects": ")" + std::string(200000, 't') + "\x01";
   const BadCase cases[] = {
       {R"({"objects": [{"name": "A", "components": [{"type": "Text", "fontSize": "big"}]}]})",
        ": object 'A', field 'Text.fontSize': a whole number, not a string"},
@@ -167,7 +173,22 @@ TEST_F(SceneLoaderTest, ABadFileIsRefusedWithFileObjectFieldAndWhatWasExpected) 
       {R"({"objects": [{"use": "templates/missing", "name": "M"}]})",
        ": object 'M', field 'use': a template that loads"},
       {R"({"things": []})", ": a JSON object with \"objects\""},
-      {R"({"objects": [ {"name": )", ": valid JSON"},
+      {R"({"objects": [ {"name": )", ":1:24: not valid JSON: syntax error"},
+      // Numbers past what a field (or even a double) holds are refused by the field that holds them.
+      {R"({"objects": [{"name": "A", "components": [{"type": "Image", "fillAmount": 1e39}]}]})",
+       ": object 'A', field 'Image.fillAmount': a finite number"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Image", "fillAmount": -1e309}]}]})",
+       ": object 'A', field 'Image.fillAmount': a finite number"},
+      {R"({"objects": [{"name": "A", "transform": {"position": [0, 1e309, 0]}}]})",
+       ": object 'A', field 'transform.position': a 3-vector [x, y, z] of finite numbers"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Text", "fontSize": 4294967296}]}]})",
+       ": object 'A', field 'Text.fontSize': a whole number from"},
+      {R"({"objects": [{"name": "A", "layer": 4294967297}]})", ": object 'A', field 'layer': a layer number 0..31"},
+      // An unnamed object is named by its parent alone.
+      {R"({"objects": [{"name": "G", "children": [{"use": 5}]}]})", ": object 'G', field 'use': a template asset path"},
+      {R"({"objects": [{"use": "templates/missing"}]})", ".json: field 'use': a template that loads"},
+      {deep.c_str(), "field 'children': objects nested at most"},
+      {longToken.c_str(), ":1:200014: not valid JSON: syntax error while parsing value - invalid string: control"},
   };
   for (const BadCase& c : cases) {
     const auto before = world.rootObjects().size();

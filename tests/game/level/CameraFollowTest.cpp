@@ -30,7 +30,7 @@ TEST_P(FollowSpeed, KeepsExactlyTheDepthOffsetAndNeverTouchesXOrY) {
   EXPECT_FLOAT_EQ(cam->position().x, before.x);
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, FollowSpeed, ::testing::Values(0.5f, 2.0f, 100.0f));
+INSTANTIATE_TEST_SUITE_P(Speeds, FollowSpeed, ::testing::Values(0.0f, 0.5f, 2.0f, 100.0f));
 
 TEST_F(CameraFollowing, WithoutAFollowedObjectTheCameraStays) {
   build({.cameraFollowsSlider = false});

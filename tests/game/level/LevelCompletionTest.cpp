@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/prefs/PrefsModule.hpp"
 #include "tests/game/level/LevelFixture.hpp"
 
@@ -104,6 +106,28 @@ TEST_F(LevelCompletion, BanksTheLevelAndAdvancesAfterLevelSeven) {
   EXPECT_EQ(player->m_InGameLevelScoreText->text, "15");
   EXPECT_EQ(player->m_InGameLevelProgressBarImage->fillAmount(), 0.0f);
   EXPECT_FALSE(PrefsModule::of(world).hasKey("LEVEL_LENGTH_8"));
+}
+
+// The largest level and score stay where they are instead of wrapping to a negative number.
+TEST_F(LevelCompletion, TheLevelNumberAndTheScoreHoldAtTheirLargest) {
+  PrefsModule::of(world).setInt("COIN_SCORE", INT_MAX - 3);
+  startAt(INT_MAX);
+  EXPECT_EQ(player->m_InGameLevelCompleteIndexText->text, std::to_string(INT_MAX));
+  Player::m_CoinScoreValue = 5;
+  TumbarooController::m_IS_SKIP_BY_REWARD = true;
+  frame();
+  seconds(5.2f);
+  EXPECT_EQ(PrefsModule::of(world).getInt("LEVEL_INDEX", -1), INT_MAX);
+  EXPECT_EQ(PrefsModule::of(world).getInt("COIN_SCORE", -1), INT_MAX);
+  EXPECT_EQ(Player::m_LEVEL_INDEX, INT_MAX);
+  EXPECT_TRUE(Player::m_IS_GAME_PLAYING || !Player::m_IS_LEVEL_COMPLETE) << "the next level starts";
+}
+
+TEST(PlayerCounters, AddSaturatingHoldsAtTheIntRange) {
+  const struct {
+    int a, b, sum;
+  } cases[] = {{1, 2, 3}, {INT_MAX, 1, INT_MAX}, {INT_MAX - 1, 5, INT_MAX}, {INT_MIN, -1, INT_MIN}, {-5, 3, -2}};
+  for (const auto& c : cases) EXPECT_EQ(Player::addSaturating(c.a, c.b), c.sum) << c.a << " + " << c.b;
 }
 
 TEST_F(LevelCompletion, RetryKeepsTheLevelAndDropsTheAttemptsCoins) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
 #include <set>
 #include <string>
@@ -73,6 +74,16 @@ INSTANTIATE_TEST_SUITE_P(Levels, ColourScheme,
                                            std::pair{5, 4}, std::pair{6, 0}, std::pair{8, 2}, std::pair{10, 4},
                                            std::pair{13, 2}));
 
+// A colour table too short for the level's scheme is named in the error, whichever it is.
+TEST_F(LevelStart, AShortColourTableIsNamedInTheError) {
+  PrefsModule::of(world).setInt("LEVEL_INDEX", 5);  // scheme 4: every table needs five colours
+  build();
+  player->m_Material_2_Color.resize(3);
+  errorsExpected = true;
+  frame();
+  EXPECT_EQ(log.count("(m_Material_2_Color[4] of 3)"), 1);
+}
+
 TEST_F(LevelStart, LevelFourKeepsTheColoursLevelThreeGaveMaterialsSevenAndEight) {
   startAt(3);
   ASSERT_EQ(material(7).color, tableColor(5, 1));
@@ -116,7 +127,24 @@ INSTANTIATE_TEST_SUITE_P(
                       PercentCase{2.5f, 1.0f, "99 % Completed"}, PercentCase{0.999f, 1.0f, "99 % Completed "},
                       PercentCase{0.004f, 1.0f, "0 % Completed "}, PercentCase{0.0f, 1.0f, "0 % Completed "},
                       PercentCase{0.75f, 3.0f, "25 % Completed "}, PercentCase{1.0f, 0.0f, "0 % Completed "},
-                      PercentCase{std::nullopt, std::nullopt, "0 % Completed "}));
+                      PercentCase{std::nullopt, std::nullopt, "0 % Completed "},
+                      // ratios past an int's range, and one that is infinite
+                      PercentCase{1e30f, 1.0f, "99 % Completed"}, PercentCase{3e38f, 1e-30f, "99 % Completed"}));
+
+// A level number below 1 comes only from outside the game: it is played as level 1, said once.
+class StoredLevelBelowOne : public LevelFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StoredLevelBelowOne, IsPlayedAsLevelOneWithOneWarning) {
+  LogCapture log;
+  startAt(GetParam());
+  frame();
+  EXPECT_EQ(Player::m_LEVEL_INDEX, 1);
+  EXPECT_EQ(courseInPlay(), "Course_01(Clone)");
+  EXPECT_EQ(log.count("LEVEL_INDEX"), 1);
+  EXPECT_TRUE(log.texts(LogLevel::Error).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StoredLevelBelowOne, ::testing::Values(0, -7, INT_MIN));
 
 TEST_F(LevelStart, TextsShowTheStoredLevelAndBankedScore) {
   PrefsModule::of(world).setInt("COIN_SCORE", 42);

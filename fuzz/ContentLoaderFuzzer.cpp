@@ -1,0 +1,54 @@
+// libFuzzer entry for the content loader: each input is a scene file, loaded into a world that
+// knows every component type and reads templates and assets from the shipped assets folder.
+// A refusal (any exception) is the loader's answer; a crash or a sanitizer report is a finding.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/AppWorld.hpp"
+#include "app/RunOptions.hpp"
+#include "engine/content/SceneLoader.hpp"
+#include "engine/core/World.hpp"
+#include "engine/prefs/PrefsStore.hpp"
+
+namespace {
+
+struct Harness {
+  std::filesystem::path file;
+  std::unique_ptr<tw::World> world;
+
+  Harness() {
+    const auto dir = std::filesystem::temp_directory_path() / ("tw-fuzz-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    file = dir / "input.json";
+    tw::RunOptions options;
+    options.headless = true;
+    options.dataDir = dir;
+    options.assetsDir = TW_ASSETS_DIR;
+    options.width = 64;
+    options.height = 64;
+    world = tw::makeAppWorld(options, std::make_unique<tw::MemoryPrefsStore>());
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static Harness h;
+  {
+    std::ofstream out(h.file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  try {
+    tw::loadScene(*h.world, h.file);
+  } catch (const std::exception&) {
+    // refused: what a bad file should get
+  }
+  return 0;
+}
