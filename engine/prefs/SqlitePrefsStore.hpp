@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -17,6 +19,10 @@ namespace tw {
 
 // The prefs store kept as DIR/prefs.sqlite. Every put/remove is its own committed transaction, so
 // what a call wrote survives the process being killed right after it returns.
+// Reads are served from a copy of the table in memory: a read from SQLite takes the WAL read
+// lock (two fcntl calls) and the game reads some keys every frame. The copy is written through
+// on every put/remove and reloaded by refresh() when another connection (the prefs tool, a second
+// instance) has committed since, which `PRAGMA data_version` tells without reading the table.
 class SqlitePrefsStore final : public PrefsStore {
  public:
   static constexpr const char* kFileName = "prefs.sqlite";
@@ -37,6 +43,7 @@ class SqlitePrefsStore final : public PrefsStore {
   void put(const Entry& e) override;
   bool remove(std::string_view key) override;
   [[nodiscard]] std::vector<Entry> entries() const override;
+  void refresh() override;
 
   [[nodiscard]] const std::filesystem::path& path() const { return path_; }
   // True when the last put or remove could not be written (disk full, file gone); it was logged.
@@ -47,16 +54,21 @@ class SqlitePrefsStore final : public PrefsStore {
   bool prepare(std::string* error);
   // Logs a failed write once per run of failures, so a full disk does not flood the log.
   void reportWrite(int rc, const char* verb, std::string_view key);
+  // Reads the whole table into cache_ and notes the data version it was read at. Under mu_.
+  bool reload();
+  [[nodiscard]] long long dataVersion();
 
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;
   // Prepared once: a write then costs one step, not a parse.
-  sqlite3_stmt* get_ = nullptr;
   sqlite3_stmt* put_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
   sqlite3_stmt* all_ = nullptr;
+  sqlite3_stmt* version_ = nullptr;
   mutable std::mutex mu_;  // the statements are shared state
   bool writeFailing_ = false;
+  std::map<std::string, Entry, std::less<>> cache_;  // the table as last read or written here
+  long long seenVersion_ = -1;                       // data_version when cache_ was read
 };
 
 }  // namespace tw
