@@ -309,15 +309,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::openFile(const fs::path& dat
 
   std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(file, r.db.release()));
   if (!store->prepare(error)) return nullptr;
-  bool loaded;
-  {
-    std::lock_guard lock(store->mu_);
-    loaded = store->reload();
-  }
-  if (!loaded) {
-    *error = fmt::format("prefs store {} cannot be read: {}", file.string(), describe(store->db_, SQLITE_ERROR));
-    return nullptr;
-  }
+  store->refresh();
   return store;
 }
 
@@ -331,12 +323,13 @@ std::unique_ptr<PrefsStore> SqlitePrefsStore::open(const fs::path& dataDir) {
 SqlitePrefsStore::SqlitePrefsStore(fs::path path, sqlite3* db) : path_(std::move(path)), db_(db) {}
 
 SqlitePrefsStore::~SqlitePrefsStore() {
-  for (sqlite3_stmt* s : {version_, put_, remove_, all_}) sqlite3_finalize(s);
+  for (sqlite3_stmt* s : {get_, version_, put_, remove_, all_}) sqlite3_finalize(s);
   sqlite3_close_v2(db_);
 }
 
 bool SqlitePrefsStore::prepare(std::string* error) {
   const std::pair<sqlite3_stmt**, const char*> statements[] = {
+      {&get_, "SELECT type, value FROM prefs WHERE key = ?1"},
       {&version_, "PRAGMA data_version"},
       {&put_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"},
       {&remove_, "DELETE FROM prefs WHERE key = ?1"},
@@ -369,9 +362,34 @@ bool SqlitePrefsStore::lastWriteFailed() const {
 
 std::optional<PrefsStore::Entry> SqlitePrefsStore::get(std::string_view key) const {
   std::lock_guard lock(mu_);
-  auto it = cache_.find(key);
-  if (it == cache_.end()) return std::nullopt;
-  return it->second;
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  std::optional<Entry> e = read(key);
+  remember(key, e);
+  return e;
+}
+
+std::optional<PrefsStore::Entry> SqlitePrefsStore::read(std::string_view key) const {
+  StmtReset reset{get_};
+  bindText(get_, 1, key);
+  const int rc = sqlite3_step(get_);
+  if (rc != SQLITE_ROW) {
+    if (rc != SQLITE_DONE)
+      Debug::LogError(fmt::format("Prefs store {}: read failed: {}", path_.string(), describe(db_, rc)));
+    return std::nullopt;
+  }
+  Entry e;
+  e.key = key;
+  if (!readValue(get_, 0, &e)) return std::nullopt;
+  return e;
+}
+
+void SqlitePrefsStore::remember(std::string_view key, std::optional<Entry> value) const {
+  if (auto it = cache_.find(key); it != cache_.end()) {
+    it->second = std::move(value);
+    return;
+  }
+  if (cache_.size() >= kMaxCached) cache_.clear();
+  cache_.emplace(std::string(key), std::move(value));
 }
 
 void SqlitePrefsStore::put(const Entry& e) {
@@ -397,8 +415,8 @@ void SqlitePrefsStore::put(const Entry& e) {
   }
   const int rc = sqlite3_step(put_);
   reportWrite(rc, "write", e.key);
-  // The copy follows the file: a write that did not reach it is not served back either.
-  if (rc == SQLITE_DONE) cache_.insert_or_assign(e.key, e);
+  // The cache follows the file: a write that did not reach it is not served back either.
+  if (rc == SQLITE_DONE) remember(e.key, e);
 }
 
 bool SqlitePrefsStore::remove(std::string_view key) {
@@ -408,20 +426,27 @@ bool SqlitePrefsStore::remove(std::string_view key) {
   const int rc = sqlite3_step(remove_);
   reportWrite(rc, "delete", key);
   if (rc != SQLITE_DONE) return false;
-  const bool had = sqlite3_changes(db_) > 0;
-  if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
-  return had;
+  remember(key, std::nullopt);
+  return sqlite3_changes(db_) > 0;
 }
 
 std::vector<PrefsStore::Entry> SqlitePrefsStore::entries() const {
   std::lock_guard lock(mu_);
+  StmtReset reset{all_};
   std::vector<Entry> out;
-  out.reserve(cache_.size());
-  for (const auto& [key, e] : cache_) out.push_back(e);
+  int rc;
+  while ((rc = sqlite3_step(all_)) == SQLITE_ROW) {
+    Entry e;
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all_, 0));
+    e.key.assign(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(all_, 0)));
+    if (readValue(all_, 1, &e)) out.push_back(std::move(e));
+  }
+  if (rc != SQLITE_DONE)
+    Debug::LogError(fmt::format("Prefs store {}: read failed: {}", path_.string(), describe(db_, rc)));
   return out;
 }
 
-long long SqlitePrefsStore::dataVersion() {
+long long SqlitePrefsStore::dataVersion() const {
   StmtReset reset{version_};
   const int rc = sqlite3_step(version_);
   if (rc != SQLITE_ROW) {
@@ -431,38 +456,12 @@ long long SqlitePrefsStore::dataVersion() {
   return sqlite3_column_int64(version_, 0);
 }
 
-bool SqlitePrefsStore::reload() {
-  // One read transaction, so the version and the rows belong together.
-  if (exec(db_, "BEGIN") != SQLITE_OK) return false;
-  const long long version = dataVersion();
-  std::map<std::string, Entry, std::less<>> fresh;
-  int rc;
-  {
-    StmtReset reset{all_};
-    while ((rc = sqlite3_step(all_)) == SQLITE_ROW) {
-      Entry e;
-      const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(all_, 0));
-      e.key.assign(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(all_, 0)));
-      if (readValue(all_, 1, &e)) {
-        std::string k = e.key;
-        fresh.emplace(std::move(k), std::move(e));
-      }
-    }
-  }
-  exec(db_, "COMMIT");
-  if (rc != SQLITE_DONE || version < 0) {
-    Debug::LogError(fmt::format("Prefs store {}: read failed: {}", path_.string(), describe(db_, rc)));
-    return false;  // keep serving what was read before
-  }
-  cache_ = std::move(fresh);
-  seenVersion_ = version;
-  return true;
-}
-
 void SqlitePrefsStore::refresh() {
   std::lock_guard lock(mu_);
   const long long version = dataVersion();
-  if (version >= 0 && version != seenVersion_) reload();
+  // Another connection committed: any cached key may be stale. A failed check trusts nothing.
+  if (version < 0 || version != seenVersion_) cache_.clear();
+  seenVersion_ = version;
 }
 
 }  // namespace tw

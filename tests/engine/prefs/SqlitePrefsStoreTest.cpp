@@ -185,6 +185,20 @@ TEST_F(SqlitePrefsStoreTest, TwoOpenStoresOnOneDirSeeEachOthersWritesAfterRefres
   EXPECT_EQ(app->getInt("x"), 3);
 }
 
+TEST_F(SqlitePrefsStoreTest, MoreKeysThanTheCacheHoldsAllReadBackAndAbsentOnesStayAbsent) {
+  // The game writes a key per level played: the cache starts over when full, nothing is lost.
+  auto store = openStore();
+  const int n = static_cast<int>(SqlitePrefsStore::kMaxCached) + 10;
+  for (int i = 0; i < n; ++i) {
+    store->setInt("LEVEL_" + std::to_string(i), i);
+    EXPECT_FALSE(store->hasKey("NEVER_" + std::to_string(i)));
+  }
+  int wrong = 0;
+  for (int i = 0; i < n; ++i) wrong += store->getInt("LEVEL_" + std::to_string(i), -1) != i;
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(store->entries().size(), static_cast<std::size_t>(n));
+}
+
 TEST_F(SqlitePrefsStoreTest, AWorldSeesAnotherProcessWriteByItsNextFrame) {
   World world;
   PrefsModule::install(world, openStore());
