@@ -36,7 +36,7 @@ class LevelAutopilot final : public RunDriver {
   explicit LevelAutopilot(int levelsToPlay) : levelsToPlay_(levelsToPlay) {}
 
   bool beforeFrame(World& world, double elapsed) override {
-    Player* hub = world.FindObjectOfType<Player>();
+    Player* hub = findHub(world);
     if (!hub) return false;
     const int stored = PrefsModule::of(world).getInt("LEVEL_INDEX", 1);
     if (!lastStored_) lastStored_ = stored;
@@ -70,6 +70,17 @@ class LevelAutopilot final : public RunDriver {
   }
 
  private:
+  // The hub lives as long as the scene: look it up again only once it is gone or switched off,
+  // not every frame (a search over every behaviour).
+  Player* findHub(World& world) {
+    Player* hub = hub_.get();
+    if (!hub || hub->destroyed() || !hub->gameObject()->activeInHierarchy()) {
+      hub = world.FindObjectOfType<Player>();
+      hub_ = hub;
+    }
+    return hub;
+  }
+
   static GameObject* currentCourse(Player& hub) {
     GameObject* holder = hub.m_ALL_OBJECT_SET.get();
     if (!holder) return nullptr;
@@ -122,7 +133,7 @@ class LevelAutopilot final : public RunDriver {
   }
 
   void steer(World& world, GameObject& course) {
-    Player* hub = world.FindObjectOfType<Player>();
+    Player* hub = findHub(world);
     Transform* slider = hub ? hub->m_SlidingControlTransform.get() : nullptr;
     InputModule* input = world.module<InputModule>();
     if (!slider || !input) return;
@@ -157,6 +168,7 @@ class LevelAutopilot final : public RunDriver {
 
   int levelsToPlay_;
   int completed_ = 0;
+  Ref<Player> hub_;
   std::optional<int> lastStored_;
   GameObject* course_ = nullptr;
   double levelStart_ = 0.0;

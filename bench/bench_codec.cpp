@@ -1,10 +1,11 @@
 // Image encoding on a phone-sized page (1080x1920). The JPEG path is meant to cost no more than
-// calling TurboJPEG directly (within ~1.1x of BM_TjCompress2Direct); PNG is reported per zlib level
-// to show why the default level is what it is.
+// calling TurboJPEG directly (within ~1.1x: BM_TjCompress2Direct_q75 runs both and reports the
+// ratio); PNG is reported per zlib level to show why the default level is what it is.
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -56,26 +57,61 @@ void BM_EncodeToJPG_q75(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeToJPG_q75)->Unit(benchmark::kMillisecond);
 
-// The baseline: one handle made once and a preallocated buffer, the cheapest way to call it.
+// The baseline, paired: each iteration encodes the same pixels once with TurboJPEG called
+// directly (one handle made once, a preallocated buffer: the cheapest way to call it) and once
+// with the project's EncodeToJPG, alternating which goes first so that neither always runs on a
+// warmer cache. The reported time is the direct call's; `ratio` is the project's total over the
+// direct total (target: at most ~1.1).
 void BM_TjCompress2Direct_q75(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
   const tw::Texture2D& tex = page();
   tjhandle handle = tjInitCompress();
   unsigned long capacity = tjBufSize(kWidth, kHeight, TJSAMP_420);
   unsigned char* buffer = tjAlloc(static_cast<int>(capacity));
   if (!handle || !buffer) throw std::runtime_error("TurboJPEG set-up failed");
   unsigned long size = 0;
-  for (auto _ : state) {
+  std::size_t ours = 0;
+  double directSeconds = 0.0, oursSeconds = 0.0;
+  bool directFirst = true;
+  const auto direct = [&] {
+    const auto t0 = Clock::now();
     size = capacity;
     if (tjCompress2(handle, tex.data().data(), kWidth, kWidth * 4, kHeight, TJPF_RGBX, &buffer, &size, TJSAMP_420, 75,
                     TJFLAG_BOTTOMUP | TJFLAG_NOREALLOC) != 0)
       state.SkipWithError(tjGetErrorStr2(handle));
     benchmark::DoNotOptimize(buffer);
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    directSeconds += s;
+    return s;
+  };
+  const auto project = [&] {
+    const auto t0 = Clock::now();
+    auto jpg = tw::EncodeToJPG(tex, 75);
+    ours = jpg.size();
+    benchmark::DoNotOptimize(jpg.data());
+    oursSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+  };
+  for (auto _ : state) {
+    double s;
+    if (directFirst) {
+      s = direct();
+      project();
+    } else {
+      project();
+      s = direct();
+    }
+    directFirst = !directFirst;
+    state.SetIterationTime(s);
   }
   state.counters["bytes"] = static_cast<double>(size);
+  state.counters["project_bytes"] = static_cast<double>(ours);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["project_ms"] = n > 0 ? oursSeconds / n * 1e3 : 0.0;
+  state.counters["ratio"] = directSeconds > 0 ? oursSeconds / directSeconds : 0.0;
   tjFree(buffer);
   tjDestroy(handle);
 }
-BENCHMARK(BM_TjCompress2Direct_q75)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TjCompress2Direct_q75)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Argument: zlib level. The app's default (tw::kDefaultPngCompression) is level 3, chosen for
 // speed over size (see ImageCodec.hpp); 6 is zlib's default and 1 its fastest, for comparison.

@@ -1,13 +1,16 @@
 // Copying templates and starting the app.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/AppWorld.hpp"
 #include "engine/content/ComponentRegistry.hpp"
 #include "engine/content/Instantiate.hpp"
 #include "engine/core/World.hpp"
+#include "tests/support/ChildProcess.hpp"
 
 namespace {
 
@@ -61,19 +64,18 @@ void BM_Instantiate100(benchmark::State& state) {
 }
 BENCHMARK(BM_Instantiate100)->Unit(benchmark::kMicrosecond);
 
-// Process start to the end of the first frame of the headless runner on the level scene.
+// Process start to the end of the first frame of the headless runner on the level scene: the
+// app spawned directly (no shell), playing one frame (the runner plays llround(seconds * 60)
+// frames) and exiting.
 void BM_ProcessStartToFirstFrame(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / "tw-bench-start";
+  const auto dir = std::filesystem::temp_directory_path() / ("tw-bench-start-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  const std::string cmd =
-      std::string(TW_EXE) + " --headless --seconds 0.0167 --data-dir " + dir.string() + " >/dev/null 2>&1";
-  for (auto _ : state) {
-    const int rc = std::system(cmd.c_str());
-    if (rc != 0) state.SkipWithError("the app failed");
-  }
+  const std::vector<std::string> argv = {TW_EXE, "--headless", "--seconds", "0.016666667", "--data-dir", dir.string()};
+  for (auto _ : state)
+    if (test::runProcess(argv) != 0) state.SkipWithError("the app failed");
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_ProcessStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ProcessStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 // The level game as the app runs it: one frame of the busiest course, and how much faster than
-// real time the headless runner plays the level scene.
+// real time the app plays the level scene under its autopilot.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -10,9 +11,6 @@
 #include <vector>
 
 #include "app/AppWorld.hpp"
-#include "app/Autopilot.hpp"
-#include "app/HeadlessRunner.hpp"
-#include "app/RunDriver.hpp"
 #include "app/RunOptions.hpp"
 #include "engine/content/SceneLoader.hpp"
 #include "engine/core/Log.hpp"
@@ -23,6 +21,7 @@
 #include "engine/render/RenderModule.hpp"
 #include "game/GameStatics.hpp"
 #include "game/level/Player.hpp"
+#include "tests/support/ChildProcess.hpp"
 
 namespace {
 
@@ -100,28 +99,27 @@ void BM_DrawBusiestCourse(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawBusiestCourse)->Unit(benchmark::kMillisecond);
 
-// The headless runner's loop over 60 s of game time from the busiest course on, the autopilot
-// playing it and the next levels (no course completes without input), logging to the data
-// directory as a run does.
-// game_s_per_wall_s is how many game seconds pass per second of wall time.
+// What scripts/run does when there is no display, timed from process start to exit: the app
+// spawned directly (no shell) on a fresh data directory, the autopilot playing the level game
+// headless for 60 s of game time. game_s_per_wall_s is how many game seconds pass per second of
+// wall time, process start and exit included.
 void BM_HeadlessRealTimeFactor(benchmark::State& state) {
   constexpr double kGameSeconds = 60.0;
+  const auto dir = std::filesystem::temp_directory_path() / ("tw-bench-autoplay-" + std::to_string(::getpid()));
   std::int64_t levelsCompleted = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto scene = std::make_unique<LevelScene>(kBusiestLevel);
-    scene->options.seconds = kGameSeconds;
-    LogOutput::toFile(scene->options.dataDir / "log.txt");
-    std::vector<std::unique_ptr<RunDriver>> drivers;
-    drivers.push_back(makeLevelAutopilot(0));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
     state.ResumeTiming();
-    runFrames(*scene->world, scene->options, drivers);
+    if (test::runProcess({TW_EXE, "--headless", "--autoplay", "--scene", "levels", "--data-dir", dir.string(),
+                          "--seconds", std::to_string(kGameSeconds)}) != 0)
+      state.SkipWithError("the app failed");
     state.PauseTiming();
-    levelsCompleted += PrefsModule::of(*scene->world).getInt("LEVEL_INDEX", 1) - kBusiestLevel;
-    LogOutput::closeFile();
-    scene.reset();
+    levelsCompleted += SqlitePrefsStore::open(dir)->getInt("LEVEL_INDEX", 1) - 1;
     state.ResumeTiming();
   }
+  std::filesystem::remove_all(dir);
   state.counters["game_s_per_wall_s"] =
       benchmark::Counter(kGameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["levels_per_run"] = static_cast<double>(levelsCompleted) /

@@ -1,5 +1,6 @@
 // The prefs store's cost per call: a write is one committed SQLite transaction into the WAL
-// (aimed at <= ~50 us), a read one indexed lookup.
+// (aimed at <= ~50 us); a read is served from the store's copy in memory, with no system call
+// (aimed at <= 0.1 us).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -1,7 +1,11 @@
 // Drawing one frame of a busy level screen through the software renderer: about 60 lit
-// primitives on a course with a few 3D labels, under a UI of 15 widgets with text.
+// primitives on a course with a few 3D labels, under a UI of 15 widgets with text; paired with
+// SDL's software renderer drawing the same triangles.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +13,7 @@
 #include "engine/core/World.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/render/Rasterizer.hpp"
 #include "engine/render/RenderModule.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/SkyGradient.hpp"
@@ -147,17 +152,108 @@ class BusyLevel {
   int primitives_ = 0;
 };
 
+// SDL's software renderer (on a surface, no window) drawing the triangles our frame drew: the
+// frame's triangles in one SDL_RenderGeometry call for the opaque ones and one for the blended,
+// after a clear. Textured triangles (3D labels) are drawn with their vertex colours only, and the
+// frame's sky gradient and 2D widgets are not drawn: SDL is given less work than our frame does.
+class SdlBaseline {
+ public:
+  SdlBaseline(int width, int height, const std::vector<RecordedTriangle>& tris) : height_(height) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+    renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+    for (const RecordedTriangle& t : tris)
+      for (const RasterVertex& v : t.v) (t.blended ? blended_ : opaque_).push_back(vertex(v));
+  }
+  ~SdlBaseline() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+  }
+  SdlBaseline(const SdlBaseline&) = delete;
+  SdlBaseline& operator=(const SdlBaseline&) = delete;
+
+  [[nodiscard]] bool ready() const { return renderer_ != nullptr; }
+  void draw() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderGeometry(renderer_, nullptr, opaque_.data(), static_cast<int>(opaque_.size()), nullptr, 0);
+    SDL_RenderGeometry(renderer_, nullptr, blended_.data(), static_cast<int>(blended_.size()), nullptr, 0);
+    SDL_RenderFlush(renderer_);
+    benchmark::DoNotOptimize(surface_->pixels);
+  }
+  [[nodiscard]] std::size_t triangles() const { return (opaque_.size() + blended_.size()) / 3; }
+
+ private:
+  // Our pixels have y up from the bottom; SDL's go down from the top.
+  SDL_Vertex vertex(const RasterVertex& v) const {
+    const auto byte = [](float c) { return static_cast<Uint8>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return {{v.x, static_cast<float>(height_) - v.y},
+            {byte(v.color.r), byte(v.color.g), byte(v.color.b), byte(v.color.a)},
+            {v.u, 1.0f - v.v}};
+  }
+  int height_;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::vector<SDL_Vertex> opaque_, blended_;
+};
+
+// Our whole frame against SDL drawing the same triangles, alternating which goes first each
+// iteration. The reported time is our frame's; sdl_ms is SDL's and sdl_over_ours how many times
+// longer SDL takes (target: at least 2).
 void BM_DrawBusyFrame(benchmark::State& state) {
-  BusyLevel level(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  for (auto _ : state) {
+  using Clock = std::chrono::steady_clock;
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  BusyLevel level(width, height);
+  std::vector<RecordedTriangle> tris;
+  Rasterizer::recordTriangles(&tris);
+  level.render->renderScreen();
+  Rasterizer::recordTriangles(nullptr);
+  SdlBaseline sdl(width, height, tris);
+  if (!sdl.ready()) {
+    state.SkipWithError(SDL_GetError());
+    return;
+  }
+  double oursSeconds = 0.0, sdlSeconds = 0.0;
+  bool oursFirst = true;
+  const auto ours = [&] {
+    const auto t0 = Clock::now();
     level.render->renderScreen();
     benchmark::DoNotOptimize(level.render->screen().pixels());
+    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+    oursSeconds += s;
+    return s;
+  };
+  const auto theirs = [&] {
+    const auto t0 = Clock::now();
+    sdl.draw();
+    sdlSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+  };
+  for (auto _ : state) {
+    double s;
+    if (oursFirst) {
+      s = ours();
+      theirs();
+    } else {
+      theirs();
+      s = ours();
+    }
+    oursFirst = !oursFirst;
+    state.SetIterationTime(s);
   }
+  const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["objects"] = level.render->stats().objects;
   state.counters["triangles"] = level.render->stats().triangles;
+  state.counters["sdl_triangles"] = static_cast<double>(sdl.triangles());
+  state.counters["sdl_ms"] = sdlSeconds / n * 1e3;
+  state.counters["sdl_over_ours"] = oursSeconds > 0 ? sdlSeconds / oursSeconds : 0.0;
 }
-// The phone resolution of the target, and the window's default.
-BENCHMARK(BM_DrawBusyFrame)->Args({1080, 1920})->Args({720, 1280})->Unit(benchmark::kMillisecond);
+// The phone resolutions of the target (the window's default first).
+BENCHMARK(BM_DrawBusyFrame)
+    ->Args({720, 1280})
+    ->Args({1080, 1920})
+    ->Args({1440, 2560})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();

@@ -114,7 +114,7 @@ ComponentTypeBuilder<T> ComponentRegistry::add(std::string name) {
   static_assert(std::is_base_of_v<Component, T>);
   ComponentType t{std::move(name),
                   std::type_index(typeid(T)),
-                  [] { return std::make_unique<T>(); },
+                  [] { return Component::make<T>(); },
                   {},
                   std::is_base_of_v<Transform, T>};
   return ComponentTypeBuilder<T>(insert(std::move(t)));

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Coroutine.hpp"
@@ -20,6 +22,42 @@ class World;
 class Component : public Object {
  public:
   ~Component() override;
+
+  // The per-frame callbacks, as bits: the world walks a callback's list only over the components
+  // whose class overrides it.
+  enum FrameCallback : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllFrameCallbacks = 7 };
+  static constexpr int kFrameCallbackCount = 3;
+
+  // The frame callbacks T overrides. Unsure (a private or overloaded Update) counts as overriding.
+  template <class T>
+  static constexpr std::uint8_t frameCallbacksOf() {
+    std::uint8_t mask = 0;
+    if constexpr (requires { &T::FixedUpdate; }) {
+      if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= kFixedUpdate;
+    } else {
+      mask |= kFixedUpdate;
+    }
+    if constexpr (requires { &T::Update; }) {
+      if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kUpdate;
+    } else {
+      mask |= kUpdate;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+      if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kLateUpdate;
+    } else {
+      mask |= kLateUpdate;
+    }
+    return mask;
+  }
+  // Makes a T that knows which frame callbacks it has. A component made otherwise is called for
+  // all three, which is right, only slower.
+  template <class T, class... Args>
+  static std::unique_ptr<T> make(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    c->frameCallbacks_ = frameCallbacksOf<T>();
+    return c;
+  }
+  [[nodiscard]] std::uint8_t frameCallbacks() const noexcept { return frameCallbacks_; }
 
   [[nodiscard]] GameObject* gameObject() const noexcept { return gameObject_; }
   [[nodiscard]] Transform* transform() const noexcept;
@@ -87,6 +125,10 @@ class Component : public Object {
   bool enableNotified_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroyRequested_ = false;
   bool isTransform_ = false;
+  std::uint8_t frameCallbacks_ = kAllFrameCallbacks;
+  static constexpr std::uint32_t kNoSlot = 0xffffffffu;
+  // Where this component sits in the world's list of each frame callback.
+  std::uint32_t frameSlot_[kFrameCallbackCount] = {kNoSlot, kNoSlot, kNoSlot};
   std::uint32_t routineCount_ = 0;  // routines started on this component and not yet finished
   std::vector<std::pair<std::string, std::function<void()>>> invokables_;
 };

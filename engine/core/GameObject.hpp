@@ -42,7 +42,7 @@ class GameObject final : public Object {
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
-    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    auto c = Component::make<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     attach(std::move(c));
     return raw;

@@ -160,6 +160,7 @@ void World::deactivate(Component& c) {
 
 void World::beginTeardown(Component& c) {
   c.destroyRequested_ = true;
+  syncFrameEntries(c);
   deactivate(c);
 }
 
@@ -192,7 +193,10 @@ void World::destroyNow(GameObject& go) {
     p->touch();
   }
   for (GameObject* o : subtree) {
-    for (auto& c : o->components_) c->markDestroyed();
+    for (auto& c : o->components_) {
+      c->markDestroyed();
+      syncFrameEntries(*c);
+    }
     o->activeInHierarchy_ = false;
     o->markDestroyed();
   }
@@ -210,6 +214,7 @@ void World::destroyNow(Component& c) {
   beginTeardown(c);
   finishTeardown(c);
   c.markDestroyed();
+  syncFrameEntries(c);
   auto& comps = c.gameObject_->components_;
   for (auto it = comps.begin(); it != comps.end(); ++it)
     if (it->get() == &c) {
@@ -233,6 +238,7 @@ void World::releaseGraveyard() {
   if (!behavioursDirty_) return;
   behavioursDirty_ = false;
   std::erase_if(behaviours_, [](Component* c) { return !c->alive(); });
+  compactFrameLists();
   std::erase_if(pendingStart_, [](Component* c) { return !c->alive(); });
   invokes_.prune();
   std::erase_if(delayedDestroys_, [](const auto& d) { return !d->life->alive; });
@@ -260,6 +266,11 @@ void World::componentAdded(Component& c) {
   if (go.template_) return;
   behaviours_.push_back(&c);
   pendingStart_.push_back(&c);
+  for (int k = 0; k < Component::kFrameCallbackCount; ++k)
+    if (c.frameCallbacks_ & (1u << k)) {
+      c.frameSlot_[k] = static_cast<std::uint32_t>(frameLists_[k].size());
+      frameLists_[k].push_back({&c, false});  // runs once started
+    }
   if (go.activeInHierarchy_) {
     c.awoken_ = true;
     guarded([&] { c.Awake(); });
@@ -280,7 +291,9 @@ void World::refreshActive(GameObject& go, bool parentActive) {
   // Indexing, not iterators: callbacks may add components.
   for (std::size_t i = 0; i < go.components_.size(); ++i) {
     Component& c = *go.components_[i];
-    if (c.isTransform_ || c.destroyRequested_) continue;
+    if (c.isTransform_) continue;
+    syncFrameEntries(c);
+    if (c.destroyRequested_) continue;
     if (now) {
       if (!c.awoken_) {
         c.awoken_ = true;
@@ -306,6 +319,7 @@ void World::refreshActive(GameObject& go, bool parentActive) {
 }
 
 void World::componentEnabledChanged(Component& c) {
+  syncFrameEntries(c);
   if (c.gameObject_->template_ || c.destroyRequested_) return;
   if (!c.gameObject_->activeInHierarchy_) return;
   setEnableNotified(c, c.enabled_);
@@ -327,6 +341,7 @@ void World::step(float realDeltaSeconds) {
   inFrame_ = true;
   // 1. The clock.
   advanceClocks(realDeltaSeconds);
+  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->frameStarted();
   // 2. Start pass.
   startPass();
   // 3. Input.
@@ -338,11 +353,11 @@ void World::step(float realDeltaSeconds) {
   callModules({ModuleRole::ColliderPointer, ModuleRole::UiPointer, ModuleRole::Other}, &WorldModule::pointerEvents);
   // 6. Start pass for components created since, then Update.
   startPass();
-  forEachBehaviour(&Component::Update, true);
+  runFrameCallback(1, &Component::Update);
   // 7. Delayed work.
   runDelayedWork();
   // 8. LateUpdate.
-  forEachBehaviour(&Component::LateUpdate, true);
+  runFrameCallback(2, &Component::LateUpdate);
   // 9. Destruction, then drawing.
   destroyPending();
   coroutines_.dropFinished();
@@ -379,18 +394,59 @@ void World::startPass() {
       continue;
     }
     c->started_ = true;
+    syncFrameEntries(*c);
     guarded([&] { c->Start(); });
   }
   pendingStart_.swap(keep);
 }
 
-void World::forEachBehaviour(void (Component::*callback)(), bool needsStart) {
-  const std::size_t n = behaviours_.size();
+namespace {
+constexpr std::size_t kPrefetchAhead = 32;
+}  // namespace
+
+void World::runFrameCallback(int which, void (Component::*callback)()) {
+  // By index, re-reading the entry: a callback may add components (which wait for their Start)
+  // or change the flags of any later entry.
+  std::vector<FrameEntry>& list = frameLists_[which];
+  const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = behaviours_[i];
-    if (!c->enabled_ || c->destroyRequested_ || !c->gameObject_->activeInHierarchy_ || !c->life()->alive) continue;
-    if (needsStart && !c->started_) continue;
+    // The components lie wherever they were allocated: ask for one a few entries ahead, so that
+    // a large scene waits on memory for several at once rather than for each in turn. Its first
+    // two lines hold the vtable pointer and, usually, the state its callback works on.
+    if (i + kPrefetchAhead < n)
+      if (const FrameEntry& ahead = list[i + kPrefetchAhead]; ahead.run) {
+        __builtin_prefetch(ahead.component);
+        __builtin_prefetch(reinterpret_cast<const char*>(ahead.component) + 64);
+      }
+    if (!list[i].run) continue;
+    Component* c = list[i].component;
     guarded([&] { (c->*callback)(); });
+  }
+}
+
+void World::syncFrameEntries(Component& c) {
+  const bool run = c.enabled_ && c.started_ && !c.destroyRequested_ && c.gameObject_->activeInHierarchy_ && c.alive();
+  for (int k = 0; k < Component::kFrameCallbackCount; ++k)
+    if (c.frameSlot_[k] != Component::kNoSlot) {
+      FrameEntry& e = frameLists_[k][c.frameSlot_[k]];
+      e.run = run;
+      if (!c.alive()) e.component = nullptr;  // gone: the next compaction drops the entry
+    }
+}
+
+void World::compactFrameLists() {
+  for (int k = 0; k < Component::kFrameCallbackCount; ++k) {
+    auto& list = frameLists_[k];
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (!list[i].component) continue;
+      if (out != i) {
+        list[out] = list[i];
+        list[out].component->frameSlot_[k] = static_cast<std::uint32_t>(out);
+      }
+      ++out;
+    }
+    list.resize(out);
   }
 }
 
@@ -404,7 +460,7 @@ void World::runFixedSteps() {
     time_.time = time_.fixedTime;
     time_.deltaTime = TimeState::kFixedDeltaTime;
     time_.inFixedStep = true;
-    forEachBehaviour(&Component::FixedUpdate, true);
+    runFrameCallback(0, &Component::FixedUpdate);
     callModules({ModuleRole::Physics, ModuleRole::Other}, &WorldModule::afterFixedUpdate, TimeState::kFixedDeltaTime);
     time_.inFixedStep = false;
   }

@@ -37,6 +37,7 @@ class WorldModule {
  public:
   virtual ~WorldModule() = default;
   [[nodiscard]] virtual ModuleRole role() const { return ModuleRole::Other; }
+  virtual void frameStarted() {}  // before anything of the frame runs: a cached store checks its file
   virtual void sampleInput() {}
   virtual void afterFixedUpdate(float /*dt*/) {}  // the physics step and its callbacks
   virtual void pointerEvents() {}
@@ -188,7 +189,17 @@ class World {
   void advanceClocks(float realDeltaSeconds);
   void startPass();
   void runFixedSteps();
-  void forEachBehaviour(void (Component::*callback)(), bool needsStart);
+  // One entry of a frame callback's list. `run` mirrors what the walk would otherwise read from
+  // the component and its object (enabled, active in the hierarchy, started, not destroyed), so
+  // the walk touches a component only to call it.
+  struct FrameEntry {
+    Component* component;
+    bool run;
+  };
+  void runFrameCallback(int which, void (Component::*callback)());
+  // Recomputes `run` in every list the component is in; after any of those flags changed.
+  void syncFrameEntries(Component& c);
+  void compactFrameLists();
   // Calls `hook` on the modules of each role in turn, in the order given, then on the rest.
   template <class... Args>
   void callModules(std::initializer_list<ModuleRole> order, void (WorldModule::*hook)(Args...), Args... args);
@@ -227,6 +238,7 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> behaviours_;  // every non-transform component of a live object, in creation order
   std::vector<Component*> pendingStart_;
+  std::vector<FrameEntry> frameLists_[Component::kFrameCallbackCount];  // FixedUpdate, Update, LateUpdate
   std::vector<Object*> pendingDestroy_;
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   std::vector<std::unique_ptr<Component>> componentGraveyard_;

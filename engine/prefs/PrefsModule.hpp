@@ -16,6 +16,8 @@ class PrefsModule final : public WorldModule {
       : store_(std::move(store)) {}
 
   [[nodiscard]] PrefsStore& store() noexcept { return *store_; }
+  // Once a frame, so that a write by another process is seen by the next frame's reads.
+  void frameStarted() override { store_->refresh(); }
 
   // The world's store (an in-memory one until a store is installed).
   static PrefsStore& of(World& world);

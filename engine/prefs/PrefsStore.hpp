@@ -29,6 +29,9 @@ class PrefsStore {
   virtual bool remove(std::string_view key) = 0;
   // Every entry, ordered by key.
   [[nodiscard]] virtual std::vector<Entry> entries() const = 0;
+  // Picks up what other processes wrote since the last call. Reads between calls may serve what
+  // was seen then (plus this process's own writes); a world calls it once at the start of a frame.
+  virtual void refresh() {}
 
   [[nodiscard]] int getInt(std::string_view key, int def = 0) const;
   [[nodiscard]] float getFloat(std::string_view key, float def = 0.0f) const;

@@ -315,6 +315,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::openFile(const fs::path& dat
   std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(file, r.db.release()));
   store->readOnly_ = r.readOnly;
   if (!store->prepare(error)) return nullptr;
+  store->refresh();
   return store;
 }
 
@@ -332,13 +333,14 @@ std::unique_ptr<PrefsStore> SqlitePrefsStore::open(const fs::path& dataDir) {
 SqlitePrefsStore::SqlitePrefsStore(fs::path path, sqlite3* db) : path_(std::move(path)), db_(db) {}
 
 SqlitePrefsStore::~SqlitePrefsStore() {
-  for (sqlite3_stmt* s : {get_, put_, remove_, all_}) sqlite3_finalize(s);
+  for (sqlite3_stmt* s : {get_, version_, put_, remove_, all_}) sqlite3_finalize(s);
   sqlite3_close_v2(db_);
 }
 
 bool SqlitePrefsStore::prepare(std::string* error) {
   const std::pair<sqlite3_stmt**, const char*> statements[] = {
       {&get_, "SELECT type, value FROM prefs WHERE key = ?1"},
+      {&version_, "PRAGMA data_version"},
       {&put_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"},
       {&remove_, "DELETE FROM prefs WHERE key = ?1"},
       {&all_, "SELECT key, type, value FROM prefs ORDER BY key"},
@@ -370,6 +372,13 @@ bool SqlitePrefsStore::lastWriteFailed() const {
 
 std::optional<PrefsStore::Entry> SqlitePrefsStore::get(std::string_view key) const {
   std::lock_guard lock(mu_);
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  std::optional<Entry> e = read(key);
+  remember(key, e);
+  return e;
+}
+
+std::optional<PrefsStore::Entry> SqlitePrefsStore::read(std::string_view key) const {
   StmtReset reset{get_};
   bindText(get_, 1, key);
   const int rc = sqlite3_step(get_);
@@ -382,6 +391,15 @@ std::optional<PrefsStore::Entry> SqlitePrefsStore::get(std::string_view key) con
   e.key = key;
   if (!readValue(get_, 0, &e)) return std::nullopt;
   return e;
+}
+
+void SqlitePrefsStore::remember(std::string_view key, std::optional<Entry> value) const {
+  if (auto it = cache_.find(key); it != cache_.end()) {
+    it->second = std::move(value);
+    return;
+  }
+  if (cache_.size() >= kMaxCached) cache_.clear();
+  cache_.emplace(std::string(key), std::move(value));
 }
 
 void SqlitePrefsStore::put(const Entry& e) {
@@ -410,7 +428,10 @@ void SqlitePrefsStore::put(const Entry& e) {
       bindText(put_, 3, e.stringValue);
       break;
   }
-  reportWrite(sqlite3_step(put_), "write", e.key);
+  const int rc = sqlite3_step(put_);
+  reportWrite(rc, "write", e.key);
+  // The cache follows the file: a write that did not reach it is not served back either.
+  if (rc == SQLITE_DONE) remember(e.key, e);
 }
 
 bool SqlitePrefsStore::remove(std::string_view key) {
@@ -423,7 +444,9 @@ bool SqlitePrefsStore::remove(std::string_view key) {
   bindText(remove_, 1, key);
   const int rc = sqlite3_step(remove_);
   reportWrite(rc, "delete", key);
-  return rc == SQLITE_DONE && sqlite3_changes(db_) > 0;
+  if (rc != SQLITE_DONE) return false;
+  remember(key, std::nullopt);
+  return sqlite3_changes(db_) > 0;
 }
 
 std::vector<PrefsStore::Entry> SqlitePrefsStore::entries() const {
@@ -440,6 +463,24 @@ std::vector<PrefsStore::Entry> SqlitePrefsStore::entries() const {
   if (rc != SQLITE_DONE)
     Debug::LogError(fmt::format("Prefs store {}: read failed: {}", path_.string(), describe(db_, rc)));
   return out;
+}
+
+long long SqlitePrefsStore::dataVersion() const {
+  StmtReset reset{version_};
+  const int rc = sqlite3_step(version_);
+  if (rc != SQLITE_ROW) {
+    Debug::LogError(fmt::format("Prefs store {}: read failed: {}", path_.string(), describe(db_, rc)));
+    return -1;
+  }
+  return sqlite3_column_int64(version_, 0);
+}
+
+void SqlitePrefsStore::refresh() {
+  std::lock_guard lock(mu_);
+  const long long version = dataVersion();
+  // Another connection committed: any cached key may be stale. A failed check trusts nothing.
+  if (version < 0 || version != seenVersion_) cache_.clear();
+  seenVersion_ = version;
 }
 
 }  // namespace tw

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -17,9 +19,17 @@ namespace tw {
 
 // The prefs store kept as DIR/prefs.sqlite. Every put/remove is its own committed transaction, so
 // what a call wrote survives the process being killed right after it returns.
+// Reads are served from a cache in memory: a read from SQLite takes the WAL read lock (two fcntl
+// calls) and the game reads some keys every frame. A key is cached when first read or written,
+// present or absent, and written through on every put/remove; refresh() drops the cache when
+// another connection (the prefs tool, a second instance) has committed since, which
+// `PRAGMA data_version` tells without reading the table. The cache holds at most kMaxCached keys
+// and starts over when full: the game writes a key per level played, and a copy of the whole
+// table would grow with it.
 class SqlitePrefsStore final : public PrefsStore {
  public:
   static constexpr const char* kFileName = "prefs.sqlite";
+  static constexpr std::size_t kMaxCached = 4096;
 
   // Never fails: a damaged store file is moved aside (DIR/prefs.sqlite.damaged-N) and the store
   // starts empty; a sound file that cannot be written is used read-only (one warning); if no file
@@ -38,6 +48,7 @@ class SqlitePrefsStore final : public PrefsStore {
   void put(const Entry& e) override;
   bool remove(std::string_view key) override;
   [[nodiscard]] std::vector<Entry> entries() const override;
+  void refresh() override;
 
   [[nodiscard]] const std::filesystem::path& path() const { return path_; }
   // True when the last put or remove could not be written (disk full, file gone, read-only); it
@@ -51,6 +62,11 @@ class SqlitePrefsStore final : public PrefsStore {
   bool prepare(std::string* error);
   // Logs a failed write once per run of failures, so a full disk does not flood the log.
   void reportWrite(int rc, const char* verb, std::string_view key);
+  // The key as stored, straight from SQLite. Under mu_.
+  [[nodiscard]] std::optional<Entry> read(std::string_view key) const;
+  // Notes what the file holds for a key. Under mu_.
+  void remember(std::string_view key, std::optional<Entry> value) const;
+  [[nodiscard]] long long dataVersion() const;
 
   std::filesystem::path path_;
   sqlite3* db_ = nullptr;
@@ -59,9 +75,13 @@ class SqlitePrefsStore final : public PrefsStore {
   sqlite3_stmt* put_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
   sqlite3_stmt* all_ = nullptr;
+  sqlite3_stmt* version_ = nullptr;
   mutable std::mutex mu_;  // the statements are shared state
   bool writeFailing_ = false;
   bool readOnly_ = false;
+  // Keys as last read or written here; nullopt: known to be absent.
+  mutable std::map<std::string, std::optional<Entry>, std::less<>> cache_;
+  long long seenVersion_ = -1;  // data_version when cache_ was last known good
 };
 
 }  // namespace tw

@@ -18,9 +18,11 @@ namespace tw {
 [[nodiscard]] std::vector<std::uint8_t> EncodeToJPG(const std::uint8_t* rgbaBottomUp, int width, int height,
                                                     int quality = 75);
 
-// zlib level used when none is given. With the fixed Up filter, level 3 encodes a 1080x1920 page
-// in about 18 ms against about 46 ms at zlib's default 6, for files about twice as large; levels 1-2
-// are no faster here and compress worse. Exports run on the frame loop, so time beats bytes.
+// zlib level used when none is given. With the fixed Up filter, BM_EncodeToPNG (bench/bench_codec:
+// a synthetic 1080x1920 page of gradients, a soft disc and bars, one core) encodes in about 21 ms at
+// level 3 against about 50 ms at zlib's default 6, for a file about twice as large (66 kB against
+// 31 kB); level 1 takes about as long (20 ms) for a slightly larger file. Exports run on the frame
+// loop, so time beats bytes.
 inline constexpr int kDefaultPngCompression = 3;
 
 // 8-bit RGBA PNG, non-interlaced; compressionLevel is zlib's 0..9 (clamped).

@@ -99,13 +99,19 @@ void walk(const Setup& s, const PixelRect& clip, Span&& span) {
   }
 }
 
-// Sorts the corners bottom to top and works out the attribute planes; false for a triangle that
-// covers nothing (degenerate, or a corner not finite).
+// Sorts the corners bottom to top and works out the planes of the attributes in `kAttrs` (bits
+// of Attr): a fill that reads only depth or only depth and colour does not pay for the rest,
+// which for the many small triangles of round shapes is most of their cost. False for a
+// triangle that covers nothing (degenerate, or a corner not finite).
+template <unsigned kAttrs>
 bool setUp(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, bool perspective, Setup& s) {
   const RasterVertex* v[3] = {&a, &b, &c};
   for (const RasterVertex* p : v)
     if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->w)) return false;
-  std::sort(v, v + 3, [](const RasterVertex* l, const RasterVertex* r) { return l->y < r->y; });
+  // Three compare-and-swaps: stable like the sort it replaces, so equal heights keep their order.
+  if (v[1]->y < v[0]->y) std::swap(v[0], v[1]);
+  if (v[2]->y < v[1]->y) std::swap(v[1], v[2]);
+  if (v[1]->y < v[0]->y) std::swap(v[0], v[1]);
   for (int i = 0; i < 3; ++i) {
     s.x[i] = v[i]->x;
     s.y[i] = v[i]->y;
@@ -113,27 +119,40 @@ bool setUp(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, 
   const float area = (s.x[1] - s.x[0]) * (s.y[2] - s.y[0]) - (s.x[2] - s.x[0]) * (s.y[1] - s.y[0]);
   if (std::fabs(area) < 1e-9f || s.y[2] <= s.y[0]) return false;
   const float inv = 1.0f / area;
-  float val[3][kAttrCount];
-  for (int i = 0; i < 3; ++i) {
-    const RasterVertex& p = *v[i];
-    const float uw = perspective ? p.w : 1.0f;
-    val[i][kW] = p.w;
-    // Clamped at the corners, so values inside the triangle stay in range too.
-    val[i][kR] = std::clamp(p.color.r, 0.0f, 1.0f) * 255.0f;
-    val[i][kG] = std::clamp(p.color.g, 0.0f, 1.0f) * 255.0f;
-    val[i][kB] = std::clamp(p.color.b, 0.0f, 1.0f) * 255.0f;
-    val[i][kA] = std::clamp(p.color.a, 0.0f, 1.0f) * 255.0f;
-    val[i][kU] = p.u * uw;
-    val[i][kV] = p.v * uw;
-  }
   const float ex1 = s.x[1] - s.x[0], ey1 = s.y[1] - s.y[0], ex2 = s.x[2] - s.x[0], ey2 = s.y[2] - s.y[0];
-  for (int k = 0; k < kAttrCount; ++k) {
-    const float d1 = val[1][k] - val[0][k], d2 = val[2][k] - val[0][k];
-    s.a0[k] = val[0][k];
+  const auto plane = [&](int k, float v0, float v1, float v2) {
+    const float d1 = v1 - v0, d2 = v2 - v0;
+    s.a0[k] = v0;
     s.dx[k] = (d1 * ey2 - d2 * ey1) * inv;
     s.dy[k] = (d2 * ex1 - d1 * ex2) * inv;
-  }
+  };
+  const auto each = [&](int k, auto&& value) {
+    if (kAttrs & (1u << k)) plane(k, value(*v[0]), value(*v[1]), value(*v[2]));
+  };
+  each(kW, [](const RasterVertex& p) { return p.w; });
+  // Clamped at the corners, so values inside the triangle stay in range too.
+  each(kR, [](const RasterVertex& p) { return std::clamp(p.color.r, 0.0f, 1.0f) * 255.0f; });
+  each(kG, [](const RasterVertex& p) { return std::clamp(p.color.g, 0.0f, 1.0f) * 255.0f; });
+  each(kB, [](const RasterVertex& p) { return std::clamp(p.color.b, 0.0f, 1.0f) * 255.0f; });
+  each(kA, [](const RasterVertex& p) { return std::clamp(p.color.a, 0.0f, 1.0f) * 255.0f; });
+  each(kU, [perspective](const RasterVertex& p) { return p.u * (perspective ? p.w : 1.0f); });
+  each(kV, [perspective](const RasterVertex& p) { return p.v * (perspective ? p.w : 1.0f); });
   return true;
+}
+
+constexpr unsigned kDepthOnly = 1u << kW;
+constexpr unsigned kDepthAndColour = kDepthOnly | 1u << kR | 1u << kG | 1u << kB;
+constexpr unsigned kAllAttrs = (1u << kAttrCount) - 1;
+
+// True when no pixel centre lies within the triangle's bounds, so that it covers nothing: most
+// slivers and specks of distant detail, known before any set-up.
+bool coversNoPixel(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const PixelRect& clip) {
+  const float x0 = std::min({a.x, b.x, c.x}), x1 = std::max({a.x, b.x, c.x});
+  const float y0 = std::min({a.y, b.y, c.y}), y1 = std::max({a.y, b.y, c.y});
+  // Not finite: left to the set-up, which refuses it.
+  if (!(x1 - x0 >= 0.0f) || !(y1 - y0 >= 0.0f)) return false;
+  return pixelStart(x0, clip.x0, clip.x1) >= pixelStart(x1, clip.x0, clip.x1) ||
+         pixelStart(y0, clip.y0, clip.y1) >= pixelStart(y1, clip.y0, clip.y1);
 }
 
 // Where the spans go: colour, and depth when the state reads or writes it.
@@ -295,20 +314,28 @@ void Rasterizer::verticalGradient(const Gradient& g) {
   }
 }
 
+namespace {
+thread_local std::vector<RecordedTriangle>* t_recorder = nullptr;
+}  // namespace
+
+void Rasterizer::recordTriangles(std::vector<RecordedTriangle>* out) { t_recorder = out; }
+
 void Rasterizer::triangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& st) {
-  Setup s;
-  if (!setUp(a, b, c, st.perspective, s)) return;
+  if (t_recorder) t_recorder->push_back({{a, b, c}, st.texture != nullptr, st.blend == BlendMode::Alpha});
+  if (coversNoPixel(a, b, c, clip_)) return;
   PixelBuffer& t = *target_;
   const Planes out{t.pixels(), (st.depthTest || st.depthWrite) ? t.depth() : nullptr, t.width(), clip_};
   const bool untextured = st.texture == nullptr;
   const bool opaque = st.blend == BlendMode::Opaque;
   const bool uniform = a.color == b.color && a.color == c.color;
-  if (untextured && opaque && uniform && st.depthTest == st.depthWrite)
-    fillFlat(s, out, a.color);
-  else if (untextured && opaque && st.depthTest && st.depthWrite)
-    fillSmooth(s, out);
-  else
+  Setup s;
+  if (untextured && opaque && uniform && st.depthTest == st.depthWrite) {
+    if (setUp<kDepthOnly>(a, b, c, st.perspective, s)) fillFlat(s, out, a.color);
+  } else if (untextured && opaque && st.depthTest && st.depthWrite) {
+    if (setUp<kDepthAndColour>(a, b, c, st.perspective, s)) fillSmooth(s, out);
+  } else if (setUp<kAllAttrs>(a, b, c, st.perspective, s)) {
     fillGeneral(s, out, st);
+  }
 }
 
 void Rasterizer::fillRect(float x0, float y0, float x1, float y1, const Color& c) {

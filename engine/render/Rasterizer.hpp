@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/math/Color.hpp"
 #include "engine/math/Gradient.hpp"
@@ -35,6 +36,13 @@ struct RasterState {
   bool perspective = false;  // texture coordinates follow depth (3D), else screen-linear (2D)
 };
 
+// A filled triangle as the rasterizer was given it, for drawing the same triangles elsewhere.
+struct RecordedTriangle {
+  RasterVertex v[3];
+  bool textured = false;
+  bool blended = false;
+};
+
 // Fills triangles and rectangles into a PixelBuffer. Pixel centres decide coverage, so triangles
 // that share an edge neither overlap nor leave gaps. Depth is the reciprocal view depth: nearer
 // is larger, so a cleared plane (0) is infinitely far.
@@ -54,6 +62,9 @@ class Rasterizer {
   void verticalGradient(const Gradient& g);
 
   void triangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& s);
+  // While set (on this thread), every triangle given to any rasterizer is also appended to `out`;
+  // null stops. For comparing with other renderers on the same triangles.
+  static void recordTriangles(std::vector<RecordedTriangle>* out);
 
   // Axis-aligned fast paths of the 2D layer; coordinates in pixels, y up. Blends where alpha < 1.
   void fillRect(float x0, float y0, float x1, float y1, const Color& c);

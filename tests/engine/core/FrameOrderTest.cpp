@@ -252,5 +252,70 @@ TEST_F(FrameOrder, ModulesRunInTheOrderOfTheirRolesNotOfAdding) {
                           "ui.draw", "colliders.draw"}));
 }
 
+// Components that override only some frame callbacks, walked on lists of their own.
+class LateOnly : public Component {
+ public:
+  explicit LateOnly(Trace& t) : trace_(&t) {}
+  void LateUpdate() override { trace_->push_back("L.LateUpdate"); }
+
+ private:
+  Trace* trace_;
+};
+// Inherits its parent's LateUpdate and adds an Update.
+class LateAndUpdate : public LateOnly {
+ public:
+  explicit LateAndUpdate(Trace& t) : LateOnly(t), trace_(&t) {}
+  void Update() override { trace_->push_back("LU.Update"); }
+
+ private:
+  Trace* trace_;
+};
+class NoFrameCallbacks : public Component {};
+class PrivateUpdate : public Component {
+  void Update() override {}
+};
+
+static_assert(Component::frameCallbacksOf<NoFrameCallbacks>() == 0);
+static_assert(Component::frameCallbacksOf<LateOnly>() == Component::kLateUpdate);
+static_assert(Component::frameCallbacksOf<LateAndUpdate>() == (Component::kLateUpdate | Component::kUpdate));
+static_assert(Component::frameCallbacksOf<PrivateUpdate>() & Component::kUpdate);  // unsure: called
+
+TEST_F(FrameOrder, ComponentsWithSomeCallbacksKeepCreationOrderAndFollowTheirFlagsMidWalk) {
+  Recorder* a = record(world.CreateGameObject("a"), "A");
+  GameObject* lu = world.CreateGameObject("lu");
+  lu->AddComponent<LateAndUpdate>(trace);
+  lu->AddComponent<NoFrameCallbacks>();
+  // Made without knowing its type: every callback is walked, and the virtual call still picks
+  // the right one.
+  world.CreateGameObject("l")->AddComponent(std::make_unique<LateOnly>(trace));
+  Recorder* b = record(world.CreateGameObject("b"), "B");
+  trace.clear();
+  frame();
+  EXPECT_EQ(trace, (Trace{"#1", "A.Start", "B.Start", "A.Update", "LU.Update", "B.Update", "A.LateUpdate",
+                          "L.LateUpdate", "L.LateUpdate", "B.LateUpdate"}));
+  // A's Update switches off the object with the partial components and B; A's LateUpdate
+  // switches them back on: they take part again in the same walk.
+  a->onUpdate = [&](Recorder&) {
+    lu->SetActive(false);
+    b->setEnabled(false);
+  };
+  a->onLateUpdate = [&](Recorder&) {
+    lu->SetActive(true);
+    b->setEnabled(true);
+  };
+  trace.clear();
+  frame();
+  EXPECT_EQ(trace, (Trace{"#2", "A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.OnDisable", "A.LateUpdate",
+                          "B.OnEnable", "L.LateUpdate", "L.LateUpdate", "B.LateUpdate"}));
+  // Destroyed mid-walk: gone from every list at once, and the lists stay right afterwards.
+  a->onUpdate = [&](Recorder&) { world.DestroyImmediate(lu); };
+  a->onLateUpdate = {};
+  trace.clear();
+  frames(2);
+  EXPECT_EQ(trace, (Trace{"#3", "A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.Update", "A.LateUpdate",
+                          "L.LateUpdate", "B.LateUpdate", "#4", "A.FixedUpdate", "B.FixedUpdate", "A.Update",
+                          "B.Update", "A.LateUpdate", "L.LateUpdate", "B.LateUpdate"}));
+}
+
 }  // namespace
 }  // namespace tw::test

@@ -16,6 +16,8 @@
 #include <string>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
+#include "engine/prefs/PrefsModule.hpp"
 #include "engine/prefs/SqlitePrefsStore.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -161,14 +163,59 @@ TEST_F(SqlitePrefsStoreTest, RemoveIsPersistedAndReportsAbsentKeys) {
   EXPECT_FALSE(openStore()->hasKey("a"));
 }
 
-TEST_F(SqlitePrefsStoreTest, TwoOpenStoresOnOneDirSeeEachOthersWrites) {
+TEST_F(SqlitePrefsStoreTest, TwoOpenStoresOnOneDirSeeEachOthersWritesAfterRefresh) {
   // The prefs tool may edit the store of a running app.
   auto app = openStore();
   auto tool = openStore();
   app->setInt("x", 1);
+  app->setString("gone", "soon");
+  tool->refresh();
   EXPECT_EQ(tool->getInt("x"), 1);
   tool->setInt("x", 2);
+  EXPECT_TRUE(tool->remove("gone"));
+  tool->setFloat("new", 0.5f);
+  app->refresh();
   EXPECT_EQ(app->getInt("x"), 2);
+  EXPECT_FALSE(app->hasKey("gone"));
+  EXPECT_EQ(app->getFloat("new"), 0.5f);
+  EXPECT_EQ(app->entries().size(), 2u);
+  // Nothing changed: a second refresh keeps the copy, and own writes show at once.
+  app->refresh();
+  app->setInt("x", 3);
+  EXPECT_EQ(app->getInt("x"), 3);
+}
+
+TEST_F(SqlitePrefsStoreTest, MoreKeysThanTheCacheHoldsAllReadBackAndAbsentOnesStayAbsent) {
+  // The game writes a key per level played: the cache starts over when full, nothing is lost.
+  auto store = openStore();
+  const int n = static_cast<int>(SqlitePrefsStore::kMaxCached) + 10;
+  for (int i = 0; i < n; ++i) {
+    store->setInt("LEVEL_" + std::to_string(i), i);
+    EXPECT_FALSE(store->hasKey("NEVER_" + std::to_string(i)));
+  }
+  int wrong = 0;
+  for (int i = 0; i < n; ++i) wrong += store->getInt("LEVEL_" + std::to_string(i), -1) != i;
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(store->entries().size(), static_cast<std::size_t>(n));
+}
+
+TEST_F(SqlitePrefsStoreTest, AWorldSeesAnotherProcessWriteByItsNextFrame) {
+  World world;
+  PrefsModule::install(world, openStore());
+  PrefsStore& app = PrefsModule::of(world);
+  EXPECT_EQ(app.getInt("COIN_SCORE"), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    auto tool = SqlitePrefsStore::open(dir_);
+    tool->setInt("COIN_SCORE", 250);
+    _exit(dynamic_cast<SqlitePrefsStore*>(tool.get()) ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  world.step(1.0f / 60.0f);
+  EXPECT_EQ(app.getInt("COIN_SCORE"), 250);
 }
 
 TEST_F(SqlitePrefsStoreTest, CreatesAMissingDataDir) {
