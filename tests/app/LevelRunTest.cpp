@@ -23,7 +23,7 @@ void setLevel(const TempDir& dir, int level) {
 
 TEST(LevelRun, AFreshInstallWithTheAutopilotGetsPastLevelOneWithin70Seconds) {
   TempDir dir;
-  const RunResult r = runApp("--headless --autoplay --seconds 70" + kClock + "--data-dir " + dir.str());
+  const RunResult r = runApp("--scene levels --headless --autoplay --seconds 70" + kClock + "--data-dir " + dir.str());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_GE(std::stoi(pref(dir, "LEVEL_INDEX")), 2);
   EXPECT_EQ(pref(dir, "CURRENT_DATE"), "05/04/2026");
@@ -33,8 +33,8 @@ TEST(LevelRun, AFreshInstallWithTheAutopilotGetsPastLevelOneWithin70Seconds) {
 TEST(LevelRun, CompletingLevelSevenBanksItsKeys) {
   TempDir dir;
   setLevel(dir, 7);
-  const RunResult r =
-      runApp("--headless --autoplay --autoplay-levels 1 --seconds 70" + kClock + "--data-dir " + dir.str());
+  const RunResult r = runApp("--scene levels --headless --autoplay --autoplay-levels 1 --seconds 70" + kClock +
+                             "--data-dir " + dir.str());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(pref(dir, "LAST_PLAYED_LEVEL_LENGTH_7"), "0");
   EXPECT_EQ(pref(dir, "LEVEL_LENGTH_7"), "1");
@@ -46,8 +46,8 @@ TEST(LevelRun, RetryMidLevelKeepsTheLevelAndBanksNothing) {
   writeFile(dir / "script.json", R"([{"t": 3.0, "type": "click", "object": "RetryButton"},
                                        {"t": 6.0, "type": "click", "object": "RetryButton"}])");
   const auto dump = dir / "dump.json";
-  const RunResult r = runApp("--headless --seconds 8" + kClock + "--data-dir " + dir.str() + " --script " +
-                             (dir / "script.json").string() + " --dump-state " + dump.string());
+  const RunResult r = runApp("--scene levels --headless --seconds 8" + kClock + "--data-dir " + dir.str() +
+                             " --script " + (dir / "script.json").string() + " --dump-state " + dump.string());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.find("no active button"), std::string::npos) << r.output;
   EXPECT_EQ(runApp("prefs --data-dir " + dir.str() + " get LEVEL_INDEX").status, 1);  // still the default 1
@@ -74,7 +74,7 @@ TEST(LevelRun, EveryShippedCourseCompletesWithin60Seconds) {
     TempDir dir;
     setLevel(dir, c.level);
     // 60 s of play, then the 1 s watcher delay and the 4 s completion before the level is banked.
-    const std::string args = std::string("--headless --seconds 65") +
+    const std::string args = std::string("--scene levels --headless --seconds 65") +
                              (c.needsPlayer ? " --autoplay --autoplay-levels 1" : "") + kClock + "--data-dir " +
                              dir.str();
     const RunResult r = runApp(args);
@@ -88,7 +88,7 @@ TEST(LevelRun, GateCoursesDoNotCompleteWithoutThePlayer) {
   for (int level : {1, 7}) {
     TempDir dir;
     setLevel(dir, level);
-    ASSERT_EQ(runApp("--headless --seconds 65" + kClock + "--data-dir " + dir.str()).status, 0);
+    ASSERT_EQ(runApp("--scene levels --headless --seconds 65" + kClock + "--data-dir " + dir.str()).status, 0);
     EXPECT_EQ(pref(dir, "LEVEL_INDEX"), std::to_string(level));
   }
 }
@@ -99,8 +99,8 @@ TEST(LevelRun, TwoAutoplayedRunsEndInTheSameStateToTheLastBit) {
     TempDir dir;
     setLevel(dir, 3);
     const auto dump = dir / "dump.json";
-    ASSERT_EQ(runApp("--headless --autoplay --seconds 40 --seed 11" + kClock + "--data-dir " + dir.str() +
-                     " --dump-state " + dump.string())
+    ASSERT_EQ(runApp("--scene levels --headless --autoplay --seconds 40 --seed 11" + kClock + "--data-dir " +
+                     dir.str() + " --dump-state " + dump.string())
                   .status,
               0);
     dumps[i] = readFile(dump);
@@ -118,8 +118,8 @@ TEST(LevelRun, AValueWrittenSurvivesSigkillRightAfterTheWrite) {
   if (pid == 0) {
     const std::string data = dir.str();
     freopen("/dev/null", "w", stdout);
-    execl(TW_EXE, TW_EXE, "--headless", "--autoplay", "--seconds", "100000", "--now", "2026-05-03T15:30:00",
-          "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+    execl(TW_EXE, TW_EXE, "--scene", "levels", "--headless", "--autoplay", "--seconds", "100000", "--now",
+          "2026-05-03T15:30:00", "--data-dir", data.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
