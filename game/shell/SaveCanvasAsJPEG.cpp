@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 #include "engine/core/Application.hpp"
 #include "engine/core/GameObject.hpp"
@@ -116,21 +117,28 @@ void SaveCanvasAsJPEG::SaveCanvasAsJPEG_CALL() {
     Debug::LogError("Canvas reference is null. Please assign the Canvas game object in the inspector.");
     return;
   }
-  auto captured = CaptureCanvas();
-  if (!captured) return;
-  AutoCropAndSave(*captured);
-}
-
-void SaveCanvasAsJPEG::AutoCropAndSave(const Texture2D& texture) {
-  auto cropped = AutoCropTexture(texture);
+  // The export crops straight from the drawn picture; CaptureCanvas's own copy is for callers
+  // that want the texture.
+  if (!captureIntoScratch()) return;
+  auto cropped =
+      cropReusing(reinterpret_cast<const std::uint8_t*>(scratch_.pixels()), scratch_.width(), scratch_.height());
   if (!cropped) {
     Debug::LogWarning("Nothing saved: the capture has no pixel that is not fully transparent.");
     return;
   }
-  SaveAsJPEG(*cropped);
+  saveAsJPEG(std::move(cropped));
 }
 
-std::unique_ptr<Texture2D> SaveCanvasAsJPEG::CaptureCanvas() {
+void SaveCanvasAsJPEG::AutoCropAndSave(const Texture2D& texture) {
+  auto cropped = cropReusing(texture.data().data(), texture.width(), texture.height());
+  if (!cropped) {
+    Debug::LogWarning("Nothing saved: the capture has no pixel that is not fully transparent.");
+    return;
+  }
+  saveAsJPEG(std::move(cropped));
+}
+
+bool SaveCanvasAsJPEG::captureIntoScratch() {
   Rect r;
   if (auto* rt = dynamic_cast<RectTransform*>(canvas->transform()); rt && !canvas->isRootCanvas())
     r = rt->rect();
@@ -139,9 +147,8 @@ std::unique_ptr<Texture2D> SaveCanvasAsJPEG::CaptureCanvas() {
   const int w = captureSide(r.width), h = captureSide(r.height);
   if (w <= 0 || h <= 0 || w > Texture2D::kMaxSide || h > Texture2D::kMaxSide) {
     Debug::LogWarning(fmt::format("Capture: canvas size {}x{} cannot be captured", r.width, r.height));
-    return nullptr;
+    return false;
   }
-  auto tex = std::make_unique<Texture2D>(w, h, false);
   RenderTexture* previous = RenderTexture::active();
   RenderTexture* target = RenderTexture::GetTemporary(w, h, 32);
   RenderTexture::setActive(target);
@@ -152,22 +159,34 @@ std::unique_ptr<Texture2D> SaveCanvasAsJPEG::CaptureCanvas() {
   } else {
     std::fill(target->pixels().begin(), target->pixels().end(), std::uint8_t{0});
   }
-  PixelBuffer buffer(w, h);
-  buffer.copyFromBytes(target->pixels().data());
-  drawCanvasInto(world(), *canvas, buffer);
-  buffer.copyToBytes(target->pixels().data());
-  target->drawnFrame = world().time().frameCount;
-  ReadPixels(*tex, Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), 0, 0);
-  tex->Apply();
+  scratch_.resize(w, h);
+  scratch_.copyFromBytes(target->pixels().data());
+  drawCanvasInto(world(), *canvas, scratch_);
   RenderTexture::setActive(previous);
   if (cam) cam->targetTexture = nullptr;
   RenderTexture::ReleaseTemporary(target);
-  return tex;
+  return true;
 }
 
-std::unique_ptr<Texture2D> SaveCanvasAsJPEG::AutoCropTexture(const Texture2D& texture) {
-  const int W = texture.width(), H = texture.height();
-  const auto* px = reinterpret_cast<const std::uint32_t*>(texture.data().data());
+const Texture2D* SaveCanvasAsJPEG::CaptureCanvas() {
+  if (!captureIntoScratch()) return nullptr;
+  const int w = scratch_.width(), h = scratch_.height();
+  if (!capture_ || capture_->width() != w || capture_->height() != h)
+    capture_ = std::make_unique<Texture2D>(w, h, false);
+  // The target's picture with the canvas drawn over it is `scratch_`: read from there, which
+  // spares a copy back into the target.
+  scratch_.copyToBytes(capture_->data().data());
+  capture_->Apply();
+  return capture_.get();
+}
+
+namespace {
+
+struct Bounds {
+  int minX, minY, w, h;
+};
+
+std::optional<Bounds> contentBounds(const std::uint32_t* px, int W, int H) {
   constexpr std::uint32_t kAlpha = 0xFF000000u;
   // Row by row: the bounds do not depend on the order of the scan. Rows below the first and
   // above the last content row are skipped whole; within the others only the parts outside the
@@ -181,7 +200,7 @@ std::unique_ptr<Texture2D> SaveCanvasAsJPEG::AutoCropTexture(const Texture2D& te
         break;
       }
   }
-  if (minY < 0) return nullptr;
+  if (minY < 0) return std::nullopt;
   for (int y = H - 1; y >= minY && maxY < 0; --y) {
     const std::uint32_t* row = px + static_cast<std::size_t>(y) * W;
     for (int x = 0; x < W; ++x)
@@ -204,14 +223,36 @@ std::unique_ptr<Texture2D> SaveCanvasAsJPEG::AutoCropTexture(const Texture2D& te
         break;
       }
   }
-  const int cw = maxX - minX + 1, ch = maxY - minY + 1;
-  auto out = std::make_unique<Texture2D>(cw, ch, true);
-  for (int y = 0; y < ch; ++y)
-    std::memcpy(out->data().data() + static_cast<std::size_t>(y) * cw * 4,
-                texture.data().data() + (static_cast<std::size_t>(minY + y) * W + minX) * 4,
-                static_cast<std::size_t>(cw) * 4);
-  out->Apply();
+  return Bounds{minX, minY, maxX - minX + 1, maxY - minY + 1};
+}
+
+void copyBounds(const std::uint8_t* src, int W, const Bounds& b, Texture2D& out) {
+  for (int y = 0; y < b.h; ++y)
+    std::memcpy(out.data().data() + static_cast<std::size_t>(y) * b.w * 4,
+                src + (static_cast<std::size_t>(b.minY + y) * W + b.minX) * 4, static_cast<std::size_t>(b.w) * 4);
+  out.Apply();
+}
+
+const std::uint32_t* words(const Texture2D& t) { return reinterpret_cast<const std::uint32_t*>(t.data().data()); }
+
+}  // namespace
+
+std::unique_ptr<Texture2D> SaveCanvasAsJPEG::AutoCropTexture(const Texture2D& texture) {
+  const auto b = contentBounds(words(texture), texture.width(), texture.height());
+  if (!b) return nullptr;
+  auto out = std::make_unique<Texture2D>(b->w, b->h, true);
+  copyBounds(texture.data().data(), texture.width(), *b, *out);
   return out;
+}
+
+std::shared_ptr<const Texture2D> SaveCanvasAsJPEG::cropReusing(const std::uint8_t* rgba, int W, int H) {
+  const auto b = contentBounds(reinterpret_cast<const std::uint32_t*>(rgba), W, H);
+  if (!b) return nullptr;
+  // The last export's picture is reused once its PNG encoder has let go of it.
+  if (!crop_ || crop_.use_count() > 1 || crop_->width() != b->w || crop_->height() != b->h)
+    crop_ = std::make_shared<Texture2D>(b->w, b->h, true);
+  copyBounds(rgba, W, *b, *crop_);
+  return crop_;
 }
 
 std::filesystem::path SaveCanvasAsJPEG::SaveBytesToFile(const std::vector<std::uint8_t>& bytes,
@@ -225,7 +266,13 @@ std::filesystem::path SaveCanvasAsJPEG::SaveBytesToFile(const std::vector<std::u
 }
 
 void SaveCanvasAsJPEG::SaveAsJPEG(const Texture2D& texture) {
-  const std::vector<std::uint8_t> jpeg = EncodeToJPG(texture, jpegQuality);
+  auto copy = std::make_shared<Texture2D>(texture.width(), texture.height());
+  copy->data() = texture.data();
+  saveAsJPEG(std::move(copy));
+}
+
+void SaveCanvasAsJPEG::saveAsJPEG(std::shared_ptr<const Texture2D> texture) {
+  const std::vector<std::uint8_t> jpeg = EncodeToJPG(*texture, jpegQuality);
   const std::string fileName = "ColorBookPhoto_" + fileDateTime(DateTime::Now()) + ".jpg";
   const std::filesystem::path path = SaveBytesToFile(jpeg, fileName);
   if (path.empty()) return;  // nothing written: nothing to confirm or share
@@ -233,7 +280,7 @@ void SaveCanvasAsJPEG::SaveAsJPEG(const Texture2D& texture) {
   Debug::Log("Screenshot saved to gallery: " + path.string());
   if (FloatingText* ft = FloatingText::instance.get())
     ft->InitializeScriptableText(1, transform()->position(), "Saved to Gallery");
-  ShareImage(&texture, fileName);
+  shareImage(std::move(texture), fileName);
 }
 
 void SaveCanvasAsJPEG::ShareImage(const Texture2D* texture, const std::string& fileName) {
@@ -241,17 +288,22 @@ void SaveCanvasAsJPEG::ShareImage(const Texture2D* texture, const std::string& f
     Debug::LogWarning("Image to share is null.");
     return;
   }
+  auto copy = std::make_shared<Texture2D>(texture->width(), texture->height());
+  copy->data() = texture->data();
+  shareImage(std::move(copy), fileName);
+}
+
+void SaveCanvasAsJPEG::shareImage(std::shared_ptr<const Texture2D> texture, const std::string& fileName) {
   const std::filesystem::path png =
       Application::persistentDataPath() / std::filesystem::path(fileName).replace_extension(".png");
-  // The encoder works on its own copy; the share a second later waits for it if need be.
-  auto pixels = std::make_shared<std::vector<std::uint8_t>>(texture->data());
-  const int w = texture->width(), h = texture->height();
+  // The encoder holds the picture until it is done; the share a second later waits for it if
+  // need be.
   std::erase_if(pending_, [](const std::shared_future<bool>& f) {
     return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
   });
-  pending_.push_back(std::async(std::launch::async, [pixels, w, h, png] {
+  pending_.push_back(std::async(std::launch::async, [texture = std::move(texture), png] {
                        try {
-                         const auto bytes = EncodeToPNG(pixels->data(), w, h);
+                         const auto bytes = EncodeToPNG(*texture);
                          return writeAtomically(png, bytes.data(), bytes.size());
                        } catch (const std::exception&) {
                          return false;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Clock.hpp"
 #include "engine/core/Component.hpp"
+#include "engine/render/PixelBuffer.hpp"
 #include "engine/render/Texture2D.hpp"
 #include "engine/ui/Canvas.hpp"
 
@@ -52,7 +53,9 @@ class SaveCanvasAsJPEG : public Component {
   // --- the steps, public for tests and benchmarks
   // The capture size: the canvas rectangle's size rounded to the nearest integer, ties to even.
   [[nodiscard]] static int captureSide(float units);
-  [[nodiscard]] std::unique_ptr<Texture2D> CaptureCanvas();
+  // The capture lands in a texture this component keeps for the next export (nullptr when the
+  // canvas has no size that can be captured).
+  [[nodiscard]] const Texture2D* CaptureCanvas();
   // The smallest rectangle holding every pixel with alpha above 0, copied out; nullptr when there
   // is none.
   [[nodiscard]] static std::unique_ptr<Texture2D> AutoCropTexture(const Texture2D& texture);
@@ -68,6 +71,17 @@ class SaveCanvasAsJPEG : public Component {
 
  private:
   void shareScreenshot(const std::string& path);
+  void saveAsJPEG(std::shared_ptr<const Texture2D> texture);
+  // The camera's picture with the canvas over it, left in scratch_; false when nothing can be
+  // captured.
+  bool captureIntoScratch();
+  [[nodiscard]] std::shared_ptr<const Texture2D> cropReusing(const std::uint8_t* rgba, int width, int height);
+  void shareImage(std::shared_ptr<const Texture2D> texture, const std::string& fileName);
+
+  // Kept between exports: a page-sized picture costs page faults every time it is made anew.
+  std::unique_ptr<Texture2D> capture_;
+  std::shared_ptr<Texture2D> crop_;
+  PixelBuffer scratch_;
 
   std::vector<std::shared_future<bool>> pending_;
 };

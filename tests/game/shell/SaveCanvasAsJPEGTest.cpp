@@ -155,7 +155,7 @@ TEST(SaveCanvasAsJPEG, TheCaptureSizeRoundsHalvesToEven) {
   static_cast<RectTransform*>(inner->transform())->setSizeDelta({300.5f, 301.5f});
   s.saver->canvas = inner->AddComponent<Canvas>();
   s.ui.step();
-  const auto shot = s.saver->CaptureCanvas();
+  const Texture2D* shot = s.saver->CaptureCanvas();
   ASSERT_NE(shot, nullptr);
   EXPECT_EQ(shot->width(), 300);
   EXPECT_EQ(shot->height(), 302);
