@@ -109,13 +109,14 @@ void BM_WriteJpegAndAlbumCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteJpegAndAlbumCopy)->Unit(benchmark::kMillisecond);
 
-// What a tap on the export button costs the frame: capture, crop, JPEG, its write and album copy,
-// the floating text, and handing the PNG to its thread.
+// What a tap on the export button costs the frame: capture and crop, and handing the JPEG to its
+// thread (its write, then the album copy, the floating text and the PNG's thread, come later).
 void BM_ExportMainThreadStall(benchmark::State& state) {
   Export& e = scene();
   for (auto _ : state) {
     e.saver->SaveCanvasAsJPEG_CALL();
     state.PauseTiming();
+    e.saver->finishWrittenSaves(true);
     e.saver->finishPending();
     state.ResumeTiming();
   }

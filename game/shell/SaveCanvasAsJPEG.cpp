@@ -97,6 +97,8 @@ SaveCanvasAsJPEG::~SaveCanvasAsJPEG() { finishPending(); }
 void SaveCanvasAsJPEG::OnDestroy() { finishPending(); }
 
 void SaveCanvasAsJPEG::finishPending() {
+  for (auto& sv : saves_)
+    if (sv.written.valid()) sv.written.wait();
   for (auto& f : pending_)
     if (f.valid()) f.wait();
   pending_.clear();
@@ -272,15 +274,42 @@ void SaveCanvasAsJPEG::SaveAsJPEG(const Texture2D& texture) {
 }
 
 void SaveCanvasAsJPEG::saveAsJPEG(std::shared_ptr<const Texture2D> texture) {
-  const std::vector<std::uint8_t> jpeg = EncodeToJPG(*texture, jpegQuality);
+  // Encoded and written off the main thread, which a page-sized JPEG would stall for a good part
+  // of a frame; the steps after the write run on the main thread in the frame it is done.
   const std::string fileName = "ColorBookPhoto_" + fileDateTime(DateTime::Now()) + ".jpg";
-  const std::filesystem::path path = SaveBytesToFile(jpeg, fileName);
-  if (path.empty()) return;  // nothing written: nothing to confirm or share
-  galleryOf(world()).SaveImageToGallery(path, kAlbum, fileName);
-  Debug::Log("Screenshot saved to gallery: " + path.string());
-  if (FloatingText* ft = FloatingText::instance.get())
-    ft->InitializeScriptableText(1, transform()->position(), "Saved to Gallery");
-  shareImage(std::move(texture), fileName);
+  const std::filesystem::path path = Application::persistentDataPath() / fileName;
+  const int quality = jpegQuality;
+  PendingSave save{{}, texture, fileName, path};
+  save.written = std::async(std::launch::async, [texture, path, quality] {
+                   try {
+                     const auto bytes = EncodeToJPG(*texture, quality);
+                     return writeAtomically(path, bytes.data(), bytes.size());
+                   } catch (const std::exception&) {
+                     return false;
+                   }
+                 }).share();
+  saves_.push_back(std::move(save));
+}
+
+void SaveCanvasAsJPEG::Update() { finishWrittenSaves(false); }
+
+void SaveCanvasAsJPEG::finishWrittenSaves(bool wait) {
+  // In the order the exports were made.
+  while (!saves_.empty()) {
+    PendingSave& front = saves_.front();
+    if (!wait && front.written.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    PendingSave save = std::move(front);
+    saves_.erase(saves_.begin());
+    if (!save.written.get()) {
+      Debug::LogWarning("Could not write " + save.path.string());
+      continue;  // nothing written: nothing to confirm or share
+    }
+    galleryOf(world()).SaveImageToGallery(save.path, kAlbum, save.fileName);
+    Debug::Log("Screenshot saved to gallery: " + save.path.string());
+    if (FloatingText* ft = FloatingText::instance.get())
+      ft->InitializeScriptableText(1, transform()->position(), "Saved to Gallery");
+    shareImage(std::move(save.texture), save.fileName);
+  }
 }
 
 void SaveCanvasAsJPEG::ShareImage(const Texture2D* texture, const std::string& fileName) {

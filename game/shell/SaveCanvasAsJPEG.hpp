@@ -21,7 +21,8 @@ namespace tw {
 // "Saved to Gallery" and, one second later, offers a PNG of it to the share sheet.
 //
 // The JPEG stays a JPEG: the PNG the share sends goes beside it under the same name with ".png".
-// The PNG is encoded off the main thread and is complete before the share reads it.
+// Both are encoded off the main thread: the JPEG's album copy and confirmation follow in the
+// frame it is written, and the PNG is complete before the share reads it.
 class SaveCanvasAsJPEG : public Component {
  public:
   Ref<Canvas> canvas;
@@ -42,6 +43,8 @@ class SaveCanvasAsJPEG : public Component {
   SaveCanvasAsJPEG();
   ~SaveCanvasAsJPEG() override;
   void OnDestroy() override;
+  // Finishes the exports whose JPEG has been written: album copy, log, "Saved to Gallery", share.
+  void Update() override;
 
   void SaveCanvasAsJPEG_CALL();
   void AutoCropAndSave(const Texture2D& texture);
@@ -66,7 +69,9 @@ class SaveCanvasAsJPEG : public Component {
   // space as '_', so that it is one valid file name.
   [[nodiscard]] static std::string fileDateTime(const LocalDateTime& t);
 
-  // Waits for PNG encodings still running (tests, shutdown).
+  // Finishes the exports whose JPEG is written (all of them, waiting, with `wait`).
+  void finishWrittenSaves(bool wait);
+  // Waits for JPEG and PNG encodings still running (shutdown, benchmarks).
   void finishPending();
 
  private:
@@ -83,7 +88,14 @@ class SaveCanvasAsJPEG : public Component {
   std::shared_ptr<Texture2D> crop_;
   PixelBuffer scratch_;
 
-  std::vector<std::shared_future<bool>> pending_;
+  std::vector<std::shared_future<bool>> pending_;  // PNG encodings
+  struct PendingSave {
+    std::shared_future<bool> written;  // the JPEG, encoded and written off the main thread
+    std::shared_ptr<const Texture2D> texture;
+    std::string fileName;
+    std::filesystem::path path;
+  };
+  std::vector<PendingSave> saves_;
 };
 
 }  // namespace tw

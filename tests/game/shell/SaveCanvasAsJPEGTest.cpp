@@ -165,6 +165,7 @@ TEST(SaveCanvasAsJPEG, AnExportSavesTheCroppedPageAsJpegCopiesItToTheAlbumAndSha
   LogCapture log;
   ExportScene s;
   s.saver->SaveCanvasAsJPEG_CALL();
+  s.saver->finishWrittenSaves(true);
   const auto jpegs = s.files(".jpg");
   ASSERT_EQ(jpegs.size(), 1u);
   const std::string name = jpegs[0].filename().string();
@@ -202,6 +203,7 @@ TEST(SaveCanvasAsJPEG, TwoExportsWithinASecondBothShareTheSecondFile) {
   s.saver->SaveCanvasAsJPEG_CALL();
   s.wait(0.5f);  // the clock is now in the next second: another file name
   s.saver->SaveCanvasAsJPEG_CALL();
+  s.saver->finishWrittenSaves(true);
   ASSERT_EQ(s.files(".jpg").size(), 2u);
   s.wait(1.2f);
   ASSERT_EQ(s.share->requests.size(), 2u);
