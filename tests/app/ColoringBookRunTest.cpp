@@ -119,3 +119,31 @@ TEST(ColoringBookRun, AScriptedSessionExportsTheRedPageToTheAlbumAndTheColoursSu
 
 }  // namespace
 }  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+TEST(ColoringBookRun, TheHomeScreenOpensBothScenesAndTheirHomeButtonsComeBack) {
+  TempDir dir;
+  writeFile(dir / "script.json", "[\n" + click(0.3, "ColoringBookButton") + click(0.8, "HomeSceneButton") +
+                                     click(1.3, "LevelGameButton") + click(2.5, "HomeSceneButton") +
+                                     R"({"t": 3.0, "type": "quit"}])");
+  const RunResult r = runApp("--headless --seconds 5 --data-dir " + dir.str() + " --dump-state " +
+                             (dir / "dump.json").string() + " --script " + (dir / "script.json").string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::size_t at = 0;
+  for (const char* scene : {"coloring", "home", "levels", "home"}) {
+    at = r.output.find(std::string("Loading scene ") + scene, at);
+    ASSERT_NE(at, std::string::npos) << scene << "\n" << r.output.substr(0, 2000);
+    ++at;
+  }
+  EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output.substr(0, 3000);
+  EXPECT_EQ(r.output.find("no active button"), std::string::npos);
+  // Back home at the end: its cards are there, the level game's hub is gone.
+  const std::string dump = readFile(dir / "dump.json");
+  EXPECT_NE(dump.find("\"name\": \"LevelGameButton\""), std::string::npos);
+  EXPECT_EQ(dump.find("\"name\": \"Hub\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tw::test
