@@ -94,7 +94,10 @@ SaveCanvasAsJPEG::SaveCanvasAsJPEG() {
 }
 
 SaveCanvasAsJPEG::~SaveCanvasAsJPEG() { finishPending(); }
-void SaveCanvasAsJPEG::OnDestroy() { finishPending(); }
+void SaveCanvasAsJPEG::OnDestroy() {
+  finishWrittenSaves(true);
+  finishPending();
+}
 
 void SaveCanvasAsJPEG::finishPending() {
   for (auto& sv : saves_)
@@ -279,7 +282,7 @@ void SaveCanvasAsJPEG::saveAsJPEG(std::shared_ptr<const Texture2D> texture) {
   const std::string fileName = "ColorBookPhoto_" + fileDateTime(DateTime::Now()) + ".jpg";
   const std::filesystem::path path = Application::persistentDataPath() / fileName;
   const int quality = jpegQuality;
-  PendingSave save{{}, texture, fileName, path};
+  PendingSave save{{}, texture, fileName, path, world().time().frameCount};
   save.written = std::async(std::launch::async, [texture, path, quality] {
                    try {
                      const auto bytes = EncodeToJPG(*texture, quality);
@@ -291,13 +294,16 @@ void SaveCanvasAsJPEG::saveAsJPEG(std::shared_ptr<const Texture2D> texture) {
   saves_.push_back(std::move(save));
 }
 
+// A save finishes in the frame after its export, waiting for the encoder if need be: a frame is
+// far longer than the encoding, and a headless run (faster frames) stays the same run after run.
 void SaveCanvasAsJPEG::Update() { finishWrittenSaves(false); }
+void SaveCanvasAsJPEG::OnApplicationQuit() { finishWrittenSaves(true); }
 
-void SaveCanvasAsJPEG::finishWrittenSaves(bool wait) {
+void SaveCanvasAsJPEG::finishWrittenSaves(bool all) {
   // In the order the exports were made.
   while (!saves_.empty()) {
     PendingSave& front = saves_.front();
-    if (!wait && front.written.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    if (!all && front.frame >= world().time().frameCount) return;
     PendingSave save = std::move(front);
     saves_.erase(saves_.begin());
     if (!save.written.get()) {

@@ -45,6 +45,7 @@ class SaveCanvasAsJPEG : public Component {
   void OnDestroy() override;
   // Finishes the exports whose JPEG has been written: album copy, log, "Saved to Gallery", share.
   void Update() override;
+  void OnApplicationQuit() override;
 
   void SaveCanvasAsJPEG_CALL();
   void AutoCropAndSave(const Texture2D& texture);
@@ -69,8 +70,8 @@ class SaveCanvasAsJPEG : public Component {
   // space as '_', so that it is one valid file name.
   [[nodiscard]] static std::string fileDateTime(const LocalDateTime& t);
 
-  // Finishes the exports whose JPEG is written (all of them, waiting, with `wait`).
-  void finishWrittenSaves(bool wait);
+  // Finishes the exports made before this frame (with `all`, every one), waiting for their JPEG.
+  void finishWrittenSaves(bool all);
   // Waits for JPEG and PNG encodings still running (shutdown, benchmarks).
   void finishPending();
 
@@ -94,6 +95,7 @@ class SaveCanvasAsJPEG : public Component {
     std::shared_ptr<const Texture2D> texture;
     std::string fileName;
     std::filesystem::path path;
+    std::int64_t frame = 0;  // of the export
   };
   std::vector<PendingSave> saves_;
 };
