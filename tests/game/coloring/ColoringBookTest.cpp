@@ -14,10 +14,12 @@
 #include "game/coloring/CanvasObjectManipulation.hpp"
 #include "game/coloring/DrawingClick.hpp"
 #include "game/coloring/IMP_OBJECT_Set.hpp"
+#include "game/coloring/OpenUrlGame.hpp"
 #include "game/coloring/StartGame.hpp"
 #include "game/kits/FloatingText.hpp"
 #include "game/shell/ScrollRectListener.hpp"
 #include "game/shell/ZU_SceneManager.hpp"
+#include "platform/analytics/GameAnalytics.hpp"
 #include "platform/painting/GloabalVariable.hpp"
 #include "tests/engine/ui/UiScene.hpp"
 
@@ -236,6 +238,19 @@ TEST_F(ColoringBookTest, DraggingTheThumbnailListRaisesTheScrollFlagAndTheCanvas
   EXPECT_EQ(log.count("ScrollRect Start Drag"), 1);
   EXPECT_EQ(log.count("ScrollRect End Drag"), 1);
   EXPECT_GE(log.count("ScrollRect Dragging"), 5);
+}
+
+TEST_F(ColoringBookTest, TheLinkButtonReportsUrlClickAsAProgressionStart) {
+  LogCapture log;
+  World world;
+  auto* link = world.CreateGameObject("MoreGamesButton")->AddComponent<OpenUrlGame>();
+  PointerEventData e;
+  link->OnPointerClick(e);
+  const auto events = analyticsOf(world).events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, "progression");
+  EXPECT_EQ(events[0].fields, (std::vector<std::string>{"start", world.application().version, "URL_CLICK"}));
+  EXPECT_EQ(log.count("Open URL: https://play.google.com/store/apps/details?id=com.tintwhirl.marbles"), 1);
 }
 
 }  // namespace
