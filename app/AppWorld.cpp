@@ -12,7 +12,10 @@
 #include "engine/ui/UiComponents.hpp"
 #include "game/GameComponents.hpp"
 #include "platform/ads/SimulatedAdNetwork.hpp"
+#include "platform/android/AndroidBridge.hpp"
+#include "platform/gallery/GallerySaver.hpp"
 #include "platform/reachability/CurlReachability.hpp"
+#include "platform/share/NativeShare.hpp"
 
 namespace tw {
 
@@ -49,6 +52,14 @@ std::unique_ptr<World> makeAppWorld(const RunOptions& options, std::unique_ptr<P
   installReachability(*world,
                       std::make_unique<CurlReachability>(
                           *world, ReachabilitySettings{options.probeUrl, options.probeTimeout, options.headless}));
+  installGallery(*world, std::make_unique<FolderGallery>(options.picturesDir.empty() ? options.dataDir / "Pictures"
+                                                                                     : options.picturesDir));
+  installShare(*world, std::make_unique<RecordingShare>(*world, options.dataDir, options.headless));
+  // The direct share's chooser opens the same share sheet.
+  World* w = world.get();
+  androidBridgeOf(*world).setChooserHandler([w](const AndroidBridge::Chooser& c) {
+    shareOf(*w).Share({c.path, c.type, c.message, c.title});
+  });
   return world;
 }
 

@@ -125,14 +125,41 @@ InputScript InputScript::load(const std::filesystem::path& file) {
   return fromEvents(std::move(events));
 }
 
+namespace {
+
+// The active objects of that name with a click handler, depth first from the roots: a thumbnail
+// and the page it opens may share a name, and only the thumbnail takes clicks.
+GameObject* findClickable(GameObject* go, const std::string& name) {
+  if (!go->activeInHierarchy()) return nullptr;
+  if (go->name() == name)
+    for (const auto& c : go->components())
+      if (dynamic_cast<IPointerClickHandler*>(c.get()) && c->isActiveAndEnabled()) return go;
+  for (Transform* child : go->transform()->children())
+    if (GameObject* hit = findClickable(child->gameObject(), name)) return hit;
+  return nullptr;
+}
+
+}  // namespace
+
 bool clickButtonNamed(World& world, const std::string& name) {
-  GameObject* go = world.Find(name);
-  Button* b = go ? go->GetComponent<Button>() : nullptr;
-  if (!b) {
+  GameObject* go = nullptr;
+  for (GameObject* root : world.rootObjects())
+    if ((go = findClickable(root, name))) break;
+  if (!go) {
     Debug::LogWarning("script: no active button named '" + name + "'");
     return false;
   }
-  return b->Click();
+  if (Button* b = go->GetComponent<Button>(); b && !b->interactable) return false;
+  // As a tap on it would: every click handler on the object hears it.
+  std::vector<Ref<Component>> handlers;
+  for (const auto& c : go->components())
+    if (dynamic_cast<IPointerClickHandler*>(c.get()) && c->isActiveAndEnabled()) handlers.emplace_back(c.get());
+  PointerEventData e;
+  e.pointerPress = go;
+  for (const Ref<Component>& h : handlers)
+    if (auto* handler = dynamic_cast<IPointerClickHandler*>(h.get()); handler && h->isActiveAndEnabled())
+      world.guarded([&] { handler->OnPointerClick(e); });
+  return true;
 }
 
 bool InputScript::apply(World& world, double elapsed) {

@@ -70,7 +70,7 @@ bool parseScreenshot(const std::string& s, Screenshot& out) {
 
 // What the run's options are given as, before they are checked and converted.
 struct RawRunOptions {
-  std::string resolution, now, dataDir, script, dump, assets;
+  std::string resolution, now, dataDir, picturesDir, script, dump, assets;
   std::vector<std::string> shots;
   std::string seconds;
   bool dataDirGiven = false;
@@ -85,6 +85,7 @@ void defineRunOptions(CLI::App& app, RunOptions& out, RawRunOptions& raw) {
   app.add_option("--scene", out.scene, "Scene name under assets/scenes, or a scene file")->capture_default_str();
   app.add_option("--data-dir", raw.dataDir, "Directory of the persisted store, the log and saved pictures")
       ->each([&raw](const std::string&) { raw.dataDirGiven = true; });
+  app.add_option("--pictures-dir", raw.picturesDir, "Directory of the gallery's albums (default DIR/Pictures)");
   app.add_option("--resolution", raw.resolution, resolutionHelp);
   app.add_option("--seed", raw.seed, "Seed of the random source")->check(CLI::Range(0LL, 4294967295LL));
   app.add_option("--seconds", raw.seconds, "Stop after this much game time (0 to 10000000 seconds)");
@@ -108,6 +109,7 @@ void defineRunOptions(CLI::App& app, RunOptions& out, RawRunOptions& raw) {
 std::optional<std::string> resolveRunOptions(const RawRunOptions& raw, RunOptions& out) {
   if (raw.dataDirGiven && raw.dataDir.empty()) return std::string("--data-dir: expected a directory, got ''");
   out.dataDir = raw.dataDir.empty() ? defaultDataDir() : std::filesystem::path(raw.dataDir);
+  out.picturesDir = raw.picturesDir.empty() ? out.dataDir / "Pictures" : std::filesystem::path(raw.picturesDir);
   const Resolution fallback = out.headless ? kHeadlessResolution : kWindowResolution;
   out.width = fallback.width;
   out.height = fallback.height;

@@ -27,8 +27,9 @@ inline constexpr Resolution kWindowResolution{720, 1280};     // fits a desktop 
 // What one run of the app was asked to do, from its command line.
 struct RunOptions {
   bool headless = false;
-  std::string scene = "levels";  // a scene name under assets/scenes, or a file
+  std::string scene = "home";  // a scene name under assets/scenes, or a file
   std::filesystem::path dataDir;
+  std::filesystem::path picturesDir;      // the gallery's albums; default DIR/Pictures
   int width = kHeadlessResolution.width;  // the command line sets the window's default without --headless
   int height = kHeadlessResolution.height;
   std::uint32_t seed = 0;

@@ -10,6 +10,8 @@
 #include "game/shell/RewardedSkip.hpp"
 #include "game/shell/SoundManager.hpp"
 #include "game/shell/ZU_SceneManager.hpp"
+#include "platform/painting/GloabalVariable.hpp"
+#include "platform/painting/PaintSettings.hpp"
 
 namespace tw {
 
@@ -25,6 +27,8 @@ void resetGameStatics() {
   SoundManager::resetStatics();
   FloatingText::resetStatics();
   BallJumpConstant::resetStatics();
+  GloabalVariable::resetStatics();
+  PaintSettings::resetStatics();
 }
 
 }  // namespace tw

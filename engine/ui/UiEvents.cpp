@@ -18,12 +18,21 @@ Component* handlerFor(GameObject* go) {
   return nullptr;
 }
 
+// The event goes to every enabled handler on the target's object, as the reference engine's event
+// system sends it (a scroll view and a listener beside it both see a drag).
 template <class I, class F>
 void send(World& world, const Ref<Component>& target, F&& call) {
   Component* c = target.get();
-  auto* h = dynamic_cast<I*>(c);
-  if (!h || !c->isActiveAndEnabled()) return;
-  world.guarded([&] { call(*h); });
+  if (!c || !c->isActiveAndEnabled()) return;
+  std::vector<Ref<Component>> handlers;
+  for (const auto& other : c->gameObject()->components())
+    if (dynamic_cast<I*>(other.get()) && other->isActiveAndEnabled()) handlers.emplace_back(other.get());
+  for (const Ref<Component>& h : handlers) {
+    Component* hc = h.get();
+    auto* handler = dynamic_cast<I*>(hc);
+    if (!handler || !hc->isActiveAndEnabled()) continue;
+    world.guarded([&] { call(*handler); });
+  }
 }
 
 }  // namespace

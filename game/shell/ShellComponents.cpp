@@ -1,7 +1,12 @@
 #include "game/shell/ShellComponents.hpp"
 
 #include "engine/content/ComponentRegistry.hpp"
+#include "game/shell/BrushSlider.hpp"
 #include "game/shell/KOR_MainSDK.hpp"
+#include "game/shell/SaveCanvasAsJPEG.hpp"
+#include "game/shell/SceneButton.hpp"
+#include "game/shell/ScrollDetector.hpp"
+#include "game/shell/ScrollRectListener.hpp"
 #include "game/shell/SoundManager.hpp"
 #include "game/shell/ZU_SceneManager.hpp"
 
@@ -44,6 +49,20 @@ void registerShellComponents(ComponentRegistry& r) {
       .field("m_SoundOn", &SoundManager::m_SoundOn)
       .field("m_SoundOff", &SoundManager::m_SoundOff)
       .field("m_Sound", &SoundManager::m_Sound);
+  using SJ = SaveCanvasAsJPEG;
+  r.add<SJ>("SaveCanvasAsJPEG")
+      .field("canvas", &SJ::canvas)
+      .field("destination_path1", &SJ::destination_path1)
+      .field("targetWidth", &SJ::targetWidth)
+      .field("targetHeight", &SJ::targetHeight)
+      .field("sourceTexture", &SJ::sourceTexture)
+      .field("jpegQuality", &SJ::jpegQuality)
+      .field("shareSubject", &SJ::shareSubject)
+      .field("shareMessage", &SJ::shareMessage);
+  r.add<ScrollRectListener>("ScrollRectListener");
+  r.add<ScrollDetector>("ScrollDetector");
+  r.add<BrushSlider>("BrushSlider");
+  r.add<SceneButton>("SceneButton").field("sceneName", &SceneButton::sceneName);
 }
 
 }  // namespace tw

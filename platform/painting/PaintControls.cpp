@@ -11,6 +11,9 @@ PaintControls::PaintControls() {
   invokable("UseBrush", [this] { UseBrush(); });
   invokable("UseBucket", [this] { UseBucket(); });
   invokable("UseEraser", [this] { UseEraser(); });
+  invokable("BrushSmall", [] { setBrushSize(kSmallBrush); });
+  invokable("BrushMedium", [] { setBrushSize(kMediumBrush); });
+  invokable("BrushLarge", [] { setBrushSize(kLargeBrush); });
 }
 
 void PaintControls::Undo() {

@@ -7,9 +7,15 @@ namespace tw {
 
 // What the screen's paint buttons call: the tool, the colour and the brush size for every page,
 // and undo and clear for the page shown now. Buttons reach the methods by name ("Undo",
-// "ClearPage", "UseBrush", "UseBucket", "UseEraser").
+// "ClearPage", "UseBrush", "UseBucket", "UseEraser", and the brush sizes "BrushSmall",
+// "BrushMedium", "BrushLarge").
 class PaintControls : public Component {
  public:
+  // Brush diameters of the size buttons, in page pixels.
+  static constexpr float kSmallBrush = 12.0f;
+  static constexpr float kMediumBrush = 28.0f;
+  static constexpr float kLargeBrush = 60.0f;
+
   PaintControls();
 
   void Undo();

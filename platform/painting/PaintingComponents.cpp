@@ -3,6 +3,7 @@
 #include "engine/content/ComponentRegistry.hpp"
 #include "platform/painting/ColoringPage.hpp"
 #include "platform/painting/PaintControls.hpp"
+#include "platform/painting/PaletteColor.hpp"
 
 namespace tw {
 
@@ -12,6 +13,7 @@ void registerPaintingComponents(ComponentRegistry& r) {
       .field("canvasWidth", &ColoringPage::canvasWidth)
       .field("canvasHeight", &ColoringPage::canvasHeight);
   r.add<PaintControls>("PaintControls");
+  r.add<PaletteColor>("PaletteColor").field("color", &PaletteColor::color);
 }
 
 }  // namespace tw

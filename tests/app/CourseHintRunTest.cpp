@@ -64,7 +64,7 @@ TEST(CourseHintRun, ACourseLeftWithNoWayToSortItSaysRetry) {
     {"use": "templates/zone_1", "transform": {"position": [5.0, 0.01, 9.15], "scale": [0.9, 0.05, 5.7]}},
     {"use": "templates/zone_2", "transform": {"position": [4.05, 0.01, 9.15], "scale": [0.9, 0.05, 5.7]}},
     {"name": "Watcher", "components": [{"type": "TumbarooController"}]}]}})");
-  const RunResult r = runApp("--headless --seconds 3 --assets " + assets.string() + " --data-dir " +
+  const RunResult r = runApp("--scene levels --headless --seconds 3 --assets " + assets.string() + " --data-dir " +
                              (dir / "data").string() + dumpsAt(dir, {0.5, 2.5}));
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(hintIn(dir / "at5.json").text,
@@ -84,7 +84,7 @@ TEST(CourseHintRun, AGateFlungOverTheCoinDiskSaysRetry) {
        {std::tuple{1.0, "down", 540}, {1.1, "move", 600}, {1.2, "move", 660}, {1.3, "up", 660}})
     events.push_back({{"t", t}, {"type", type}, {"x", x}, {"y", 600}});
   writeFile(dir / "script.json", events.dump());
-  const RunResult r = runApp("--headless --seconds 4.5 --data-dir " + dir.str() + script);
+  const RunResult r = runApp("--scene levels --headless --seconds 4.5 --data-dir " + dir.str() + script);
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_FALSE(hintIn(dir / "at8.json").shown);
   EXPECT_EQ(hintIn(dir / "at40.json").text, "NO WAY LEFT: TAP RETRY");
@@ -98,7 +98,7 @@ TEST(CourseHintRun, AfterLevelOneTheHintComesBackWhenNothingHappensAndGoesOnAPre
   json events = json::parse(readFile(dir / "script.json"));
   events.push_back({{"t", 16.5}, {"type", "down"}, {"x", 540}, {"y", 600}});
   writeFile(dir / "script.json", events.dump());
-  const RunResult r = runApp("--headless --seconds 17.5 --data-dir " + dir.str() + script);
+  const RunResult r = runApp("--scene levels --headless --seconds 17.5 --data-dir " + dir.str() + script);
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_FALSE(hintIn(dir / "at100.json").shown);
   EXPECT_EQ(hintIn(dir / "at160.json").text, "\u25C0  DRAG TO SLIDE THE GATE  \u25B6");

@@ -50,7 +50,7 @@ TEST_P(ShippedCourse, DoesNotCompleteWithoutInput) {
   TempDir dir;
   startAt(dir);
   // A completion raised within 20 s of play is banked 4 s later.
-  const RunResult r = runApp("--headless --seconds 24.1" + kClock + "--data-dir " + dir.str());
+  const RunResult r = runApp("--scene levels --headless --seconds 24.1" + kClock + "--data-dir " + dir.str());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(storedLevel(dir), c.level) << c.name << " completed by itself";
 }
@@ -59,8 +59,8 @@ TEST_P(ShippedCourse, TheAutopilotCompletesItWithinAMinute) {
   const Course& c = GetParam();
   TempDir dir;
   startAt(dir);
-  const RunResult r =
-      runApp("--headless --autoplay --autoplay-levels 1 --seconds 66" + kClock + "--data-dir " + dir.str());
+  const RunResult r = runApp("--scene levels --headless --autoplay --autoplay-levels 1 --seconds 66" + kClock +
+                             "--data-dir " + dir.str());
   ASSERT_EQ(r.status, 0) << r.output;
   ASSERT_EQ(storedLevel(dir), c.level + 1) << c.name << ": " << r.output;
   EXPECT_EQ(r.output.find("retrying"), std::string::npos) << c.name << ": " << r.output;

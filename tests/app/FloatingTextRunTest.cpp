@@ -22,8 +22,8 @@ TEST_P(FloatingTextLayoutRun, AHeadlessLevelRunWritesTheLayoutLineForItsScreen) 
   const char* all[] = {"iPhoneX", "iPad",   "iPhone7", "TRUE 1", "TRUE 2",
                        "TRUE 3",  "TRUE 4", "TRUE 5",  "TRUE 6", "TRUE 7"};
   TempDir dir;
-  const RunResult r =
-      runApp(std::string("--headless --seconds 1 --resolution ") + GetParam().resolution + " --data-dir " + dir.str());
+  const RunResult r = runApp(std::string("--scene levels --headless --seconds 1 --resolution ") +
+                             GetParam().resolution + " --data-dir " + dir.str());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
   for (const char* l : all) {
@@ -52,9 +52,8 @@ TEST(FloatingTextRun, TheCheerIsOnScreenDuringALevelsCompletion) {
   // Level 2 has no marbles: it completes at once and cheers about two seconds later.
   TempDir dir;
   ASSERT_EQ(runApp("prefs --data-dir " + dir.str() + " set LEVEL_INDEX int 2").status, 0);
-  const RunResult r =
-      runApp("--headless --seconds 4 --data-dir " + dir.str() + " --screenshot 2.5:" + (dir / "before.png").string() +
-             " --screenshot 3.5:" + (dir / "cheer.png").string());
+  const RunResult r = runApp("--scene levels --headless --seconds 4 --data-dir " + dir.str() + " --screenshot 2.5:" +
+                             (dir / "before.png").string() + " --screenshot 3.5:" + (dir / "cheer.png").string());
   ASSERT_EQ(r.status, 0) << r.output;
   const auto before = decodePngFile(dir / "before.png");
   const auto cheer = decodePngFile(dir / "cheer.png");

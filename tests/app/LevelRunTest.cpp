@@ -25,7 +25,7 @@ void setLevel(const TempDir& dir, int level) {
 
 TEST(LevelRun, AFreshInstallWithTheAutopilotGetsPastLevelOneWithin70Seconds) {
   TempDir dir;
-  const RunResult r = runApp("--headless --autoplay --seconds 70" + kClock + "--data-dir " + dir.str());
+  const RunResult r = runApp("--scene levels --headless --autoplay --seconds 70" + kClock + "--data-dir " + dir.str());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_GE(std::stoi(pref(dir, "LEVEL_INDEX")), 2);
   EXPECT_EQ(pref(dir, "CURRENT_DATE"), "05/04/2026");
@@ -35,8 +35,8 @@ TEST(LevelRun, AFreshInstallWithTheAutopilotGetsPastLevelOneWithin70Seconds) {
 TEST(LevelRun, CompletingLevelSevenBanksItsKeys) {
   TempDir dir;
   setLevel(dir, 7);
-  const RunResult r =
-      runApp("--headless --autoplay --autoplay-levels 1 --seconds 70" + kClock + "--data-dir " + dir.str());
+  const RunResult r = runApp("--scene levels --headless --autoplay --autoplay-levels 1 --seconds 70" + kClock +
+                             "--data-dir " + dir.str());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(pref(dir, "LAST_PLAYED_LEVEL_LENGTH_7"), "0");
   EXPECT_EQ(pref(dir, "LEVEL_LENGTH_7"), "1");
@@ -48,8 +48,8 @@ TEST(LevelRun, RetryMidLevelKeepsTheLevelAndBanksNothing) {
   writeFile(dir / "script.json", R"([{"t": 3.0, "type": "click", "object": "RetryButton"},
                                        {"t": 6.0, "type": "click", "object": "RetryButton"}])");
   const auto dump = dir / "dump.json";
-  const RunResult r = runApp("--headless --seconds 8" + kClock + "--data-dir " + dir.str() + " --script " +
-                             (dir / "script.json").string() + " --dump-state " + dump.string());
+  const RunResult r = runApp("--scene levels --headless --seconds 8" + kClock + "--data-dir " + dir.str() +
+                             " --script " + (dir / "script.json").string() + " --dump-state " + dump.string());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.find("no active button"), std::string::npos) << r.output;
   EXPECT_EQ(runApp("prefs --data-dir " + dir.str() + " get LEVEL_INDEX").status, 1);  // still the default 1
@@ -78,8 +78,8 @@ TEST(LevelRun, TheTutorialIsWonByTheFirstDragEitherWayAtAnyTime) {
                                         {{"t", t + 0.2}, {"type", "up"}, {"x", 540 + c.dx}, {"y", 600}},
                                     })
                   .dump());
-    const RunResult r = runApp("--headless --seconds 16" + kClock + "--data-dir " + dir.str() + " --script " +
-                               (dir / "script.json").string());
+    const RunResult r = runApp("--scene levels --headless --seconds 16" + kClock + "--data-dir " + dir.str() +
+                               " --script " + (dir / "script.json").string());
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_GE(std::stoi(pref(dir, "LEVEL_INDEX")), 2) << "a drag of " << c.dx << " px at " << c.t << " s";
   }
@@ -89,8 +89,8 @@ TEST(LevelRun, AFreshInstallPlaysTheWholeListIntoTheSecondRoundBankingTheFrisbee
   // 22 courses, then the tutorial and the empty course again; each course's own case is in
   // CourseListTest. Game time is bounded: at most a minute a course.
   TempDir dir;
-  const RunResult r =
-      runApp("--headless --autoplay --autoplay-levels 24 --seconds 1500" + kClock + "--data-dir " + dir.str());
+  const RunResult r = runApp("--scene levels --headless --autoplay --autoplay-levels 24 --seconds 1500" + kClock +
+                             "--data-dir " + dir.str());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(pref(dir, "LEVEL_INDEX"), "25") << r.output;
   EXPECT_EQ(r.output.find("retrying"), std::string::npos) << r.output;
@@ -158,8 +158,8 @@ TEST(LevelRun, TwoAutoplayedRunsEndInTheSameStateToTheLastBit) {
     TempDir dir;
     setLevel(dir, 3);
     const auto dump = dir / "dump.json";
-    ASSERT_EQ(runApp("--headless --autoplay --seconds 40 --seed 11" + kClock + "--data-dir " + dir.str() +
-                     " --dump-state " + dump.string())
+    ASSERT_EQ(runApp("--scene levels --headless --autoplay --seconds 40 --seed 11" + kClock + "--data-dir " +
+                     dir.str() + " --dump-state " + dump.string())
                   .status,
               0);
     dumps[i] = readFile(dump);
@@ -177,8 +177,8 @@ TEST(LevelRun, AValueWrittenSurvivesSigkillRightAfterTheWrite) {
   if (pid == 0) {
     const std::string data = dir.str();
     freopen("/dev/null", "w", stdout);
-    execl(TW_EXE, TW_EXE, "--headless", "--autoplay", "--seconds", "100000", "--now", "2026-05-03T15:30:00",
-          "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+    execl(TW_EXE, TW_EXE, "--scene", "levels", "--headless", "--autoplay", "--seconds", "100000", "--now",
+          "2026-05-03T15:30:00", "--data-dir", data.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

@@ -40,8 +40,8 @@ std::string pref(const TempDir& dir, const std::string& key) {
 TEST(ShellRun, SkipButtonOnLevelOneCompletesItThroughARewardedVideo) {
   TempDir dir;  // level 1 needs the player: without the skip it never completes by itself
   writeFile(dir / "script.json", R"([{"t": 3.0, "type": "click", "object": "SkipButton"}])");
-  const RunResult r = runApp("--headless --seconds 15" + kClock + "--data-dir " + dir.str() + " --script " +
-                             (dir / "script.json").string());
+  const RunResult r = runApp("--scene levels --headless --seconds 15" + kClock + "--data-dir " + dir.str() +
+                             " --script " + (dir / "script.json").string());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(pref(dir, "LEVEL_INDEX"), "2");
   const auto events = rows(runApp("analytics --data-dir " + dir.str()).output);
@@ -57,7 +57,7 @@ TEST(ShellRun, SkipButtonOnLevelOneCompletesItThroughARewardedVideo) {
 TEST(ShellRun, AnalyticsListsTheAdEventsOfAScriptedRunInOrder) {
   TempDir dir;
   writeFile(dir / "script.json", R"([{"t": 3.0, "type": "click", "object": "SkipButton"}])");
-  ASSERT_EQ(runApp("--headless --seconds 125" + kClock + "--data-dir " + dir.str() + " --script " +
+  ASSERT_EQ(runApp("--scene levels --headless --seconds 125" + kClock + "--data-dir " + dir.str() + " --script " +
                    (dir / "script.json").string())
                 .status,
             0);
@@ -84,7 +84,7 @@ TEST(ShellRun, AnalyticsListsTheAdEventsOfAScriptedRunInOrder) {
 TEST(ShellRun, NotificationsShowTheReminderAfterAScriptedFocusLoss) {
   TempDir dir;
   writeFile(dir / "lost.json", R"([{"t": 2.0, "type": "focus", "value": false}])");
-  ASSERT_EQ(runApp("--headless --seconds 4" + kClock + "--data-dir " + dir.str() + " --script " +
+  ASSERT_EQ(runApp("--scene levels --headless --seconds 4" + kClock + "--data-dir " + dir.str() + " --script " +
                    (dir / "lost.json").string())
                 .status,
             0);
@@ -95,8 +95,8 @@ TEST(ShellRun, NotificationsShowTheReminderAfterAScriptedFocusLoss) {
   // Back in focus before the evening: nothing stays pending.
   writeFile(dir / "back.json", R"([{"t": 2.0, "type": "focus", "value": false},
                                      {"t": 3.0, "type": "focus", "value": true}])");
-  ASSERT_EQ(runApp("--headless --seconds 4 --now 2026-05-03T20:10:00 --data-dir " + dir.str() + " --script " +
-                   (dir / "back.json").string())
+  ASSERT_EQ(runApp("--scene levels --headless --seconds 4 --now 2026-05-03T20:10:00 --data-dir " + dir.str() +
+                   " --script " + (dir / "back.json").string())
                 .status,
             0);
   EXPECT_EQ(runApp("notifications --data-dir " + dir.str()).output, "");
@@ -111,9 +111,10 @@ TEST(ShellRun, TheNoNetworkDialogOpensAndClosesWithTheProbesAnswers) {
   ProbeServer server;
   server.setSequence({ProbeServer::Mode::OkWithBody, ProbeServer::Mode::NoContent});
   const auto dump = dir / "dump.json";
-  const RunResult r = runApp("--headless --seconds 120" + kClock + "--data-dir " + dir.str() + " --probe-url " +
-                             server.url() + " --probe-timeout 2 --script " + (dir / "script.json").string() +
-                             " --screenshot 113:" + (dir / "open.png").string() + " --dump-state " + dump.string());
+  const RunResult r =
+      runApp("--scene levels --headless --seconds 120" + kClock + "--data-dir " + dir.str() + " --probe-url " +
+             server.url() + " --probe-timeout 2 --script " + (dir / "script.json").string() +
+             " --screenshot 113:" + (dir / "open.png").string() + " --dump-state " + dump.string());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(server.requests(), 2);
   EXPECT_EQ(r.output.find("no active button"), std::string::npos) << r.output;
@@ -136,8 +137,8 @@ TEST(ShellRun, TheSettingsDialogsSwitchesPersist) {
                                        {"t": 3.0, "type": "click", "object": "VibrationButton"},
                                        {"t": 3.5, "type": "click", "object": "SettingCloseButton"}])");
   const auto dump = dir / "dump.json";
-  const RunResult r = runApp("--headless --seconds 4" + kClock + "--data-dir " + dir.str() + " --script " +
-                             (dir / "script.json").string() + " --dump-state " + dump.string());
+  const RunResult r = runApp("--scene levels --headless --seconds 4" + kClock + "--data-dir " + dir.str() +
+                             " --script " + (dir / "script.json").string() + " --dump-state " + dump.string());
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.find("no active button"), std::string::npos) << r.output;
   EXPECT_EQ(pref(dir, "SOUND_ON"), "1");
@@ -156,7 +157,7 @@ TEST(ShellRun, ARefusedProbeKeepsTheDialogOpenAndNoUrlSendsNothing) {
   for (const std::string& probe : {" --probe-url " + url, std::string()}) {
     SCOPED_TRACE(probe);
     const auto dump = dir / "dump.json";
-    std::string args = "--headless --seconds 124" + kClock + "--data-dir " + dir.str();
+    std::string args = "--scene levels --headless --seconds 124" + kClock + "--data-dir " + dir.str();
     args += probe;
     args += " --dump-state " + dump.string();
     const RunResult r = runApp(args);
@@ -171,7 +172,7 @@ TEST(ShellRun, ARefusedProbeKeepsTheDialogOpenAndNoUrlSendsNothing) {
 TEST(ShellRun, ABadAdsFileGetsOneLineAndTheDefaults) {
   TempDir dir;
   writeFile(dir / "ads.json", R"({"interstitial": ["fil"]})");
-  const RunResult r = runApp("--headless --seconds 2" + kClock + "--data-dir " + dir.str());
+  const RunResult r = runApp("--scene levels --headless --seconds 2" + kClock + "--data-dir " + dir.str());
   ASSERT_EQ(r.status, 0) << r.output;
   int lines = 0;
   for (std::size_t p = r.output.find("ads.json"); p != std::string::npos; p = r.output.find("ads.json", p + 1)) ++lines;

@@ -65,7 +65,7 @@ std::uint64_t fnv1a(const std::string& s) {
 // one on screen at the end. A change meant to alter play renews the value with
 //   TW_RENEW_PINS=1 build/app_tests --gtest_filter='StateDump.Pinned*'
 // which prints the new value to paste below.
-constexpr std::uint64_t kLevelRunPin = 0xd4f1aa4cdee1d048ull;
+constexpr std::uint64_t kLevelRunPin = 0x6c764f0a6b911200ull;
 
 TEST(StateDump, PinnedValueOfA60SecondLevelRun) {
   TempDir dir;
@@ -74,8 +74,9 @@ TEST(StateDump, PinnedValueOfA60SecondLevelRun) {
     script += (t > 1 ? ", " : "") + std::string(R"({"t": )") + std::to_string(t) + R"(, "type": "dump", "file": ")" +
               (dir / ("dump" + std::to_string(t) + ".json")).string() + "\"}";
   writeFile(dir / "script.json", script + "]");
-  const RunResult r = runApp("--headless --autoplay --seconds 60.5 --seed 5 --now 2026-05-03T15:30:00 --data-dir " +
-                             (dir / "data").string() + " --script " + (dir / "script.json").string());
+  const RunResult r =
+      runApp("--scene levels --headless --autoplay --seconds 60.5 --seed 5 --now 2026-05-03T15:30:00 --data-dir " +
+             (dir / "data").string() + " --script " + (dir / "script.json").string());
   ASSERT_EQ(r.status, 0) << r.output;
   std::string all;
   for (int t = 1; t <= 60; ++t) all += readFile(dir / ("dump" + std::to_string(t) + ".json"));

@@ -88,7 +88,7 @@ TEST(WindowRunner, DefaultResolutionsDependOnTheRunner) {
   writeFile(dir / "scene.json", kRedSceneWithWhiteBox);
   const std::string args =
       "--seconds 0.2 --data-dir " + dir.str() + " --scene " + (dir / "scene.json").string() + " --screenshot 0:";
-  const RunResult headless = runApp("--headless " + args + (dir / "h.png").string());
+  const RunResult headless = runApp("--scene levels --headless " + args + (dir / "h.png").string());
   ASSERT_EQ(headless.status, 0) << headless.output;
   const auto pic = decodePngFile(dir / "h.png");
   ASSERT_NE(pic, nullptr);

@@ -150,5 +150,29 @@ TEST(UiEventsTest, ThePointerIsOverTheUiOnlyWhereAWidgetCatchesIt) {
   EXPECT_FALSE(s.events->IsPointerOverGameObject());
 }
 
+// A component beside the button that counts clicks and drags.
+class ClickAndDragCounter : public Component, public IPointerClickHandler, public IDragHandler {
+ public:
+  void OnPointerClick(PointerEventData&) override { ++clicks; }
+  void OnDrag(PointerEventData&) override { ++drags; }
+  int clicks = 0, drags = 0;
+};
+
+TEST(UiEventsTest, EveryHandlerOnTheObjectHearsTheEventOnceAndOthersUpTheTreeDoNot) {
+  test::UiScene ui(200, 100);
+  int buttonClicks = 0;
+  Button* b = ui.button("B", {0, 0}, {100, 50}, &buttonClicks);
+  auto* beside = b->gameObject()->AddComponent<ClickAndDragCounter>();
+  auto* parent = ui.canvas->gameObject()->AddComponent<ClickAndDragCounter>();
+  ui.click({100, 50});
+  EXPECT_EQ(buttonClicks, 1);
+  EXPECT_EQ(beside->clicks, 1);
+  EXPECT_EQ(parent->clicks, 0);  // the first object with a handler takes it, all of its handlers hear it
+  beside->setEnabled(false);
+  ui.click({100, 50});
+  EXPECT_EQ(buttonClicks, 2);
+  EXPECT_EQ(beside->clicks, 1);
+}
+
 }  // namespace
 }  // namespace tw

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace tw {
+
+class World;
+
+// The device gallery as the app uses it: an existing image file is copied into a named album.
+// There is no completion callback; failures are logged only.
+class GallerySaver {
+ public:
+  virtual ~GallerySaver() = default;
+  virtual void SaveImageToGallery(const std::filesystem::path& existingFile, const std::string& album,
+                                  const std::string& fileName) = 0;
+};
+
+// The desktop gallery: albums are folders of a pictures directory.
+class FolderGallery final : public GallerySaver {
+ public:
+  explicit FolderGallery(std::filesystem::path picturesDir) : dir_(std::move(picturesDir)) {}
+  void SaveImageToGallery(const std::filesystem::path& existingFile, const std::string& album,
+                          const std::string& fileName) override;
+  [[nodiscard]] const std::filesystem::path& picturesDir() const noexcept { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+// The world's gallery: by default a FolderGallery on "Pictures/" in the data directory.
+GallerySaver& galleryOf(World& world);
+void installGallery(World& world, std::unique_ptr<GallerySaver> gallery);
+
+}  // namespace tw

@@ -1,0 +1,149 @@
+// The coloring book in the real executable: a scripted session that starts the book, opens
+// picture "7", fills three regions in red, paints a stroke and exports; the JPEG in the album,
+// the share record, and the painted page after a restart.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/render/ImageCodec.hpp"
+#include "tests/app/PictureScene.hpp"
+
+namespace tw::test {
+namespace {
+
+// Screen points (y up, 1080 x 1920) inside regions of picture "7" (the apple) as the coloring
+// scene lays its page out: the body, the inside of the leaf, and the page around the apple.
+constexpr int kBody[2] = {540, 1220};
+constexpr int kLeaf[2] = {672, 1458};
+constexpr int kAround[2] = {160, 890};
+
+std::string event(double t, const std::string& body) { return "{\"t\": " + std::to_string(t) + ", " + body + "},\n"; }
+std::string click(double t, const std::string& name) {
+  return event(t, "\"type\": \"click\", \"object\": \"" + name + "\"");
+}
+std::string tap(double t, const int* p) {
+  const std::string at = ", \"x\": " + std::to_string(p[0]) + ", \"y\": " + std::to_string(p[1]);
+  return event(t, "\"type\": \"down\"" + at) + event(t + 0.05, "\"type\": \"up\"" + at);
+}
+
+struct Counts {
+  int red = 0, blue = 0;
+};
+Counts colours(const Texture2D& t) {
+  Counts c;
+  for (const Color& p : t.GetPixels()) {
+    c.red += p.r > 0.75f && p.g < 0.35f && p.b < 0.35f;
+    c.blue += p.b > 0.6f && p.r < 0.35f && p.g < 0.65f;
+  }
+  return c;
+}
+
+std::unique_ptr<Texture2D> decodeJpegFile(const std::filesystem::path& file) {
+  const std::string bytes = readFile(file);
+  return DecodeJPG(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+std::vector<std::filesystem::path> albumFiles(const TempDir& dir) {
+  std::vector<std::filesystem::path> out;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir / "Pictures" / "MyGallery", ec)) out.push_back(e.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(ColoringBookRun, AScriptedSessionExportsTheRedPageToTheAlbumAndTheColoursSurviveARestart) {
+  TempDir dir;
+  std::string script = "[\n" + click(0.3, "StartButton") + click(0.6, "7") +
+                       tap(0.8, kBody) +  // the first release lets painting start; it paints nothing
+                       click(1.1, "BucketButton") + click(1.15, "Color_1") + tap(1.3, kBody) + tap(1.5, kLeaf) +
+                       tap(1.7, kAround) + click(2.0, "BrushButton") + click(2.05, "Color_7") +
+                       click(2.1, "BrushLarge") + event(2.3, R"("type": "down", "x": 300, "y": 1000)");
+  for (int i = 1; i <= 40; ++i)
+    script +=
+        event(2.3 + (i + 0.5) / 60.0, "\"type\": \"move\", \"x\": " + std::to_string(300 + 8 * i) + ", \"y\": 1000");
+  script += event(3.1, R"("type": "up", "x": 620, "y": 1000)") + click(3.3, "ExportButton") +
+            event(3.4, "\"type\": \"screenshot\", \"file\": \"" + (dir / "saved.png").string() + "\"") +
+            event(4.6, "\"type\": \"screenshot\", \"file\": \"" + (dir / "share.png").string() + "\"") +
+            R"({"t": 4.8, "type": "quit"}])";
+  writeFile(dir / "script.json", script);
+  const std::string base = "--headless --scene coloring --seconds 10 --data-dir " + dir.str();
+  const RunResult r = runApp(base + " --now 2026-05-03T10:00:00 --script " + (dir / "script.json").string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("TRANSFORM NAME 7"), std::string::npos);
+
+  const auto album = albumFiles(dir);
+  ASSERT_EQ(album.size(), 1u) << r.output.substr(0, 3000);
+  EXPECT_EQ(album[0].filename().string(), "ColorBookPhoto_5-3-2026_10-00-03_AM.jpg");
+  const RunResult id = runCommand("identify -format '%m %w %h' " + album[0].string());
+  ASSERT_EQ(id.status, 0) << "ImageMagick's identify is needed (scripts/setup installs it): " << id.output;
+  int w = 0, h = 0;
+  char format[16] = {};
+  ASSERT_EQ(std::sscanf(id.output.c_str(), "%15s %d %d", format, &w, &h), 3) << id.output;
+  EXPECT_STREQ(format, "JPEG");
+  // Cropped to the page (its 1000 page pixels show as about 864 screen pixels), none of the
+  // screen around it.
+  EXPECT_NEAR(w, 864, 4);
+  EXPECT_NEAR(h, 864, 4);
+  const auto art = decodeJpegFile(album[0]);
+  ASSERT_NE(art, nullptr);
+  const Counts exported = colours(*art);
+  EXPECT_GT(exported.red, w * h / 2) << "the body, the leaf and the page around the apple are red";
+  EXPECT_GT(exported.blue, 1000) << "the brush stroke";
+  EXPECT_LT(art->GetPixel(w / 2, h / 2).g, 0.35f);
+
+  const std::string shares = readFile(dir / "shares.jsonl");
+  EXPECT_NE(shares.find("\"title\":\"Share My ArtWork\""), std::string::npos) << shares;
+  EXPECT_NE(shares.find("ColorBookPhoto_5-3-2026_10-00-03_AM.png"), std::string::npos) << shares;
+  const auto sheet = decodePngFile(dir / "share.png");
+  ASSERT_NE(sheet, nullptr);
+
+  // A new run shows the page as it was left, and exports it again with its colours.
+  writeFile(dir / "again.json",
+            "[\n" + click(0.3, "StartButton") + click(0.6, "7") +
+                event(0.9, "\"type\": \"screenshot\", \"file\": \"" + (dir / "again.png").string() + "\"") +
+                click(1.0, "ExportButton") + R"({"t": 2.3, "type": "quit"}])");
+  const RunResult r2 = runApp(base + " --now 2026-05-03T11:00:00 --script " + (dir / "again.json").string());
+  ASSERT_EQ(r2.status, 0) << r2.output;
+  EXPECT_EQ(r2.output.find("starts clean"), std::string::npos);
+  const auto again = decodePngFile(dir / "again.png");
+  ASSERT_NE(again, nullptr);
+  EXPECT_GT(colours(*again).red, exported.red * 9 / 10);
+  const auto album2 = albumFiles(dir);
+  ASSERT_EQ(album2.size(), 2u);
+  const auto art2 = decodeJpegFile(album2[1]);
+  ASSERT_NE(art2, nullptr);
+  const Counts re = colours(*art2);
+  EXPECT_NEAR(re.red, exported.red, exported.red / 50);
+  EXPECT_NEAR(re.blue, exported.blue, exported.blue / 10 + 50);
+}
+
+}  // namespace
+}  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+TEST(ColoringBookRun, TheHomeScreenOpensBothScenesAndTheirHomeButtonsComeBack) {
+  TempDir dir;
+  writeFile(dir / "script.json", "[\n" + click(0.3, "ColoringBookButton") + click(0.8, "HomeSceneButton") +
+                                     click(1.3, "LevelGameButton") + click(2.5, "HomeSceneButton") +
+                                     R"({"t": 3.0, "type": "quit"}])");
+  const RunResult r = runApp("--headless --seconds 5 --data-dir " + dir.str() + " --dump-state " +
+                             (dir / "dump.json").string() + " --script " + (dir / "script.json").string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::size_t at = 0;
+  for (const char* scene : {"coloring", "home", "levels", "home"}) {
+    at = r.output.find(std::string("Loading scene ") + scene, at);
+    ASSERT_NE(at, std::string::npos) << scene << "\n" << r.output.substr(0, 2000);
+    ++at;
+  }
+  EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output.substr(0, 3000);
+  EXPECT_EQ(r.output.find("no active button"), std::string::npos);
+  // Back home at the end: its cards are there, the level game's hub is gone.
+  const std::string dump = readFile(dir / "dump.json");
+  EXPECT_NE(dump.find("\"name\": \"LevelGameButton\""), std::string::npos);
+  EXPECT_EQ(dump.find("\"name\": \"Hub\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tw::test
