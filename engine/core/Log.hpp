@@ -32,7 +32,7 @@ void toStdout(bool on);
 // Opens (appends to) a log file; every line is flushed as it is written. The file is rotated at
 // kLogFileMaxBytes, the last kLogFilesKept kept beside it (log.1.txt newest), so a long run cannot
 // fill the disk. Returns the reason when the file cannot be opened; the log goes on without it.
-inline constexpr std::size_t kLogFileMaxBytes = 4u * 1024u * 1024u;
+inline constexpr std::size_t kLogFileMaxBytes = std::size_t{4} * 1024 * 1024;
 inline constexpr std::size_t kLogFilesKept = 3;
 std::optional<std::string> toFile(const std::filesystem::path& path);
 void closeFile();
