@@ -41,6 +41,26 @@ double number(const json& e, const char* key, const std::filesystem::path& file,
     bad(file, i, std::string("needs a finite number \"") + key + "\"");
   return v;
 }
+// The script file's JSON; a number past a double's range is a parse error naming the file too.
+json readScript(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error(file.string() + ": cannot be read");
+  try {
+    return json::parse(in, nullptr, true, true);
+  } catch (const json::exception& e) {
+    throw std::runtime_error(jsonParseErrorText(file, e));
+  }
+}
+
+// One finger [x, y]; positions become floats, so a number past a float's range is refused.
+Vector2 touchAt(const json& p, const std::filesystem::path& file, std::size_t i) {
+  auto fits = [](const json& v) {
+    return v.is_number() && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
+  };
+  if (!p.is_array() || p.size() != 2 || !fits(p[0]) || !fits(p[1]))
+    bad(file, i, "each touch is [x, y] of finite numbers");
+  return {p[0].get<float>(), p[1].get<float>()};
+}
 }  // namespace
 
 InputScript InputScript::fromEvents(std::vector<ScriptEvent> events) {
@@ -70,13 +90,7 @@ ScriptEvent parseEvent(const json& e, const std::filesystem::path& file, std::si
     ev.kind = ScriptEvent::Kind::Touches;
     if (!e.contains("touches") || !e["touches"].is_array() || e["touches"].size() > 10)
       bad(file, i, "needs \"touches\": a list of up to 10 [x, y] positions");
-    for (const json& p : e["touches"]) {
-      if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() ||
-          std::fabs(p[0].get<double>()) > std::numeric_limits<float>::max() ||
-          std::fabs(p[1].get<double>()) > std::numeric_limits<float>::max())
-        bad(file, i, "each touch is [x, y] of finite numbers");
-      ev.touches.emplace_back(p[0].get<float>(), p[1].get<float>());
-    }
+    for (const json& p : e["touches"]) ev.touches.push_back(touchAt(p, file, i));
   } else if (type == "click") {
     ev.kind = ScriptEvent::Kind::Click;
     if (!e.contains("object") || !e["object"].is_string()) bad(file, i, "needs \"object\": the button's object name");
@@ -111,14 +125,7 @@ ScriptEvent parseEvent(const json& e, const std::filesystem::path& file, std::si
 }  // namespace
 
 InputScript InputScript::load(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-  json doc;
-  try {
-    doc = json::parse(in, nullptr, true, true);
-  } catch (const json::exception& e) {
-    throw std::runtime_error(jsonParseErrorText(file, e));
-  }
+  const json doc = readScript(file);
   if (!doc.is_array()) throw std::runtime_error(file.string() + ": expected a JSON list of events");
   std::vector<ScriptEvent> events;
   for (std::size_t i = 0; i < doc.size(); ++i) events.push_back(parseEvent(doc[i], file, i));

@@ -112,6 +112,23 @@ std::optional<PrefsStore::Entry> parseEntry(const std::string& key, std::string_
   return e;
 }
 
+// A directory that cannot be looked into, or a file given as the directory, is said so: it must
+// not read as an empty store. Otherwise *storeExists says whether it holds a store file.
+std::optional<std::string> unusableDataDir(const fs::path& dataDir, bool* storeExists) {
+  std::error_code ec;
+  const fs::file_status dirStatus = fs::status(dataDir, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory)
+    return fmt::format("cannot read the data directory '{}': {}", dataDir.string(), ec.message());
+  if (fs::exists(dirStatus) && !fs::is_directory(dirStatus))
+    return fmt::format("the data directory '{}' is not a directory", dataDir.string());
+  const fs::path file = dataDir / SqlitePrefsStore::kFileName;
+  const fs::file_status fileStatus = fs::status(file, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory)
+    return fmt::format("cannot read '{}': {}", file.string(), ec.message());
+  *storeExists = fs::exists(fileStatus);
+  return std::nullopt;
+}
+
 }  // namespace
 
 int runPrefsTool(const fs::path& dataDir, const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -134,22 +151,9 @@ int runPrefsTool(const fs::path& dataDir, const std::vector<std::string>& args, 
     }
   }
 
-  // A directory that cannot be looked into, or a file given as the directory, is said so: it must
-  // not read as an empty store.
-  std::error_code ec;
-  const fs::file_status dirStatus = fs::status(dataDir, ec);
-  if (ec && ec != std::errc::no_such_file_or_directory) {
-    err << "prefs: cannot read the data directory '" << dataDir.string() << "': " << ec.message() << '\n';
-    return 2;
-  }
-  if (fs::exists(dirStatus) && !fs::is_directory(dirStatus)) {
-    err << "prefs: the data directory '" << dataDir.string() << "' is not a directory\n";
-    return 2;
-  }
-  const fs::path file = dataDir / SqlitePrefsStore::kFileName;
-  const fs::file_status fileStatus = fs::status(file, ec);
-  if (ec && ec != std::errc::no_such_file_or_directory) {
-    err << "prefs: cannot read '" << file.string() << "': " << ec.message() << '\n';
+  bool storeExists = false;
+  if (auto why = unusableDataDir(dataDir, &storeExists)) {
+    err << "prefs: " << *why << '\n';
     return 2;
   }
 
@@ -157,7 +161,7 @@ int runPrefsTool(const fs::path& dataDir, const std::vector<std::string>& args, 
   std::unique_ptr<SqlitePrefsStore> sqlStore;
   MemoryPrefsStore empty;
   PrefsStore* store = &empty;
-  if (cmd == "set" || fs::exists(fileStatus)) {
+  if (cmd == "set" || storeExists) {
     // The store reports a damaged file through the log; the tool's user should see it too.
     LogCapture capture;
     std::string error;
