@@ -262,7 +262,7 @@ std::shared_ptr<const Texture2D> SaveCanvasAsJPEG::cropReusing(const std::uint8_
 
 std::filesystem::path SaveCanvasAsJPEG::SaveBytesToFile(const std::vector<std::uint8_t>& bytes,
                                                         const std::string& fileName) {
-  const std::filesystem::path path = Application::persistentDataPath() / fileName;
+  std::filesystem::path path = Application::persistentDataPath() / fileName;
   if (!writeAtomically(path, bytes.data(), bytes.size())) {
     Debug::LogWarning("Could not write " + path.string());
     return {};
@@ -276,7 +276,7 @@ void SaveCanvasAsJPEG::SaveAsJPEG(const Texture2D& texture) {
   saveAsJPEG(std::move(copy));
 }
 
-void SaveCanvasAsJPEG::saveAsJPEG(std::shared_ptr<const Texture2D> texture) {
+void SaveCanvasAsJPEG::saveAsJPEG(const std::shared_ptr<const Texture2D>& texture) {
   // Encoded and written off the main thread, which a page-sized JPEG would stall for a good part
   // of a frame; the steps after the write run on the main thread in the frame it is done.
   const std::string fileName = "ColorBookPhoto_" + fileDateTime(DateTime::Now()) + ".jpg";

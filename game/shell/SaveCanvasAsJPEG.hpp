@@ -77,7 +77,7 @@ class SaveCanvasAsJPEG : public Component {
 
  private:
   void shareScreenshot(const std::string& path);
-  void saveAsJPEG(std::shared_ptr<const Texture2D> texture);
+  void saveAsJPEG(const std::shared_ptr<const Texture2D>& texture);
   // The camera's picture with the canvas over it, left in scratch_; false when nothing can be
   // captured.
   bool captureIntoScratch();

@@ -308,7 +308,11 @@ TEST_F(FrameOrder, ComponentsWithSomeCallbacksKeepCreationOrderAndFollowTheirFla
   EXPECT_EQ(trace, (Trace{"#2", "A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.OnDisable", "A.LateUpdate",
                           "B.OnEnable", "L.LateUpdate", "L.LateUpdate", "B.LateUpdate"}));
   // Destroyed mid-walk: gone from every list at once, and the lists stay right afterwards.
-  a->onUpdate = [&](Recorder&) { world.DestroyImmediate(lu); };
+  bool destroyed = false;  // once: `lu` is freed by the destroy
+  a->onUpdate = [&](Recorder&) {
+    if (!destroyed) world.DestroyImmediate(lu);
+    destroyed = true;
+  };
   a->onLateUpdate = {};
   trace.clear();
   frames(2);
