@@ -131,7 +131,7 @@ void SaveCanvasAsJPEG::SaveCanvasAsJPEG_CALL() {
     Debug::LogWarning("Nothing saved: the capture has no pixel that is not fully transparent.");
     return;
   }
-  saveAsJPEG(std::move(cropped));
+  saveAsJPEG(cropped);
 }
 
 void SaveCanvasAsJPEG::AutoCropAndSave(const Texture2D& texture) {
@@ -140,7 +140,7 @@ void SaveCanvasAsJPEG::AutoCropAndSave(const Texture2D& texture) {
     Debug::LogWarning("Nothing saved: the capture has no pixel that is not fully transparent.");
     return;
   }
-  saveAsJPEG(std::move(cropped));
+  saveAsJPEG(cropped);
 }
 
 bool SaveCanvasAsJPEG::captureIntoScratch() {
