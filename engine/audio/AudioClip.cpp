@@ -8,13 +8,13 @@
 namespace tw {
 
 std::unique_ptr<AudioClip> AudioClip::fromWav(const std::filesystem::path& file) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wavFormat;
   Uint8* raw = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &spec, &raw, &bytes))
+  if (!SDL_LoadWAV(file.string().c_str(), &wavFormat, &raw, &bytes))
     throw std::runtime_error(std::string("a readable WAV file: ") + SDL_GetError());
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, kFrequency) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_F32SYS, 1, kFrequency) < 0) {
     SDL_FreeWAV(raw);
     throw std::runtime_error(std::string("a WAV file SDL can convert: ") + SDL_GetError());
   }
