@@ -27,10 +27,13 @@ inline std::uint32_t blendOver(std::uint32_t dst, std::uint32_t r, std::uint32_t
       static_cast<std::uint8_t>(div255(b * a + db * ia)), static_cast<std::uint8_t>(a + div255(da * ia)));
 }
 
-// Keeps far-off coordinates (a vertex just past the near plane projects very far) convertible to int.
+// The first pixel whose centre is at or past `edge`, within [lo, hi]. The clamp keeps far-off
+// coordinates (a vertex just past the near plane projects very far) convertible to int; the
+// ceiling is a truncation and a step, as a call to ceil costs more than the rest of a short row.
 inline int pixelStart(float edge, int lo, int hi) {
-  edge = std::clamp(edge, static_cast<float>(lo) - 1.0f, static_cast<float>(hi) + 1.0f);
-  return std::clamp(static_cast<int>(std::ceil(edge - 0.5f)), lo, hi);
+  const float e = std::clamp(edge, static_cast<float>(lo) - 1.0f, static_cast<float>(hi) + 1.0f) - 0.5f;
+  const int t = static_cast<int>(e);
+  return std::clamp(t + static_cast<int>(static_cast<float>(t) < e), lo, hi);
 }
 
 struct Sample {
@@ -78,7 +81,9 @@ struct Setup {
 
 // Walks the rows of a triangle and calls span(row, xStart, xEnd, px, py), where (px, py) is the
 // centre of the span's first pixel relative to the first corner; spans evaluate only the
-// attributes they use.
+// attributes they use. The ends of a batch of rows are worked out before any is filled: each
+// row's ends are a chain of conversions that the processor overlaps across rows, or the compiler
+// vectorises, only when no fill stands between them.
 template <class Span>
 void walk(const Setup& s, const PixelRect& clip, Span&& span) {
   const float x0 = s.x[0], y0 = s.y[0], x1 = s.x[1], y1 = s.y[1], x2 = s.x[2], y2 = s.y[2];
@@ -88,14 +93,22 @@ void walk(const Setup& s, const PixelRect& clip, Span&& span) {
   const float longSlope = (x2 - x0) / (y2 - y0);
   const float slopeA = y1 > y0 ? (x1 - x0) / (y1 - y0) : 0.0f;
   const float slopeB = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0.0f;
-  for (int j = ys; j < ye; ++j) {
-    const float yc = static_cast<float>(j) + 0.5f;
-    const float xa = x0 + (yc - y0) * longSlope;
-    const float xb = yc < y1 ? x0 + (yc - y0) * slopeA : x1 + (yc - y1) * slopeB;
-    const int i0 = pixelStart(std::min(xa, xb), clip.x0, clip.x1);
-    const int i1 = pixelStart(std::max(xa, xb), clip.x0, clip.x1);
-    if (i0 >= i1) continue;
-    span(j, i0, i1, static_cast<float>(i0) + 0.5f - x0, yc - y0);
+  constexpr int kBatch = 16;
+  int starts[kBatch], ends[kBatch];
+  for (int first = ys; first < ye; first += kBatch) {
+    const int n = std::min(kBatch, ye - first);
+    for (int k = 0; k < n; ++k) {
+      const float yc = static_cast<float>(first + k) + 0.5f;
+      const float xa = x0 + (yc - y0) * longSlope;
+      const float xb = yc < y1 ? x0 + (yc - y0) * slopeA : x1 + (yc - y1) * slopeB;
+      starts[k] = pixelStart(std::min(xa, xb), clip.x0, clip.x1);
+      ends[k] = pixelStart(std::max(xa, xb), clip.x0, clip.x1);
+    }
+    for (int k = 0; k < n; ++k) {
+      if (starts[k] >= ends[k]) continue;
+      const float yc = static_cast<float>(first + k) + 0.5f;
+      span(first + k, starts[k], ends[k], static_cast<float>(starts[k]) + 0.5f - x0, yc - y0);
+    }
   }
 }
 
@@ -160,7 +173,11 @@ struct Planes {
   std::uint32_t* color;
   float* depth;
   int width;
+  int rowBegin;
   PixelRect clip;
+  [[nodiscard]] std::size_t at(int x, int y) const {
+    return static_cast<std::size_t>(y - rowBegin) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+  }
 };
 
 // The common case of lit flat faces and 2D rectangles: one colour, depth tested and written, or
@@ -169,19 +186,18 @@ void fillFlat(const Setup& s, const Planes& out, const Color& k) {
   const std::uint32_t packed = PixelBuffer::pack(clampByte(k.r * 255.0f), clampByte(k.g * 255.0f),
                                                  clampByte(k.b * 255.0f), clampByte(k.a * 255.0f));
   std::uint32_t* const color = out.color;
-  const int width = out.width;
   if (!out.depth) {
     walk(s, out.clip, [&](int j, int i0, int i1, float, float) {
-      std::uint32_t* row = color + static_cast<std::size_t>(j) * width;
-      std::fill(row + i0, row + i1, packed);
+      std::uint32_t* row = color + out.at(i0, j);
+      std::fill(row, row + (i1 - i0), packed);
     });
     return;
   }
   float* const depth = out.depth;
   const float dw = s.dx[kW];
   walk(s, out.clip, [&](int j, int i0, int i1, float px, float py) {
-    std::uint32_t* __restrict row = color + static_cast<std::size_t>(j) * width + i0;
-    float* __restrict drow = depth + static_cast<std::size_t>(j) * width + i0;
+    std::uint32_t* __restrict row = color + out.at(i0, j);
+    float* __restrict drow = depth + out.at(i0, j);
     const float w0 = s.at(kW, px, py);
     const int n = i1 - i0;
     // Branch-free, with the depth worked out per pixel, so the compiler can vectorise it.
@@ -199,11 +215,10 @@ void fillFlat(const Setup& s, const Planes& out, const Color& k) {
 void fillSmooth(const Setup& s, const Planes& out) {
   std::uint32_t* const color = out.color;
   float* const depth = out.depth;
-  const int width = out.width;
   const float dw = s.dx[kW], dr = s.dx[kR], dg = s.dx[kG], db = s.dx[kB];
   walk(s, out.clip, [&](int j, int i0, int i1, float px, float py) {
-    std::uint32_t* __restrict row = color + static_cast<std::size_t>(j) * width + i0;
-    float* __restrict drow = depth + static_cast<std::size_t>(j) * width + i0;
+    std::uint32_t* __restrict row = color + out.at(i0, j);
+    float* __restrict drow = depth + out.at(i0, j);
     // The half rounds on the truncating conversion below.
     const float w0 = s.at(kW, px, py), r0 = s.at(kR, px, py) + 0.5f, g0 = s.at(kG, px, py) + 0.5f,
                 b0 = s.at(kB, px, py) + 0.5f;
@@ -264,11 +279,12 @@ inline void shadePixel(const float (&at)[kAttrCount], const Shading& sh, std::ui
 void fillGeneral(const Setup& s, const Planes& out, const RasterState& st) {
   std::uint32_t* const color = out.color;
   float* const depth = out.depth;
-  const int width = out.width;
-  const Shading sh{st.texture, st.perspective, st.blend == BlendMode::Opaque, st.depthTest, st.depthWrite};
+  const bool hasDepth = depth != nullptr;
+  const Shading sh{st.texture, st.perspective, st.blend == BlendMode::Opaque, st.depthTest && hasDepth,
+                   st.depthWrite && hasDepth};
   walk(s, out.clip, [&](int j, int i0, int i1, float px, float py) {
-    std::uint32_t* row = color + static_cast<std::size_t>(j) * width;
-    float* drow = depth ? depth + static_cast<std::size_t>(j) * width : nullptr;
+    std::uint32_t* row = color + out.at(0, j);
+    float* drow = depth ? depth + out.at(0, j) : nullptr;
     float at[kAttrCount];
     for (int k = 0; k < kAttrCount; ++k) at[k] = s.at(k, px, py);
     for (int i = i0; i < i1; ++i) {
@@ -280,37 +296,49 @@ void fillGeneral(const Setup& s, const Planes& out, const RasterState& st) {
 
 }  // namespace
 
-Rasterizer::Rasterizer(PixelBuffer& target) : target_(&target) { resetClip(); }
+Rasterizer::Rasterizer(PixelBuffer& target)
+    : target_{target.pixels(), nullptr, target.width(), target.height(), 0, target.height()}, buffer_(&target) {
+  resetClip();
+}
 
-void Rasterizer::setClip(const PixelRect& r) { clip_ = r.intersect({0, 0, target_->width(), target_->height()}); }
+Rasterizer::Rasterizer(const RasterTarget& target) : target_(target) { resetClip(); }
 
-void Rasterizer::resetClip() { clip_ = {0, 0, target_->width(), target_->height()}; }
+float* Rasterizer::depthPlane() {
+  if (!target_.depth && buffer_) target_.depth = buffer_->depth();
+  return target_.depth;
+}
+
+void Rasterizer::setClip(const PixelRect& r) {
+  clip_ = r.intersect({0, target_.rowBegin, target_.width, target_.rowEnd});
+}
+
+void Rasterizer::resetClip() { clip_ = {0, target_.rowBegin, target_.width, target_.rowEnd}; }
 
 void Rasterizer::clear(const Color& c) {
   const std::uint32_t p = PixelBuffer::pack(c);
-  std::fill(target_->pixels(), target_->pixels() + target_->pixelCount(), p);
+  std::fill(target_.row(target_.rowBegin), target_.row(target_.rowEnd), p);
 }
 
 void Rasterizer::clearDepth() {
-  float* d = target_->depth();
-  std::fill(d, d + target_->pixelCount(), 0.0f);
+  float* d = depthPlane();
+  if (d) std::fill(d, target_.depthRow(target_.rowEnd), 0.0f);
 }
 
 void Rasterizer::verticalGradient(const Color& bottom, const Color& top) {
-  const int h = target_->height(), w = target_->width();
-  for (int y = 0; y < h; ++y) {
-    const float t = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+  const float h = static_cast<float>(target_.height);
+  for (int y = target_.rowBegin; y < target_.rowEnd; ++y) {
+    const float t = (static_cast<float>(y) + 0.5f) / h;
     const std::uint32_t p = PixelBuffer::pack(Color::Lerp(bottom, top, t));
-    std::fill(target_->row(y), target_->row(y) + w, p);
+    std::fill(target_.row(y), target_.row(y) + target_.width, p);
   }
 }
 
 void Rasterizer::verticalGradient(const Gradient& g) {
-  const int h = target_->height(), w = target_->width();
-  for (int y = 0; y < h; ++y) {
-    const float t = (static_cast<float>(y) + 0.5f) / static_cast<float>(h);
+  const float h = static_cast<float>(target_.height);
+  for (int y = target_.rowBegin; y < target_.rowEnd; ++y) {
+    const float t = (static_cast<float>(y) + 0.5f) / h;
     const std::uint32_t p = PixelBuffer::pack(g.Evaluate(t));
-    std::fill(target_->row(y), target_->row(y) + w, p);
+    std::fill(target_.row(y), target_.row(y) + target_.width, p);
   }
 }
 
@@ -320,22 +348,38 @@ thread_local std::vector<RecordedTriangle>* t_recorder = nullptr;
 
 void Rasterizer::recordTriangles(std::vector<RecordedTriangle>* out) { t_recorder = out; }
 
-void Rasterizer::triangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& st) {
+void Rasterizer::record(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& st) {
   if (t_recorder) t_recorder->push_back({{a, b, c}, st.texture != nullptr, st.blend == BlendMode::Alpha});
+}
+
+void Rasterizer::triangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& st) {
+  record(a, b, c, st);
+  fillTriangle(a, b, c, st);
+}
+
+void Rasterizer::fillTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                              const RasterState& st) {
   if (coversNoPixel(a, b, c, clip_)) return;
-  PixelBuffer& t = *target_;
-  const Planes out{t.pixels(), (st.depthTest || st.depthWrite) ? t.depth() : nullptr, t.width(), clip_};
+  const Planes out{target_.color, (st.depthTest || st.depthWrite) ? depthPlane() : nullptr, target_.width,
+                   target_.rowBegin, clip_};
   const bool untextured = st.texture == nullptr;
   const bool opaque = st.blend == BlendMode::Opaque;
   const bool uniform = a.color == b.color && a.color == c.color;
   Setup s;
   if (untextured && opaque && uniform && st.depthTest == st.depthWrite) {
     if (setUp<kDepthOnly>(a, b, c, st.perspective, s)) fillFlat(s, out, a.color);
-  } else if (untextured && opaque && st.depthTest && st.depthWrite) {
+  } else if (untextured && opaque && st.depthTest && st.depthWrite && out.depth) {
     if (setUp<kDepthAndColour>(a, b, c, st.perspective, s)) fillSmooth(s, out);
   } else if (setUp<kAllAttrs>(a, b, c, st.perspective, s)) {
     fillGeneral(s, out, st);
   }
+}
+
+RowSpan coveredRows(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const PixelRect& clip) {
+  for (const RasterVertex* p : {&a, &b, &c})
+    if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->w)) return {};
+  if (coversNoPixel(a, b, c, clip)) return {};
+  return {pixelStart(std::min({a.y, b.y, c.y}), clip.y0, clip.y1), pixelStart(std::max({a.y, b.y, c.y}), clip.y0, clip.y1)};
 }
 
 void Rasterizer::fillRect(float x0, float y0, float x1, float y1, const Color& c) {
@@ -349,7 +393,7 @@ void Rasterizer::fillRect(float x0, float y0, float x1, float y1, const Color& c
   if (a == 0) return;
   const std::uint32_t packed = PixelBuffer::pack(r, g, b, a);
   for (int j = j0; j < j1; ++j) {
-    std::uint32_t* row = target_->row(j);
+    std::uint32_t* row = target_.row(j);
     if (a == 255) {
       std::fill(row + i0, row + i1, packed);
     } else {
@@ -384,7 +428,7 @@ void Rasterizer::blit(float x0, float y0, float x1, float y1, const TextureView&
   for (int j = j0; j < j1; ++j) {
     const float v = v0 * static_cast<float>(tex.height) + (static_cast<float>(j) + 0.5f - y0) * sv;
     const int ty = std::clamp(static_cast<int>(std::floor(v)), 0, tex.height - 1);
-    std::uint32_t* __restrict row = target_->row(j) + i0;
+    std::uint32_t* __restrict row = target_.row(j) + i0;
     const int n = i1 - i0;
     if (tex.channels == 1) {
       const std::uint8_t* src = tex.data + static_cast<std::size_t>(ty) * tex.width;

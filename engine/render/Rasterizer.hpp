@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -43,17 +44,44 @@ struct RecordedTriangle {
   bool blended = false;
 };
 
+// Where a rasterizer draws: rows [rowBegin, rowEnd) of a picture `width` by `height`, its colour
+// words and, when there is one, its depth plane, row y of the picture being (y - rowBegin) rows
+// into both. All of a PixelBuffer, or one band of it whose depth is kept apart.
+struct RasterTarget {
+  std::uint32_t* color = nullptr;
+  float* depth = nullptr;
+  int width = 0;
+  int height = 0;  // of the whole picture: a gradient spans it, whichever rows are drawn
+  int rowBegin = 0;
+  int rowEnd = 0;
+
+  [[nodiscard]] std::uint32_t* row(int y) const {
+    return color + static_cast<std::ptrdiff_t>(y - rowBegin) * width;
+  }
+  [[nodiscard]] float* depthRow(int y) const { return depth + static_cast<std::ptrdiff_t>(y - rowBegin) * width; }
+};
+
+// The rows [first, end) whose pixel centres a triangle may cover inside `clip`; empty when no
+// pixel centre lies within its bounds or a corner is not finite.
+struct RowSpan {
+  int first = 0;
+  int end = 0;
+  [[nodiscard]] bool empty() const noexcept { return end <= first; }
+};
+RowSpan coveredRows(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const PixelRect& clip);
+
 // Fills triangles and rectangles into a PixelBuffer. Pixel centres decide coverage, so triangles
 // that share an edge neither overlap nor leave gaps. Depth is the reciprocal view depth: nearer
 // is larger, so a cleared plane (0) is infinitely far.
 class Rasterizer {
  public:
   explicit Rasterizer(PixelBuffer& target);
+  // A target without depth draws as if no state tested or wrote it.
+  explicit Rasterizer(const RasterTarget& target);
 
-  void setClip(const PixelRect& r);  // intersected with the target
+  void setClip(const PixelRect& r);  // intersected with the target's rows
   void resetClip();
   [[nodiscard]] const PixelRect& clip() const noexcept { return clip_; }
-  [[nodiscard]] PixelBuffer& target() noexcept { return *target_; }
 
   void clear(const Color& c);
   void clearDepth();
@@ -61,10 +89,15 @@ class Rasterizer {
   // Rows from the bottom (time 0) to the top (time 1) of the picture.
   void verticalGradient(const Gradient& g);
 
+  // Records the triangle (see recordTriangles) and fills it.
   void triangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& s);
-  // While set (on this thread), every triangle given to any rasterizer is also appended to `out`;
-  // null stops. For comparing with other renderers on the same triangles.
+  // Fills without recording: for triangles recorded when they were put aside to be drawn later.
+  void fillTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& s);
+  // While set (on this thread), every triangle given to any rasterizer or put aside by a banded
+  // draw is also appended to `out`; null stops. For comparing with other renderers on the same
+  // triangles.
   static void recordTriangles(std::vector<RecordedTriangle>* out);
+  static void record(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& s);
 
   // Axis-aligned fast paths of the 2D layer; coordinates in pixels, y up. Blends where alpha < 1.
   void fillRect(float x0, float y0, float x1, float y1, const Color& c);
@@ -73,7 +106,10 @@ class Rasterizer {
             const Color& tint);
 
  private:
-  PixelBuffer* target_;
+  [[nodiscard]] float* depthPlane();
+
+  RasterTarget target_;
+  PixelBuffer* buffer_ = nullptr;  // gives the depth plane when first needed
   PixelRect clip_;
 };
 

@@ -95,9 +95,15 @@ void RenderModule::renderScreen() {
     Rasterizer(screen_).clear(Color::black());
   const SceneContents scene = contents();
   stats_ = {};
-  for (Camera* c : cams) {
-    if (c->targetTexture.get()) continue;
-    const SceneDrawer::Stats s = drawer_.draw(*c, screen_, scene);
+  std::vector<Camera*> onScreen;
+  for (Camera* c : cams)
+    if (!c->targetTexture.get()) onScreen.push_back(c);
+  for (std::size_t i = 0; i < onScreen.size(); ++i) {
+    // Only a camera drawing next without clearing reads the depth this one leaves.
+    const bool nextReadsDepth = i + 1 < onScreen.size() && onScreen[i + 1]->clearFlags == CameraClearFlags::Nothing;
+    const SceneDrawer::Stats s = drawer_.draw(*onScreen[i], screen_, scene,
+                                              nextReadsDepth ? SceneDrawer::DepthAfter::Kept
+                                                             : SceneDrawer::DepthAfter::Dropped);
     stats_.objects += s.objects;
     stats_.triangles += s.triangles;
   }
@@ -112,7 +118,7 @@ void RenderModule::drawIntoTexture(Camera& camera, RenderTexture& texture) {
   scratch_.resize(texture.width(), texture.height());
   scratch_.copyFromBytes(texture.pixels().data());
   std::fill(scratch_.depth(), scratch_.depth() + scratch_.pixelCount(), 0.0f);
-  drawer_.draw(camera, scratch_, contents());
+  drawer_.draw(camera, scratch_, contents(), SceneDrawer::DepthAfter::Dropped);
   scratch_.copyToBytes(texture.pixels().data());
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/math/Mathf.hpp"
 #include "engine/math/Matrix4x4.hpp"
+#include "engine/render/BandedDraw.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/FontCache.hpp"
 #include "engine/render/Mesh.hpp"
@@ -39,7 +40,7 @@ struct View {
 
 class Pipeline {
  public:
-  Pipeline(Rasterizer& r, const View& v) : ras_(r), view_(v) {}
+  Pipeline(BandedDraw& out, const View& v) : out_(out), view_(v) {}
 
   // Clips at the near plane, projects and fills.
   void triangle(const CamVertex& a, const CamVertex& b, const CamVertex& c, const RasterState& st) {
@@ -47,7 +48,7 @@ class Pipeline {
     if (a.p.z > view_.farZ && b.p.z > view_.farZ && c.p.z > view_.farZ) return;
     const bool ina = a.p.z >= n, inb = b.p.z >= n, inc = c.p.z >= n;
     if (ina && inb && inc) {
-      ras_.triangle(project(a), project(b), project(c), st);
+      out_.add(project(a), project(b), project(c), st);
       ++triangles;
       return;
     }
@@ -75,7 +76,7 @@ class Pipeline {
     RasterVertex pv[4];
     for (int i = 0; i < count; ++i) pv[i] = project(poly[i]);
     for (int i = 1; i + 1 < count; ++i) {
-      ras_.triangle(pv[0], pv[i], pv[i + 1], st);
+      out_.add(pv[0], pv[i], pv[i + 1], st);
       ++triangles;
     }
   }
@@ -95,7 +96,7 @@ class Pipeline {
   int triangles = 0;
 
  private:
-  Rasterizer& ras_;
+  BandedDraw& out_;
   const View& view_;
 };
 
@@ -133,8 +134,8 @@ float determinant3(const Matrix4x4& m) {
 
 class Drawer {
  public:
-  Drawer(const Camera& cam, PixelBuffer& target, const SceneContents& scene)
-      : cam_(cam), scene_(scene), ras_(target), pipe_(ras_, view_) {
+  Drawer(const Camera& cam, PixelBuffer& target, const SceneContents& scene, BandedDraw& bands)
+      : cam_(cam), scene_(scene), target_(target), bands_(bands), pipe_(bands, view_) {
     const float w = static_cast<float>(target.width()), h = static_cast<float>(target.height());
     const float f = 1.0f / std::tan(std::clamp(cam.fieldOfView, 0.01f, 179.0f) * Mathf::Deg2Rad * 0.5f);
     const float aspect = h > 0 ? w / h : 1.0f;
@@ -151,8 +152,8 @@ class Drawer {
     view_.planes[3] = Vector3{0, -f, -1}.normalized();
   }
 
-  SceneDrawer::Stats run() {
-    clear();
+  SceneDrawer::Stats run(bool keepDepth) {
+    bands_.begin(target_.width(), target_.height());
     collect();
     // Far to near; opaque first so blended surfaces find everything behind them drawn.
     std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
@@ -169,26 +170,30 @@ class Drawer {
       else
         drawParticle(it);
     }
+    // A camera that keeps the depth before it reads the picture's depth plane.
+    const bool depthInPicture = keepDepth || cam_.clearFlags == CameraClearFlags::Nothing;
+    bands_.draw(target_, depthInPicture, [this](Rasterizer& band) { clear(band); });
+    masks_.clear();
     return {static_cast<int>(items_.size()), pipe_.triangles};
   }
 
  private:
-  void clear() {
+  void clear(Rasterizer& ras) {
     switch (cam_.clearFlags) {
       case CameraClearFlags::Skybox:
       case CameraClearFlags::SolidColor: {
         const auto* sky = cam_.gameObject()->GetComponent<SkyGradient>();
         if (sky && sky->enabled() && sky->useGradient)
-          ras_.verticalGradient(sky->gradient);
+          ras.verticalGradient(sky->gradient);
         else if (sky && sky->enabled())
-          ras_.verticalGradient(sky->bottomColor, sky->topColor);
+          ras.verticalGradient(sky->bottomColor, sky->topColor);
         else
-          ras_.clear(cam_.backgroundColor);
-        ras_.clearDepth();
+          ras.clear(cam_.backgroundColor);
+        ras.clearDepth();
         break;
       }
       case CameraClearFlags::Depth:
-        ras_.clearDepth();
+        ras.clearDepth();
         break;
       case CameraClearFlags::Nothing:
         break;
@@ -339,6 +344,7 @@ class Drawer {
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const auto mask = fonts.line(lines[i].text, px, FontStyle::Normal);
       if (!mask) continue;
+      masks_.push_back(mask);  // drawn with the rest of the view, after this returns
       const TextureView view = mask->view(true);
       st.texture = &view;
       const float w = static_cast<float>(mask->width) * pxToWorld;
@@ -387,18 +393,26 @@ class Drawer {
 
   const Camera& cam_;
   const SceneContents& scene_;
-  Rasterizer ras_;
+  PixelBuffer& target_;
+  BandedDraw& bands_;
   View view_;
   Pipeline pipe_;
   std::vector<Item> items_;
   std::vector<CamVertex> verts_;
+  std::vector<std::shared_ptr<const GlyphMask>> masks_;
 };
 
 }  // namespace
 
-SceneDrawer::Stats SceneDrawer::draw(const Camera& camera, PixelBuffer& target, const SceneContents& scene) {
+SceneDrawer::SceneDrawer() : bands_(std::make_unique<BandedDraw>()) {}
+SceneDrawer::~SceneDrawer() = default;
+SceneDrawer::SceneDrawer(SceneDrawer&&) noexcept = default;
+SceneDrawer& SceneDrawer::operator=(SceneDrawer&&) noexcept = default;
+
+SceneDrawer::Stats SceneDrawer::draw(const Camera& camera, PixelBuffer& target, const SceneContents& scene,
+                                     DepthAfter depth) {
   if (target.width() <= 0 || target.height() <= 0) return {};
-  return Drawer(camera, target, scene).run();
+  return Drawer(camera, target, scene, *bands_).run(depth == DepthAfter::Kept);
 }
 
 }  // namespace tw

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/math/Color.hpp"
@@ -8,6 +9,7 @@
 
 namespace tw {
 
+class BandedDraw;
 class Camera;
 class LineRenderer;
 class MeshRenderer;
@@ -36,7 +38,20 @@ class SceneDrawer {
     int objects = 0;
     int triangles = 0;
   };
-  Stats draw(const Camera& camera, PixelBuffer& target, const SceneContents& scene);
+  // Whether the picture's depth plane holds the view's depth afterwards, for a camera drawing
+  // over it without clearing; a dropped one stays in the cache and never reaches the picture.
+  enum class DepthAfter { Kept, Dropped };
+
+  SceneDrawer();
+  ~SceneDrawer();
+  SceneDrawer(SceneDrawer&&) noexcept;
+  SceneDrawer& operator=(SceneDrawer&&) noexcept;
+
+  Stats draw(const Camera& camera, PixelBuffer& target, const SceneContents& scene,
+             DepthAfter depth = DepthAfter::Kept);
+
+ private:
+  std::unique_ptr<BandedDraw> bands_;  // the triangles of the view being drawn, kept for their storage
 };
 
 }  // namespace tw

@@ -1,0 +1,76 @@
+#include "engine/render/BandedDraw.hpp"
+
+#include <algorithm>
+
+namespace tw {
+
+namespace {
+
+constexpr int kBandBytes = 256 * 1024;
+
+bool sameTexture(const TextureView& a, const TextureView& b) {
+  return a.data == b.data && a.width == b.width && a.height == b.height && a.channels == b.channels &&
+         a.bilinear == b.bilinear;
+}
+
+bool sameState(const RasterState& a, const TextureView& aTexture, const RasterState& b) {
+  if ((a.texture == nullptr) != (b.texture == nullptr)) return false;
+  if (b.texture && !sameTexture(aTexture, *b.texture)) return false;
+  return a.blend == b.blend && a.depthTest == b.depthTest && a.depthWrite == b.depthWrite &&
+         a.perspective == b.perspective;
+}
+
+}  // namespace
+
+int BandedDraw::bandRows(int width) { return std::max(8, kBandBytes / (8 * std::max(width, 1))); }
+
+void BandedDraw::begin(int width, int height) {
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
+  rows_ = bandRows(width_);
+  entries_.clear();
+  states_.clear();
+  const std::size_t bands = static_cast<std::size_t>((height_ + rows_ - 1) / rows_);
+  if (bands_.size() < bands) bands_.resize(bands);
+  for (auto& b : bands_) b.clear();
+}
+
+std::uint32_t BandedDraw::stateIndex(const RasterState& st) {
+  // Consecutive triangles nearly always share their state (one object's, one line of text's).
+  if (!states_.empty() && sameState(states_.back().raster, states_.back().texture, st))
+    return static_cast<std::uint32_t>(states_.size() - 1);
+  State s{st, st.texture ? *st.texture : TextureView{}};
+  states_.push_back(s);
+  return static_cast<std::uint32_t>(states_.size() - 1);
+}
+
+void BandedDraw::add(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& st) {
+  Rasterizer::record(a, b, c, st);
+  const RowSpan rows = coveredRows(a, b, c, {0, 0, width_, height_});
+  if (rows.empty()) return;
+  const auto index = static_cast<std::uint32_t>(entries_.size());
+  entries_.push_back({{a, b, c}, stateIndex(st)});
+  for (int band = rows.first / rows_; band <= (rows.end - 1) / rows_; ++band)
+    bands_[static_cast<std::size_t>(band)].push_back(index);
+}
+
+void BandedDraw::draw(PixelBuffer& target, bool depthInPicture, const std::function<void(Rasterizer&)>& prepare) {
+  if (target.width() != width_ || target.height() != height_) return;
+  for (State& s : states_) s.raster.texture = s.raster.texture ? &s.texture : nullptr;
+  float* pictureDepth = depthInPicture ? target.depth() : nullptr;
+  if (!depthInPicture) depth_.resize(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(width_));
+  for (int first = 0, band = 0; first < height_; first += rows_, ++band) {
+    const int end = std::min(first + rows_, height_);
+    const std::size_t offset = static_cast<std::size_t>(first) * static_cast<std::size_t>(width_);
+    const RasterTarget t{target.pixels() + offset, pictureDepth ? pictureDepth + offset : depth_.data(), width_,
+                         height_, first, end};
+    Rasterizer ras(t);
+    prepare(ras);
+    for (const std::uint32_t i : bands_[static_cast<std::size_t>(band)]) {
+      const Entry& e = entries_[i];
+      ras.fillTriangle(e.v[0], e.v[1], e.v[2], states_[e.state].raster);
+    }
+  }
+}
+
+}  // namespace tw

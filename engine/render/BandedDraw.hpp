@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/render/PixelBuffer.hpp"
+#include "engine/render/Rasterizer.hpp"
+
+namespace tw {
+
+// Triangles of a view put aside and then drawn band by band. A band of rows and its depth stay in
+// the cache while every triangle over it is drawn, where drawing each triangle at once across the
+// whole picture sends the picture's colour and depth through memory again for every large
+// surface. Each band draws its triangles in the order they were added, and pixel centres decide
+// coverage whichever band a triangle is cut to, so the picture is the same as drawn at once.
+class BandedDraw {
+ public:
+  // Starts a view of a picture `width` by `height`; the triangles added until draw() are its own.
+  void begin(int width, int height);
+  // Puts a triangle aside; it is recorded for comparisons (Rasterizer::recordTriangles) here.
+  void add(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& st);
+  // Draws the bands of `target`: `prepare` clears a band through the rasterizer it is given (its
+  // clip is the band), then the band's triangles follow. The depth is the picture's own plane
+  // when `depthInPicture` (read from it, or kept for later), else a band's worth of our own.
+  void draw(PixelBuffer& target, bool depthInPicture, const std::function<void(Rasterizer&)>& prepare);
+
+  // Rows a band holds for a picture this wide: colour and depth together about half a core's
+  // level-2 cache.
+  [[nodiscard]] static int bandRows(int width);
+
+ private:
+  struct Entry {
+    RasterVertex v[3];
+    std::uint32_t state;
+  };
+  struct State {
+    RasterState raster;
+    TextureView texture;  // the state's texture, copied: the caller's view may be gone by draw()
+  };
+  std::uint32_t stateIndex(const RasterState& st);
+
+  int width_ = 0;
+  int height_ = 0;
+  int rows_ = 1;
+  std::vector<Entry> entries_;
+  std::vector<State> states_;
+  std::vector<std::vector<std::uint32_t>> bands_;  // entries over each band, in the order added
+  std::vector<float> depth_;
+};
+
+}  // namespace tw
