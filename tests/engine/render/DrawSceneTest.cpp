@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/anim/LineRenderer.hpp"
 #include "engine/render/Light.hpp"
@@ -142,6 +143,26 @@ TEST(DrawSceneTest, AHalfTransparentObjectLetsWhatIsBehindShowThrough) {
   const Color c = s.centre();
   EXPECT_GT(c.r, 0.2f);
   EXPECT_GT(c.b, 0.2f);
+}
+
+// A second camera that sees only the far box (its near plane is past the near one) draws over the
+// first camera's picture: without clearing, the first camera's depth still hides the far box
+// behind the near one; clearing depth lets it through.
+TEST(DrawSceneTest, ACameraThatDoesNotClearDrawsAgainstTheDepthTheCameraBeforeLeft) {
+  for (const auto& [flags, farShows] :
+       {std::pair{CameraClearFlags::Nothing, false}, std::pair{CameraClearFlags::Depth, true}}) {
+    DrawScene s(64, 512);  // tall enough for the picture to be drawn in several bands
+    s.mesh(PrimitiveMesh::Cube, {0, 0, 3}, Color::red());
+    s.mesh(PrimitiveMesh::Cube, {0, 0, 6}, Color::blue(), {3, 3, 1});
+    GameObject* go = s.world.CreateGameObject("Second Camera");
+    auto* second = go->AddComponent<Camera>();
+    second->depth = 1;
+    second->nearClipPlane = 4.5f;
+    second->clearFlags = flags;
+    s.frame();
+    EXPECT_EQ(isBlue(s.centre()), farShows) << static_cast<int>(flags);
+    EXPECT_EQ(isRed(s.centre()), !farShows) << static_cast<int>(flags);
+  }
 }
 
 TEST(DrawSceneTest, TheCameraClearsToItsBackgroundOrItsSkyGradient) {

@@ -1,0 +1,94 @@
+// Drawing band by band gives the picture that drawing each triangle at once gives, and each
+// triangle is recorded once however many bands it crosses.
+#include "engine/render/BandedDraw.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace tw {
+namespace {
+
+struct Scatter {
+  std::vector<RasterVertex> corners;  // three per triangle
+  std::vector<RasterState> states;    // one per triangle
+};
+
+// Triangles of every size from specks to ones wider than the picture, some reaching past its
+// edges, in every kind of state the scene drawer uses.
+Scatter scatter(int width, int height, const TextureView& texture) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  Scatter s;
+  for (int i = 0; i < 400; ++i) {
+    const float size = i % 10 == 0 ? 1.5f * static_cast<float>(height) : 4.0f + 60.0f * unit(rng);
+    const float cx = unit(rng) * static_cast<float>(width), cy = unit(rng) * static_cast<float>(height);
+    const bool uniform = i % 3 == 0;
+    const Color base{unit(rng), unit(rng), unit(rng), i % 5 == 0 ? 0.5f : 1.0f};
+    for (int k = 0; k < 3; ++k) {
+      RasterVertex v;
+      v.x = cx + (unit(rng) - 0.5f) * size;
+      v.y = cy + (unit(rng) - 0.5f) * size;
+      v.w = 0.1f + unit(rng);
+      v.color = uniform ? base : Color{unit(rng), unit(rng), unit(rng), base.a};
+      v.u = unit(rng);
+      v.v = unit(rng);
+      s.corners.push_back(v);
+    }
+    RasterState st;
+    st.depthTest = i % 7 != 0;
+    st.depthWrite = base.a == 1.0f && i % 11 != 0;
+    st.blend = base.a < 1.0f ? BlendMode::Alpha : BlendMode::Opaque;
+    st.texture = i % 13 == 0 ? &texture : nullptr;
+    st.perspective = st.texture != nullptr;
+    s.states.push_back(st);
+  }
+  return s;
+}
+
+TEST(BandedDrawTest, DrawsThePictureThatDrawingAtOnceDraws) {
+  const int width = 96, height = BandedDraw::bandRows(96) * 3 + 17;  // three bands and part of a fourth
+  std::vector<std::uint8_t> texels(16 * 16 * 4);
+  for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<std::uint8_t>(i * 37);
+  const TextureView texture{texels.data(), 16, 16, 4, true};
+  const Scatter s = scatter(width, height, texture);
+  const auto clearTo = [](Rasterizer& r) {
+    r.verticalGradient(Color{0.1f, 0.2f, 0.3f, 1}, Color{0.9f, 0.8f, 0.7f, 1});
+    r.clearDepth();
+  };
+
+  PixelBuffer atOnce(width, height);
+  Rasterizer direct(atOnce);
+  clearTo(direct);
+  for (std::size_t t = 0; t < s.states.size(); ++t)
+    direct.triangle(s.corners[3 * t], s.corners[3 * t + 1], s.corners[3 * t + 2], s.states[t]);
+
+  for (const bool depthInPicture : {false, true}) {
+    PixelBuffer banded(width, height);
+    BandedDraw bands;
+    std::vector<RecordedTriangle> recorded;
+    Rasterizer::recordTriangles(&recorded);
+    bands.begin(width, height);
+    for (std::size_t t = 0; t < s.states.size(); ++t) {
+      RasterState st = s.states[t];
+      // The drawer's state dies before the draw: the bands must keep their own copy of it.
+      TextureView copy = texture;
+      if (st.texture) st.texture = &copy;
+      bands.add(s.corners[3 * t], s.corners[3 * t + 1], s.corners[3 * t + 2], st);
+      copy = {};
+    }
+    Rasterizer::recordTriangles(nullptr);
+    bands.draw(banded, depthInPicture, clearTo);
+    EXPECT_EQ(recorded.size(), s.states.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < atOnce.pixelCount(); ++i) differing += atOnce.pixels()[i] != banded.pixels()[i];
+    EXPECT_EQ(differing, 0) << "depth in picture: " << depthInPicture;
+    if (depthInPicture) {
+      for (std::size_t i = 0; i < atOnce.pixelCount(); ++i) ASSERT_EQ(atOnce.depth()[i], banded.depth()[i]) << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tw
