@@ -62,8 +62,8 @@ void BandedDraw::draw(PixelBuffer& target, bool depthInPicture, const std::funct
   for (int first = 0, band = 0; first < height_; first += rows_, ++band) {
     const int end = std::min(first + rows_, height_);
     const std::size_t offset = static_cast<std::size_t>(first) * static_cast<std::size_t>(width_);
-    const RasterTarget t{target.pixels() + offset, pictureDepth ? pictureDepth + offset : depth_.data(), width_,
-                         height_, first, end};
+    const RasterTarget t{
+        target.pixels() + offset, pictureDepth ? pictureDepth + offset : depth_.data(), width_, height_, first, end};
     Rasterizer ras(t);
     prepare(ras);
     for (const std::uint32_t i : bands_[static_cast<std::size_t>(band)]) {

@@ -379,7 +379,8 @@ RowSpan coveredRows(const RasterVertex& a, const RasterVertex& b, const RasterVe
   for (const RasterVertex* p : {&a, &b, &c})
     if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->w)) return {};
   if (coversNoPixel(a, b, c, clip)) return {};
-  return {pixelStart(std::min({a.y, b.y, c.y}), clip.y0, clip.y1), pixelStart(std::max({a.y, b.y, c.y}), clip.y0, clip.y1)};
+  return {pixelStart(std::min({a.y, b.y, c.y}), clip.y0, clip.y1),
+          pixelStart(std::max({a.y, b.y, c.y}), clip.y0, clip.y1)};
 }
 
 void Rasterizer::fillRect(float x0, float y0, float x1, float y1, const Color& c) {

@@ -55,9 +55,7 @@ struct RasterTarget {
   int rowBegin = 0;
   int rowEnd = 0;
 
-  [[nodiscard]] std::uint32_t* row(int y) const {
-    return color + static_cast<std::ptrdiff_t>(y - rowBegin) * width;
-  }
+  [[nodiscard]] std::uint32_t* row(int y) const { return color + static_cast<std::ptrdiff_t>(y - rowBegin) * width; }
   [[nodiscard]] float* depthRow(int y) const { return depth + static_cast<std::ptrdiff_t>(y - rowBegin) * width; }
 };
 

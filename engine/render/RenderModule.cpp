@@ -101,9 +101,9 @@ void RenderModule::renderScreen() {
   for (std::size_t i = 0; i < onScreen.size(); ++i) {
     // Only a camera drawing next without clearing reads the depth this one leaves.
     const bool nextReadsDepth = i + 1 < onScreen.size() && onScreen[i + 1]->clearFlags == CameraClearFlags::Nothing;
-    const SceneDrawer::Stats s = drawer_.draw(*onScreen[i], screen_, scene,
-                                              nextReadsDepth ? SceneDrawer::DepthAfter::Kept
-                                                             : SceneDrawer::DepthAfter::Dropped);
+    const SceneDrawer::Stats s =
+        drawer_.draw(*onScreen[i], screen_, scene,
+                     nextReadsDepth ? SceneDrawer::DepthAfter::Kept : SceneDrawer::DepthAfter::Dropped);
     stats_.objects += s.objects;
     stats_.triangles += s.triangles;
   }

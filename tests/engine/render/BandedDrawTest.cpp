@@ -1,11 +1,12 @@
 // Drawing band by band gives the picture that drawing each triangle at once gives, and each
 // triangle is recorded once however many bands it crosses.
-#include "engine/render/BandedDraw.hpp"
-
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
 #include <vector>
+
+#include "engine/render/BandedDraw.hpp"
 
 namespace tw {
 namespace {
@@ -16,7 +17,7 @@ struct Scatter {
 };
 
 // Triangles of every size from specks to ones wider than the picture, some reaching past its
-// edges, in every kind of state the scene drawer uses.
+// edges, in every kind of state the scene drawer uses, and some just crossing band edges.
 Scatter scatter(int width, int height, const TextureView& texture) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -43,6 +44,22 @@ Scatter scatter(int width, int height, const TextureView& texture) {
     st.texture = i % 13 == 0 ? &texture : nullptr;
     st.perspective = st.texture != nullptr;
     s.states.push_back(st);
+  }
+  // Triangles reaching a single row into the band above or below a band edge, side by side.
+  const int rows = BandedDraw::bandRows(width);
+  for (int edge = rows; edge < height; edge += rows) {
+    const auto e = static_cast<float>(edge);
+    for (const auto& [low, high, left] :
+         {std::tuple{e - 9.0f, e + 0.6f, 5.0f}, std::tuple{e + 0.4f, e + 9.0f, 50.0f}}) {
+      // Flat along both its lowest and its highest row.
+      const float right = left + 40.0f;
+      for (const auto& [x0, x1, x2] : {std::tuple{left, right, left}, std::tuple{right, right, left}}) {
+        s.corners.push_back({x0, low, 0.9f, Color::red()});
+        s.corners.push_back({x1, x0 == x1 ? high : low, 0.9f, Color::red()});
+        s.corners.push_back({x2, high, 0.9f, Color::red()});
+        s.states.push_back({nullptr, BlendMode::Opaque, false, false, false});
+      }
+    }
   }
   return s;
 }
