@@ -30,10 +30,12 @@ inline std::uint32_t blendOver(std::uint32_t dst, std::uint32_t r, std::uint32_t
 // The first pixel whose centre is at or past `edge`, within [lo, hi]. The clamp keeps far-off
 // coordinates (a vertex just past the near plane projects very far) convertible to int; the
 // ceiling is a truncation and a step, as a call to ceil costs more than the rest of a short row.
+// Written with min and max rather than clamps so that a loop of them has no branch to vectorise
+// around (the edge is finite here).
 inline int pixelStart(float edge, int lo, int hi) {
-  const float e = std::clamp(edge, static_cast<float>(lo) - 1.0f, static_cast<float>(hi) + 1.0f) - 0.5f;
+  const float e = std::min(std::max(edge, static_cast<float>(lo) - 1.0f), static_cast<float>(hi) + 1.0f) - 0.5f;
   const int t = static_cast<int>(e);
-  return std::clamp(t + static_cast<int>(static_cast<float>(t) < e), lo, hi);
+  return std::min(std::max(t + static_cast<int>(static_cast<float>(t) < e), lo), hi);
 }
 
 struct Sample {
@@ -100,7 +102,8 @@ void walk(const Setup& s, const PixelRect& clip, Span&& span) {
     for (int k = 0; k < n; ++k) {
       const float yc = static_cast<float>(first + k) + 0.5f;
       const float xa = x0 + (yc - y0) * longSlope;
-      const float xb = yc < y1 ? x0 + (yc - y0) * slopeA : x1 + (yc - y1) * slopeB;
+      const float below = x0 + (yc - y0) * slopeA, above = x1 + (yc - y1) * slopeB;
+      const float xb = yc < y1 ? below : above;
       starts[k] = pixelStart(std::min(xa, xb), clip.x0, clip.x1);
       ends[k] = pixelStart(std::max(xa, xb), clip.x0, clip.x1);
     }
