@@ -68,7 +68,7 @@ void BandedDraw::draw(PixelBuffer& target, bool depthInPicture, const std::funct
     prepare(ras);
     for (const std::uint32_t i : bands_[static_cast<std::size_t>(band)]) {
       const Entry& e = entries_[i];
-      ras.fillTriangle(e.v[0], e.v[1], e.v[2], states_[e.state].raster);
+      ras.fillCovering(e.v[0], e.v[1], e.v[2], states_[e.state].raster);
     }
   }
 }

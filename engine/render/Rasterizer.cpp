@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace tw {
@@ -162,9 +163,9 @@ constexpr unsigned kAllAttrs = (1u << kAttrCount) - 1;
 
 // True when no pixel centre lies within the triangle's bounds, so that it covers nothing: most
 // slivers and specks of distant detail, known before any set-up.
-bool coversNoPixel(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const PixelRect& clip) {
-  const float x0 = std::min({a.x, b.x, c.x}), x1 = std::max({a.x, b.x, c.x});
-  const float y0 = std::min({a.y, b.y, c.y}), y1 = std::max({a.y, b.y, c.y});
+inline bool coversNoPixel(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const PixelRect& clip) {
+  const float x0 = std::min(std::min(a.x, b.x), c.x), x1 = std::max(std::max(a.x, b.x), c.x);
+  const float y0 = std::min(std::min(a.y, b.y), c.y), y1 = std::max(std::max(a.y, b.y), c.y);
   // Not finite: left to the set-up, which refuses it.
   if (!(x1 - x0 >= 0.0f) || !(y1 - y0 >= 0.0f)) return false;
   return pixelStart(x0, clip.x0, clip.x1) >= pixelStart(x1, clip.x0, clip.x1) ||
@@ -182,6 +183,38 @@ struct Planes {
     return static_cast<std::size_t>(y - rowBegin) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
   }
 };
+
+// Four pixels of a span at a time, as vector types that GCC and clang lower to SSE2 on x86-64
+// and NEON on ARM64. A span is mostly only a few pixels of a small triangle, for which a
+// compiler's own vectorised loop runs its one-pixel remainder instead: here the last group is
+// masked to the span and only a group that would reach past the clip's right edge (and write
+// outside it) is left to one-pixel steps.
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = std::int32_t __attribute__((vector_size(16)));
+using Word4 = std::uint32_t __attribute__((vector_size(16)));
+constexpr Float4 kLaneF{0.0f, 1.0f, 2.0f, 3.0f};
+constexpr Int4 kLane{0, 1, 2, 3};
+
+template <class V, class T>
+inline V load4(const T* p) {
+  V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+template <class V, class T>
+inline void store4(T* p, const V& v) {
+  std::memcpy(p, &v, sizeof v);
+}
+
+// Calls group(i, inside) for the groups of four from the span's start, `inside` masking the lanes
+// within the span, then single(i) for the pixels a group may not reach.
+template <class Group, class Single>
+inline void spanGroups(int i0, int n, int clipEnd, Group&& group, Single&& single) {
+  const int groups = i0 + ((n + 3) & ~3) <= clipEnd ? n : n & ~3;
+  int i = 0;
+  for (; i < groups; i += 4) group(i, (kLane + i) < n);
+  for (; i < n; ++i) single(i);
+}
 
 // The common case of lit flat faces and 2D rectangles: one colour, depth tested and written, or
 // neither.
@@ -202,15 +235,22 @@ void fillFlat(const Setup& s, const Planes& out, const Color& k) {
     std::uint32_t* __restrict row = color + out.at(i0, j);
     float* __restrict drow = depth + out.at(i0, j);
     const float w0 = s.at(kW, px, py);
-    const int n = i1 - i0;
-    // Branch-free, with the depth worked out per pixel, so the compiler can vectorise it.
-    for (int i = 0; i < n; ++i) {
-      const float w = w0 + static_cast<float>(i) * dw;
-      const float d = drow[i];
-      const std::uint32_t mask = 0u - static_cast<std::uint32_t>(w > d);
-      drow[i] = std::max(w, d);
-      row[i] = (packed & mask) | (row[i] & ~mask);
-    }
+    spanGroups(
+        i0, i1 - i0, out.clip.x1,
+        [&](int i, Int4 inside) {
+          const Float4 w = w0 + (kLaneF + static_cast<float>(i)) * dw;
+          const Float4 d = load4<Float4>(drow + i);
+          const Int4 mask = (w > d) & inside;
+          store4(drow + i, mask ? w : d);
+          store4(row + i, mask ? Word4{} + packed : load4<Word4>(row + i));
+        },
+        [&](int i) {
+          const float w = w0 + static_cast<float>(i) * dw;
+          if (w > drow[i]) {
+            drow[i] = w;
+            row[i] = packed;
+          }
+        });
   });
 }
 
@@ -225,21 +265,30 @@ void fillSmooth(const Setup& s, const Planes& out) {
     // The half rounds on the truncating conversion below.
     const float w0 = s.at(kW, px, py), r0 = s.at(kR, px, py) + 0.5f, g0 = s.at(kG, px, py) + 0.5f,
                 b0 = s.at(kB, px, py) + 0.5f;
-    const int n = i1 - i0;
-    for (int i = 0; i < n; ++i) {
-      const float k = static_cast<float>(i);
-      const float w = w0 + k * dw;
-      const float d = drow[i];
-      const std::uint32_t mask = 0u - static_cast<std::uint32_t>(w > d);
-      // Clamped as integers: float clamps here keep the compiler from vectorising the loop.
-      const auto channel = [](float v) {
-        return static_cast<std::uint32_t>(std::min(std::max(static_cast<std::int32_t>(v), 0), 255));
-      };
-      const std::uint32_t p =
-          channel(r0 + k * dr) | channel(g0 + k * dg) << 8 | channel(b0 + k * db) << 16 | 0xFF000000u;
-      drow[i] = std::max(w, d);
-      row[i] = (p & mask) | (row[i] & ~mask);
-    }
+    spanGroups(
+        i0, i1 - i0, out.clip.x1,
+        [&](int i, Int4 inside) {
+          const Float4 k = kLaneF + static_cast<float>(i);
+          const Float4 w = w0 + k * dw;
+          const Float4 d = load4<Float4>(drow + i);
+          const Int4 mask = (w > d) & inside;
+          const auto channel = [](Float4 v) {
+            v = v < 0.0f ? Float4{} : v;
+            v = v > 255.0f ? Float4{} + 255.0f : v;
+            return reinterpret_cast<Word4>(__builtin_convertvector(v, Int4));
+          };
+          const Word4 p = channel(r0 + k * dr) | channel(g0 + k * dg) << 8 | channel(b0 + k * db) << 16 | 0xFF000000u;
+          store4(drow + i, mask ? w : d);
+          store4(row + i, mask ? p : load4<Word4>(row + i));
+        },
+        [&](int i) {
+          const float k = static_cast<float>(i);
+          const float w = w0 + k * dw;
+          if (!(w > drow[i])) return;
+          const auto channel = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 255.0f)); };
+          drow[i] = w;
+          row[i] = channel(r0 + k * dr) | channel(g0 + k * dg) << 8 | channel(b0 + k * db) << 16 | 0xFF000000u;
+        });
   });
 }
 
@@ -362,7 +411,11 @@ void Rasterizer::triangle(const RasterVertex& a, const RasterVertex& b, const Ra
 
 void Rasterizer::fillTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
                               const RasterState& st) {
-  if (coversNoPixel(a, b, c, clip_)) return;
+  if (!coversNoPixel(a, b, c, clip_)) fillCovering(a, b, c, st);
+}
+
+void Rasterizer::fillCovering(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
+                              const RasterState& st) {
   const Planes out{target_.color, (st.depthTest || st.depthWrite) ? depthPlane() : nullptr, target_.width,
                    target_.rowBegin, clip_};
   const bool untextured = st.texture == nullptr;
@@ -381,9 +434,10 @@ void Rasterizer::fillTriangle(const RasterVertex& a, const RasterVertex& b, cons
 RowSpan coveredRows(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const PixelRect& clip) {
   for (const RasterVertex* p : {&a, &b, &c})
     if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->w)) return {};
-  if (coversNoPixel(a, b, c, clip)) return {};
-  return {pixelStart(std::min({a.y, b.y, c.y}), clip.y0, clip.y1),
-          pixelStart(std::max({a.y, b.y, c.y}), clip.y0, clip.y1)};
+  const float x0 = std::min(std::min(a.x, b.x), c.x), x1 = std::max(std::max(a.x, b.x), c.x);
+  const float y0 = std::min(std::min(a.y, b.y), c.y), y1 = std::max(std::max(a.y, b.y), c.y);
+  if (pixelStart(x0, clip.x0, clip.x1) >= pixelStart(x1, clip.x0, clip.x1)) return {};
+  return {pixelStart(y0, clip.y0, clip.y1), pixelStart(y1, clip.y0, clip.y1)};
 }
 
 void Rasterizer::fillRect(float x0, float y0, float x1, float y1, const Color& c) {
