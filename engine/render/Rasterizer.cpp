@@ -28,15 +28,15 @@ inline std::uint32_t blendOver(std::uint32_t dst, std::uint32_t r, std::uint32_t
       static_cast<std::uint8_t>(div255(b * a + db * ia)), static_cast<std::uint8_t>(a + div255(da * ia)));
 }
 
-// The first pixel whose centre is at or past `edge`, within [lo, hi]. The clamp keeps far-off
-// coordinates (a vertex just past the near plane projects very far) convertible to int; the
-// ceiling is a truncation and a step, as a call to ceil costs more than the rest of a short row.
-// Written with min and max rather than clamps so that a loop of them has no branch to vectorise
-// around (the edge is finite here).
+// The first pixel whose centre is at or past `edge`, within [lo, hi]: the ceiling of the
+// clamped edge, which is the clamped ceiling. Clamping first keeps far-off coordinates (a vertex
+// just past the near plane projects very far) convertible to int; the ceiling is a truncation
+// and a step, as a call to ceil costs more than the rest of a short row; and min and max instead
+// of clamps leave a loop of these without a branch, so that it vectorises (the edge is finite).
 inline int pixelStart(float edge, int lo, int hi) {
-  const float e = std::min(std::max(edge, static_cast<float>(lo) - 1.0f), static_cast<float>(hi) + 1.0f) - 0.5f;
+  const float e = std::min(std::max(edge - 0.5f, static_cast<float>(lo)), static_cast<float>(hi));
   const int t = static_cast<int>(e);
-  return std::min(std::max(t + static_cast<int>(static_cast<float>(t) < e), lo), hi);
+  return t + static_cast<int>(static_cast<float>(t) < e);
 }
 
 struct Sample {
@@ -272,9 +272,10 @@ void fillSmooth(const Setup& s, const Planes& out) {
           const Float4 w = w0 + k * dw;
           const Float4 d = load4<Float4>(drow + i);
           const Int4 mask = (w > d) & inside;
+          // In the forms of the processor's max and min, which the compiler then uses.
           const auto channel = [](Float4 v) {
-            v = v < 0.0f ? Float4{} : v;
-            v = v > 255.0f ? Float4{} + 255.0f : v;
+            v = v > 0.0f ? v : Float4{};
+            v = v < 255.0f ? v : Float4{} + 255.0f;
             return reinterpret_cast<Word4>(__builtin_convertvector(v, Int4));
           };
           const Word4 p = channel(r0 + k * dr) | channel(g0 + k * dg) << 8 | channel(b0 + k * db) << 16 | 0xFF000000u;
