@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tw {
 
 namespace {
@@ -206,6 +210,29 @@ inline void store4(T* p, const V& v) {
   std::memcpy(p, &v, sizeof v);
 }
 
+// Colour channels to four packed opaque pixels, each channel clamped to 0..255 and truncated (the
+// caller adds the half that rounds). SSE2 clamps and packs them with saturating packs in a few
+// instructions, where vector code the compiler is left to turn selects into takes several times
+// as many.
+inline Word4 packOpaque(Float4 r, Float4 g, Float4 b) {
+#if defined(__SSE2__)
+  const __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(255.0f);
+  const auto channel = [&](Float4 v) { return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(__m128(v), lo), hi)); };
+  const __m128i rb = _mm_packs_epi32(channel(r), channel(b));
+  const __m128i ga = _mm_packs_epi32(channel(g), _mm_set1_epi32(255));
+  const __m128i bytes = _mm_packus_epi16(rb, ga);                            // r0-3 b0-3 g0-3 a0-3
+  const __m128i pairs = _mm_unpacklo_epi8(bytes, _mm_srli_si128(bytes, 8));  // r0 g0 r1 g1 .. b0 a0 b1 a1 ..
+  return Word4(_mm_unpacklo_epi16(pairs, _mm_srli_si128(pairs, 8)));
+#else
+  const auto channel = [](Float4 v) {
+    v = v > 0.0f ? v : Float4{};
+    v = v < 255.0f ? v : Float4{} + 255.0f;
+    return reinterpret_cast<Word4>(__builtin_convertvector(v, Int4));
+  };
+  return channel(r) | channel(g) << 8 | channel(b) << 16 | 0xFF000000u;
+#endif
+}
+
 // Calls group(i, inside) for the groups of four from the span's start, `inside` masking the lanes
 // within the span, then single(i) for the pixels a group may not reach.
 template <class Group, class Single>
@@ -272,13 +299,7 @@ void fillSmooth(const Setup& s, const Planes& out) {
           const Float4 w = w0 + k * dw;
           const Float4 d = load4<Float4>(drow + i);
           const Int4 mask = (w > d) & inside;
-          // In the forms of the processor's max and min, which the compiler then uses.
-          const auto channel = [](Float4 v) {
-            v = v > 0.0f ? v : Float4{};
-            v = v < 255.0f ? v : Float4{} + 255.0f;
-            return reinterpret_cast<Word4>(__builtin_convertvector(v, Int4));
-          };
-          const Word4 p = channel(r0 + k * dr) | channel(g0 + k * dg) << 8 | channel(b0 + k * db) << 16 | 0xFF000000u;
+          const Word4 p = packOpaque(r0 + k * dr, g0 + k * dg, b0 + k * db);
           store4(drow + i, mask ? w : d);
           store4(row + i, mask ? p : load4<Word4>(row + i));
         },
