@@ -32,6 +32,47 @@ inline std::uint32_t blendOver(std::uint32_t dst, std::uint32_t r, std::uint32_t
       static_cast<std::uint8_t>(div255(b * a + db * ia)), static_cast<std::uint8_t>(a + div255(da * ia)));
 }
 
+// One colour over many pixels, as blendOver does it: out = (source x a + destination x (255 - a))
+// / 255 per channel, alpha included with 255 for its source (a + da (255 - a) / 255 is the same
+// rounded sum). Four pixels at a time in 16-bit lanes where SSE2 is there.
+class ConstantBlend {
+ public:
+  ConstantBlend(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) : r_(r), g_(g), b_(b), a_(a) {
+#if defined(__SSE2__)
+    const auto sa = [a](std::uint32_t c) { return static_cast<short>(c * a); };
+    source_ = _mm_setr_epi16(sa(r), sa(g), sa(b), sa(255), sa(r), sa(g), sa(b), sa(255));
+    inverse_ = _mm_set1_epi16(static_cast<short>(255 - a));
+#endif
+  }
+  [[nodiscard]] std::uint32_t over(std::uint32_t dst) const { return blendOver(dst, r_, g_, b_, a_); }
+  void over4(std::uint32_t* p) const {
+#if defined(__SSE2__)
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i zero = _mm_setzero_si128();
+    const auto half = [&](__m128i x) {
+      x = _mm_add_epi16(_mm_add_epi16(source_, _mm_mullo_epi16(x, inverse_)), _mm_set1_epi16(128));
+      return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                     _mm_packus_epi16(half(_mm_unpacklo_epi8(d, zero)), half(_mm_unpackhi_epi8(d, zero))));
+#else
+    for (int i = 0; i < 4; ++i) p[i] = over(p[i]);
+#endif
+  }
+  // Every pixel of [p, p + n).
+  void over(std::uint32_t* p, int n) const {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) over4(p + i);
+    for (; i < n; ++i) p[i] = over(p[i]);
+  }
+
+ private:
+  std::uint8_t r_, g_, b_, a_;
+#if defined(__SSE2__)
+  __m128i source_, inverse_;
+#endif
+};
+
 // The first pixel whose centre is at or past `edge`, within [lo, hi]: the ceiling of the
 // clamped edge, which is the clamped ceiling. Clamping first keeps far-off coordinates (a vertex
 // just past the near plane projects very far) convertible to int; the ceiling is a truncation
@@ -314,6 +355,37 @@ void fillSmooth(const Setup& s, const Planes& out) {
   });
 }
 
+// One colour blended over what is there (see-through zones and panels), where depth is tested
+// or not but never written, as the general path would blend it.
+void fillFlatBlended(const Setup& s, const Planes& out, const Color& k) {
+  const auto byte = [](float c) { return clampByte(std::clamp(c, 0.0f, 1.0f) * 255.0f); };
+  const std::uint8_t a = byte(k.a);
+  if (a == 0) return;
+  const ConstantBlend blend(byte(k.r), byte(k.g), byte(k.b), a);
+  const std::uint32_t opaque = PixelBuffer::pack(byte(k.r), byte(k.g), byte(k.b), 255);
+  std::uint32_t* const color = out.color;
+  if (!out.depth) {
+    walk(s, out.clip, [&](int j, int i0, int i1, float, float) {
+      std::uint32_t* row = color + out.at(i0, j);
+      if (a == 255)
+        std::fill(row, row + (i1 - i0), opaque);
+      else
+        blend.over(row, i1 - i0);
+    });
+    return;
+  }
+  const float* const depth = out.depth;
+  const float dw = s.dx[kW];
+  walk(s, out.clip, [&](int j, int i0, int i1, float px, float py) {
+    std::uint32_t* __restrict row = color + out.at(i0, j);
+    const float* __restrict drow = depth + out.at(i0, j);
+    // The depth steps along the row as the general path steps it, so the same pixels pass.
+    float w = s.at(kW, px, py);
+    for (int i = 0; i < i1 - i0; ++i, w += dw)
+      if (w > drow[i]) row[i] = a == 255 ? opaque : blend.over(row[i]);
+  });
+}
+
 // The state the general path reads per pixel, copied out of the RasterState so that the
 // compiler keeps it in registers across the pixel writes.
 struct Shading {
@@ -448,6 +520,8 @@ void Rasterizer::fillCovering(const RasterVertex& a, const RasterVertex& b, cons
     if (setUp<kDepthOnly>(a, b, c, st.perspective, s)) fillFlat(s, out, a.color);
   } else if (untextured && opaque && st.depthTest && st.depthWrite && out.depth) {
     if (setUp<kDepthAndColour>(a, b, c, st.perspective, s)) fillSmooth(s, out);
+  } else if (untextured && !opaque && uniform && !st.depthWrite) {
+    if (setUp<kDepthOnly>(a, b, c, st.perspective, s)) fillFlatBlended(s, out, a.color);
   } else if (setUp<kAllAttrs>(a, b, c, st.perspective, s)) {
     fillGeneral(s, out, st);
   }
@@ -472,12 +546,13 @@ void Rasterizer::fillRect(float x0, float y0, float x1, float y1, const Color& c
                      a = clampByte(c.a * 255.0f);
   if (a == 0) return;
   const std::uint32_t packed = PixelBuffer::pack(r, g, b, a);
+  const ConstantBlend blend(r, g, b, a);
   for (int j = j0; j < j1; ++j) {
     std::uint32_t* row = target_.row(j);
     if (a == 255) {
       std::fill(row + i0, row + i1, packed);
     } else {
-      for (int i = i0; i < i1; ++i) row[i] = blendOver(row[i], r, g, b, a);
+      blend.over(row + i0, i1 - i0);
     }
   }
 }

@@ -1,5 +1,6 @@
-// Drawing band by band gives the picture that drawing each triangle at once gives, and each
-// triangle is recorded once however many bands it crosses.
+// Filling four pixels at a time gives what filling one at a time gives, drawing band by band
+// gives the picture that drawing each triangle at once gives, and each triangle is recorded once
+// however many bands it crosses.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -64,16 +65,63 @@ Scatter scatter(int width, int height, const TextureView& texture) {
   return s;
 }
 
-TEST(BandedDrawTest, DrawsThePictureThatDrawingAtOnceDraws) {
-  const int width = 96, height = BandedDraw::bandRows(96) * 3 + 17;  // three bands and part of a fourth
+std::vector<std::uint8_t> patternTexels() {
   std::vector<std::uint8_t> texels(16 * 16 * 4);
   for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<std::uint8_t>(i * 37);
+  return texels;
+}
+
+void clearTo(Rasterizer& r) {
+  r.verticalGradient(Color{0.1f, 0.2f, 0.3f, 1}, Color{0.9f, 0.8f, 0.7f, 1});
+  r.clearDepth();
+}
+
+int differingPixels(const PixelBuffer& a, const PixelBuffer& b) {
+  int n = 0;
+  for (std::size_t i = 0; i < a.pixelCount(); ++i) n += a.pixels()[i] != b.pixels()[i];
+  return n;
+}
+
+// A clip of one pixel leaves every span a single pixel, filled one at a time; unclipped, spans
+// are filled in groups of four with the last group masked.
+TEST(RasterizerTest, FillsInGroupsOfFourWhatItFillsPixelByPixel) {
+  const int width = 40, height = 40;
+  const auto texels = patternTexels();
   const TextureView texture{texels.data(), 16, 16, 4, true};
   const Scatter s = scatter(width, height, texture);
-  const auto clearTo = [](Rasterizer& r) {
-    r.verticalGradient(Color{0.1f, 0.2f, 0.3f, 1}, Color{0.9f, 0.8f, 0.7f, 1});
-    r.clearDepth();
-  };
+  PixelBuffer grouped(width, height), single(width, height);
+  Rasterizer whole(grouped), pixel(single);
+  clearTo(whole);
+  clearTo(pixel);
+  for (std::size_t t = 0; t < s.states.size(); ++t) {
+    const RasterVertex* v = &s.corners[3 * t];
+    whole.fillTriangle(v[0], v[1], v[2], s.states[t]);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        pixel.setClip({x, y, x + 1, y + 1});
+        pixel.fillTriangle(v[0], v[1], v[2], s.states[t]);
+      }
+  }
+  for (const auto& [x0, x1, alpha] :
+       {std::tuple{0.0f, 40.0f, 0.4f}, std::tuple{3.0f, 30.0f, 0.8f}, std::tuple{1.0f, 38.0f, 0.1f},
+        std::tuple{0.0f, 37.0f, 0.55f}, std::tuple{2.0f, 40.0f, 0.97f}}) {
+    const Color c{0.9f * alpha, 0.3f, 1.0f - alpha, alpha};
+    whole.fillRect(x0, 5.0f, x1, 35.0f, c);
+    for (int y = 5; y < 35; ++y)
+      for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x) {
+        pixel.resetClip();
+        pixel.fillRect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + 1),
+                       static_cast<float>(y + 1), c);
+      }
+  }
+  EXPECT_EQ(differingPixels(grouped, single), 0);
+}
+
+TEST(BandedDrawTest, DrawsThePictureThatDrawingAtOnceDraws) {
+  const int width = 96, height = BandedDraw::bandRows(96) * 3 + 17;  // three bands and part of a fourth
+  const auto texels = patternTexels();
+  const TextureView texture{texels.data(), 16, 16, 4, true};
+  const Scatter s = scatter(width, height, texture);
 
   PixelBuffer atOnce(width, height);
   Rasterizer direct(atOnce);
@@ -98,9 +146,7 @@ TEST(BandedDrawTest, DrawsThePictureThatDrawingAtOnceDraws) {
     Rasterizer::recordTriangles(nullptr);
     bands.draw(banded, depthInPicture, clearTo);
     EXPECT_EQ(recorded.size(), s.states.size());
-    int differing = 0;
-    for (std::size_t i = 0; i < atOnce.pixelCount(); ++i) differing += atOnce.pixels()[i] != banded.pixels()[i];
-    EXPECT_EQ(differing, 0) << "depth in picture: " << depthInPicture;
+    EXPECT_EQ(differingPixels(atOnce, banded), 0) << "depth in picture: " << depthInPicture;
     if (depthInPicture) {
       for (std::size_t i = 0; i < atOnce.pixelCount(); ++i) ASSERT_EQ(atOnce.depth()[i], banded.depth()[i]) << i;
     }
