@@ -73,6 +73,47 @@ class ConstantBlend {
 #endif
 };
 
+// One colour over many pixels through a coverage mask (text): as blendOver with alpha
+// coverage x tint / 256 for each pixel. Four pixels at a time in 16-bit lanes where SSE2 is
+// there; four pixels of no coverage, between and around glyphs, are left as they are, which is
+// what blending them would give.
+class CoverageBlend {
+ public:
+  CoverageBlend(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t tint)
+      : r_(r), g_(g), b_(b), tint_(tint) {}
+  // The pixels [p, p + n) under the coverage [cover, cover + n).
+  void over(std::uint32_t* __restrict p, const std::uint8_t* __restrict cover, int n) const {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i colour = _mm_setr_epi16(static_cast<short>(r_), static_cast<short>(g_), static_cast<short>(b_), 255,
+                                          static_cast<short>(r_), static_cast<short>(g_), static_cast<short>(b_), 255);
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), round = _mm_set1_epi16(128);
+    const __m128i tint = _mm_set1_epi16(static_cast<short>(tint_));
+    for (; i + 4 <= n; i += 4) {
+      std::int32_t four;
+      std::memcpy(&four, cover + i, sizeof four);
+      if (four == 0) continue;
+      // The four alphas, then each spread over its pixel's four channels.
+      const __m128i alpha = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero), tint), 8);
+      const __m128i spread = _mm_unpacklo_epi16(alpha, alpha);
+      const auto half = [&](__m128i d, __m128i a) {
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(colour, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a)));
+        x = _mm_add_epi16(x, round);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+      };
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const __m128i lo = half(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(spread, spread));
+      const __m128i hi = half(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(spread, spread));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) p[i] = blendOver(p[i], r_, g_, b_, cover[i] * tint_ >> 8);
+  }
+
+ private:
+  std::uint32_t r_, g_, b_, tint_;
+};
+
 // The first pixel whose centre is at or past `edge`, within [lo, hi]: the ceiling of the
 // clamped edge, which is the clamped ceiling. Clamping first keeps far-off coordinates (a vertex
 // just past the near plane projects very far) convertible to int; the ceiling is a truncation
@@ -592,8 +633,7 @@ void Rasterizer::blit(float x0, float y0, float x1, float y1, const TextureView&
                           b = std::min<std::uint32_t>(255, tb * 255 >> 8);
       // Coverage 0 blends to the destination unchanged, so no branch is needed per pixel.
       if (unitStep) {
-        const std::uint8_t* __restrict s = src + c0;
-        for (int i = 0; i < n; ++i) row[i] = blendOver(row[i], r, g, b, s[i] * ta >> 8);
+        CoverageBlend(r, g, b, ta).over(row, src + c0, n);
       } else {
         for (int i = 0; i < n; ++i)
           row[i] = blendOver(row[i], r, g, b, src[cols[static_cast<std::size_t>(i)]] * ta >> 8);

@@ -83,7 +83,7 @@ int differingPixels(const PixelBuffer& a, const PixelBuffer& b) {
 }
 
 // A clip of one pixel leaves every span a single pixel, filled one at a time; unclipped, spans
-// are filled in groups of four with the last group masked.
+// are filled in groups of four with the last group masked: triangles, rectangles and text.
 TEST(RasterizerTest, FillsInGroupsOfFourWhatItFillsPixelByPixel) {
   const int width = 40, height = 40;
   const auto texels = patternTexels();
@@ -114,6 +114,16 @@ TEST(RasterizerTest, FillsInGroupsOfFourWhatItFillsPixelByPixel) {
                        static_cast<float>(y + 1), c);
       }
   }
+  // Text: a coverage mask drawn at its own size, with runs of no coverage, partial and full.
+  std::vector<std::uint8_t> mask(33 * 9);
+  for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = i % 11 < 4 ? 0 : static_cast<std::uint8_t>(i * 53);
+  const TextureView glyphs{mask.data(), 33, 9, 1, false};
+  whole.blit(4, 20, 37, 29, glyphs, 0, 0, 1, 1, Color{1.0f, 0.8f, 0.2f, 0.9f});
+  for (int y = 20; y < 29; ++y)
+    for (int x = 4; x < 37; ++x) {
+      pixel.setClip({x, y, x + 1, y + 1});
+      pixel.blit(4, 20, 37, 29, glyphs, 0, 0, 1, 1, Color{1.0f, 0.8f, 0.2f, 0.9f});
+    }
   EXPECT_EQ(differingPixels(grouped, single), 0);
 }
 
