@@ -44,14 +44,39 @@ class Pipeline {
 
   // Clips at the near plane, projects and fills.
   void triangle(const CamVertex& a, const CamVertex& b, const CamVertex& c, const RasterState& st) {
-    const float n = view_.nearZ;
-    if (a.p.z > view_.farZ && b.p.z > view_.farZ && c.p.z > view_.farZ) return;
-    const bool ina = a.p.z >= n, inb = b.p.z >= n, inc = c.p.z >= n;
-    if (ina && inb && inc) {
+    if (wholeInFront(a, b, c)) {
       out_.add(project(a), project(b), project(c), st);
       ++triangles;
       return;
     }
+    clipped(a, b, c, st);
+  }
+
+  // The same for corners already projected where they lie in front of the near plane (a mesh's
+  // corners are shared by several triangles: each is projected once).
+  void triangle(const CamVertex& a, const CamVertex& b, const CamVertex& c, const RasterVertex& pa,
+                const RasterVertex& pb, const RasterVertex& pc, const RasterState& st) {
+    if (wholeInFront(a, b, c)) {
+      out_.add(pa, pb, pc, st);
+      ++triangles;
+      return;
+    }
+    clipped(a, b, c, st);
+  }
+
+  [[nodiscard]] bool inFront(const CamVertex& v) const { return v.p.z >= view_.nearZ; }
+
+ private:
+  [[nodiscard]] bool wholeInFront(const CamVertex& a, const CamVertex& b, const CamVertex& c) const {
+    const bool beyond = a.p.z > view_.farZ && b.p.z > view_.farZ && c.p.z > view_.farZ;
+    return !beyond && inFront(a) && inFront(b) && inFront(c);
+  }
+
+  // A triangle that is not wholly in front of the near plane: cut there, or skipped.
+  void clipped(const CamVertex& a, const CamVertex& b, const CamVertex& c, const RasterState& st) {
+    const float n = view_.nearZ;
+    if (a.p.z > view_.farZ && b.p.z > view_.farZ && c.p.z > view_.farZ) return;
+    const bool ina = a.p.z >= n, inb = b.p.z >= n, inc = c.p.z >= n;
     if (!ina && !inb && !inc) return;
     // Sutherland-Hodgman against z = near: a triangle becomes one or two.
     const CamVertex* in[3] = {&a, &b, &c};
@@ -81,6 +106,7 @@ class Pipeline {
     }
   }
 
+ public:
   [[nodiscard]] RasterVertex project(const CamVertex& v) const {
     const float iz = 1.0f / v.p.z;
     RasterVertex r;
@@ -311,15 +337,19 @@ class Drawer {
     st.depthTest = true;
     st.depthWrite = !it.blended;
     st.blend = it.blended ? BlendMode::Alpha : BlendMode::Opaque;
+    projected_.resize(verts_.size());
+    for (std::size_t i = 0; i < verts_.size(); ++i)
+      if (pipe_.inFront(verts_[i])) projected_[i] = pipe_.project(verts_[i]);
     const bool mirrored = determinant3(it.model) < 0;
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-      const CamVertex& a = verts_[mesh.indices[t]];
-      const CamVertex& b = verts_[mesh.indices[t + 1]];
-      const CamVertex& c = verts_[mesh.indices[t + 2]];
+      const std::uint32_t ia = mesh.indices[t], ib = mesh.indices[t + 1], ic = mesh.indices[t + 2];
+      const CamVertex& a = verts_[ia];
+      const CamVertex& b = verts_[ib];
+      const CamVertex& c = verts_[ic];
       // Seen from the eye (the origin), a front face's normal points back towards it.
       const float facing = Vector3::Dot(Vector3::Cross(b.p - a.p, c.p - a.p), a.p);
       if (mirrored ? facing <= 0 : facing >= 0) continue;
-      pipe_.triangle(a, b, c, st);
+      pipe_.triangle(a, b, c, projected_[ia], projected_[ib], projected_[ic], st);
     }
   }
 
@@ -399,6 +429,7 @@ class Drawer {
   Pipeline pipe_;
   std::vector<Item> items_;
   std::vector<CamVertex> verts_;
+  std::vector<RasterVertex> projected_;  // verts_ projected, where in front of the near plane
   std::vector<std::shared_ptr<const GlyphMask>> masks_;
 };
 
