@@ -168,11 +168,42 @@ struct Setup {
   [[nodiscard]] float at(int k, float px, float py) const { return a0[k] + dx[k] * px + dy[k] * py; }
 };
 
+// Four lanes at a time (the ends of four rows, four pixels of a span), as vector types that GCC
+// and clang lower to SSE2 on x86-64 and NEON on ARM64.
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = std::int32_t __attribute__((vector_size(16)));
+using Word4 = std::uint32_t __attribute__((vector_size(16)));
+constexpr Float4 kLaneF{0.0f, 1.0f, 2.0f, 3.0f};
+constexpr Int4 kLane{0, 1, 2, 3};
+
+// Lane by lane; the compiler does not find the processor's own for these selects.
+inline Float4 max4(Float4 a, Float4 b) {
+#if defined(__SSE2__)
+  return Float4(_mm_max_ps(__m128(a), __m128(b)));
+#else
+  return a > b ? a : b;
+#endif
+}
+inline Float4 min4(Float4 a, Float4 b) {
+#if defined(__SSE2__)
+  return Float4(_mm_min_ps(__m128(a), __m128(b)));
+#else
+  return a < b ? a : b;
+#endif
+}
+
+// The first pixels at or past four edges, as pixelStart works each out.
+inline Int4 pixelStart4(Float4 edge, int lo, int hi) {
+  const Float4 e = min4(max4(edge - 0.5f, Float4{} + static_cast<float>(lo)), Float4{} + static_cast<float>(hi));
+  const Int4 t = __builtin_convertvector(e, Int4);
+  return t - (__builtin_convertvector(t, Float4) < e);  // a true compare is -1
+}
+
 // Walks the rows of a triangle and calls span(row, xStart, xEnd, px, py), where (px, py) is the
 // centre of the span's first pixel relative to the first corner; spans evaluate only the
-// attributes they use. The ends of a batch of rows are worked out before any is filled: each
-// row's ends are a chain of conversions that the processor overlaps across rows, or the compiler
-// vectorises, only when no fill stands between them.
+// attributes they use. The ends of four rows are worked out at once, before any of them is
+// filled: per row they are a chain of conversions that for the few-pixel rows of small
+// triangles costs as much as the filling.
 template <class Span>
 void walk(const Setup& s, const PixelRect& clip, Span&& span) {
   const float x0 = s.x[0], y0 = s.y[0], x1 = s.x[1], y1 = s.y[1], x2 = s.x[2], y2 = s.y[2];
@@ -182,22 +213,17 @@ void walk(const Setup& s, const PixelRect& clip, Span&& span) {
   const float longSlope = (x2 - x0) / (y2 - y0);
   const float slopeA = y1 > y0 ? (x1 - x0) / (y1 - y0) : 0.0f;
   const float slopeB = y2 > y1 ? (x2 - x1) / (y2 - y1) : 0.0f;
-  constexpr int kBatch = 16;
-  int starts[kBatch], ends[kBatch];
-  for (int first = ys; first < ye; first += kBatch) {
-    const int n = std::min(kBatch, ye - first);
-    for (int k = 0; k < n; ++k) {
-      const float yc = static_cast<float>(first + k) + 0.5f;
-      const float xa = x0 + (yc - y0) * longSlope;
-      const float below = x0 + (yc - y0) * slopeA, above = x1 + (yc - y1) * slopeB;
-      const float xb = yc < y1 ? below : above;
-      starts[k] = pixelStart(std::min(xa, xb), clip.x0, clip.x1);
-      ends[k] = pixelStart(std::max(xa, xb), clip.x0, clip.x1);
-    }
+  for (int first = ys; first < ye; first += 4) {
+    const Float4 yc = __builtin_convertvector(kLane + first, Float4) + 0.5f;
+    const Float4 xa = x0 + (yc - y0) * longSlope;
+    const Float4 below = x0 + (yc - y0) * slopeA, above = x1 + (yc - y1) * slopeB;
+    const Float4 xb = yc < y1 ? below : above;
+    const Int4 starts = pixelStart4(min4(xa, xb), clip.x0, clip.x1);
+    const Int4 ends = pixelStart4(max4(xa, xb), clip.x0, clip.x1);
+    const int n = std::min(4, ye - first);
     for (int k = 0; k < n; ++k) {
       if (starts[k] >= ends[k]) continue;
-      const float yc = static_cast<float>(first + k) + 0.5f;
-      span(first + k, starts[k], ends[k], static_cast<float>(starts[k]) + 0.5f - x0, yc - y0);
+      span(first + k, starts[k], ends[k], static_cast<float>(starts[k]) + 0.5f - x0, yc[k] - y0);
     }
   }
 }
@@ -270,17 +296,10 @@ struct Planes {
   }
 };
 
-// Four pixels of a span at a time, as vector types that GCC and clang lower to SSE2 on x86-64
-// and NEON on ARM64. A span is mostly only a few pixels of a small triangle, for which a
-// compiler's own vectorised loop runs its one-pixel remainder instead: here the last group is
-// masked to the span and only a group that would reach past the clip's right edge (and write
-// outside it) is left to one-pixel steps.
-using Float4 = float __attribute__((vector_size(16)));
-using Int4 = std::int32_t __attribute__((vector_size(16)));
-using Word4 = std::uint32_t __attribute__((vector_size(16)));
-constexpr Float4 kLaneF{0.0f, 1.0f, 2.0f, 3.0f};
-constexpr Int4 kLane{0, 1, 2, 3};
-
+// A span is mostly only a few pixels of a small triangle, for which a compiler's own vectorised
+// loop runs its one-pixel remainder instead: here the last group of four is masked to the span,
+// and only a group that would reach past the clip's right edge (and write outside it) is left to
+// one-pixel steps.
 template <class V, class T>
 inline V load4(const T* p) {
   V v;
