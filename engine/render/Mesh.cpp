@@ -116,8 +116,11 @@ Mesh quad() {
   return b.finish();
 }
 
+// Half as many rings as segments: rings then step as far around as segments do, so neither
+// outline nor shading is finer one way than the other (more rings cost triangles and show
+// nothing more).
 constexpr int kSegments[kMeshDetailLevels] = {12, 20, 32};
-constexpr int kRings[kMeshDetailLevels] = {8, 14, 22};
+constexpr int kRings[kMeshDetailLevels] = {6, 10, 16};
 
 struct Library {
   Mesh cube = tw::cube();
