@@ -334,13 +334,20 @@ inline Word4 packOpaque(Float4 r, Float4 g, Float4 b) {
 #endif
 }
 
-// Calls group(i, inside) for the groups of four from the span's start, `inside` masking the lanes
-// within the span, then single(i) for the pixels a group may not reach.
+// Calls group(i, k, inside) for the groups of four from the span's start, k holding the lane
+// offsets i..i+3 and `inside` masking the lanes within the span (all of them but in the last
+// group), then single(i) for the pixels a group may not reach.
 template <class Group, class Single>
 inline void spanGroups(int i0, int n, int clipEnd, Group&& group, Single&& single) {
-  const int groups = i0 + ((n + 3) & ~3) <= clipEnd ? n : n & ~3;
+  constexpr Int4 kAll{-1, -1, -1, -1};
   int i = 0;
-  for (; i < groups; i += 4) group(i, (kLane + i) < n);
+  Float4 k = kLaneF;
+  for (; i + 4 <= n; i += 4, k += 4.0f) group(i, k, kAll);
+  if (i == n) return;
+  if (i0 + i + 4 <= clipEnd) {
+    group(i, k, kLane < n - i);
+    return;
+  }
   for (; i < n; ++i) single(i);
 }
 
@@ -365,8 +372,8 @@ void fillFlat(const Setup& s, const Planes& out, const Color& k) {
     const float w0 = s.at(kW, px, py);
     spanGroups(
         i0, i1 - i0, out.clip.x1,
-        [&](int i, Int4 inside) {
-          const Float4 w = w0 + (kLaneF + static_cast<float>(i)) * dw;
+        [&](int i, Float4 k, Int4 inside) {
+          const Float4 w = w0 + k * dw;
           const Float4 d = load4<Float4>(drow + i);
           const Int4 mask = (w > d) & inside;
           store4(drow + i, mask ? w : d);
@@ -395,8 +402,7 @@ void fillSmooth(const Setup& s, const Planes& out) {
                 b0 = s.at(kB, px, py) + 0.5f;
     spanGroups(
         i0, i1 - i0, out.clip.x1,
-        [&](int i, Int4 inside) {
-          const Float4 k = kLaneF + static_cast<float>(i);
+        [&](int i, Float4 k, Int4 inside) {
           const Float4 w = w0 + k * dw;
           const Float4 d = load4<Float4>(drow + i);
           const Int4 mask = (w > d) & inside;
