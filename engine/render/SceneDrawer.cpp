@@ -321,8 +321,16 @@ class Drawer {
     // Normals go through the inverse transpose so that non-uniform scale keeps them perpendicular.
     const Matrix4x4 inv = it.model.inverse();
     const Vector3 toLight = -scene_.lightDirection;
-    verts_.resize(mesh.positions.size());
-    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+    const std::size_t count = mesh.positions.size();
+    verts_.resize(count);
+    projected_.resize(count);
+    lit_.assign(count, 0);
+    for (std::size_t i = 0; i < count; ++i) verts_[i].p = it.modelView.MultiplyPoint3x4(mesh.positions[i]);
+    // Lit and projected only once a face that shows uses the corner: about half of a round
+    // shape's corners are on faces turned away.
+    const auto light = [&](std::uint32_t i) {
+      if (lit_[i]) return;
+      lit_[i] = 1;
       const Vector3& n = mesh.normals[i];
       const Vector3 wn = Vector3{inv.m[0][0] * n.x + inv.m[0][1] * n.y + inv.m[0][2] * n.z,
                                  inv.m[1][0] * n.x + inv.m[1][1] * n.y + inv.m[1][2] * n.z,
@@ -330,16 +338,13 @@ class Drawer {
                              .normalized();
       const float diffuse = std::max(0.0f, Vector3::Dot(wn, toLight));
       const Color lit = scene_.ambient + scene_.lightColor * diffuse;
-      verts_[i].p = it.modelView.MultiplyPoint3x4(mesh.positions[i]);
       verts_[i].color = {albedo.r * lit.r, albedo.g * lit.g, albedo.b * lit.b, albedo.a};
-    }
+      if (pipe_.inFront(verts_[i])) projected_[i] = pipe_.project(verts_[i]);
+    };
     RasterState st;
     st.depthTest = true;
     st.depthWrite = !it.blended;
     st.blend = it.blended ? BlendMode::Alpha : BlendMode::Opaque;
-    projected_.resize(verts_.size());
-    for (std::size_t i = 0; i < verts_.size(); ++i)
-      if (pipe_.inFront(verts_[i])) projected_[i] = pipe_.project(verts_[i]);
     const bool mirrored = determinant3(it.model) < 0;
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
       const std::uint32_t ia = mesh.indices[t], ib = mesh.indices[t + 1], ic = mesh.indices[t + 2];
@@ -349,6 +354,9 @@ class Drawer {
       // Seen from the eye (the origin), a front face's normal points back towards it.
       const float facing = Vector3::Dot(Vector3::Cross(b.p - a.p, c.p - a.p), a.p);
       if (mirrored ? facing <= 0 : facing >= 0) continue;
+      light(ia);
+      light(ib);
+      light(ic);
       pipe_.triangle(a, b, c, projected_[ia], projected_[ib], projected_[ic], st);
     }
   }
@@ -430,6 +438,7 @@ class Drawer {
   std::vector<Item> items_;
   std::vector<CamVertex> verts_;
   std::vector<RasterVertex> projected_;  // verts_ projected, where in front of the near plane
+  std::vector<std::uint8_t> lit_;        // whether verts_ has its colour and projection yet
   std::vector<std::shared_ptr<const GlyphMask>> masks_;
 };
 
