@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.hpp"
+
 namespace tw {
 
 namespace {
@@ -35,21 +37,19 @@ void BandedDraw::begin(int width, int height) {
   for (auto& b : bands_) b.clear();
 }
 
-std::uint32_t BandedDraw::stateIndex(const RasterState& st) {
-  // Consecutive triangles nearly always share their state (one object's, one line of text's).
-  if (!states_.empty() && sameState(states_.back().raster, states_.back().texture, st))
-    return static_cast<std::uint32_t>(states_.size() - 1);
-  State s{st, st.texture ? *st.texture : TextureView{}};
-  states_.push_back(s);
-  return static_cast<std::uint32_t>(states_.size() - 1);
+void BandedDraw::setState(const RasterState& st) {
+  if (!states_.empty() && sameState(states_.back().raster, states_.back().texture, st)) return;
+  states_.push_back({st, st.texture ? *st.texture : TextureView{}});
 }
 
-void BandedDraw::add(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& st) {
+void BandedDraw::add(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
+  TW_ASSERT(!states_.empty(), "a triangle is added before any state is set");
+  const RasterState& st = states_.back().raster;
   Rasterizer::record(a, b, c, st);
   const RowSpan rows = coveredRows(a, b, c, {0, 0, width_, height_});
   if (rows.empty()) return;
   const auto index = static_cast<std::uint32_t>(entries_.size());
-  entries_.push_back({{a, b, c}, stateIndex(st)});
+  entries_.push_back({{a, b, c}, static_cast<std::uint32_t>(states_.size() - 1)});
   for (int band = rows.first / rows_; band <= (rows.end - 1) / rows_; ++band)
     bands_[static_cast<std::size_t>(band)].push_back(index);
 }

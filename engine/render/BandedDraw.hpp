@@ -18,8 +18,10 @@ class BandedDraw {
  public:
   // Starts a view of a picture `width` by `height`; the triangles added until draw() are its own.
   void begin(int width, int height);
+  // The state of the triangles added from now on (one object's, one line of text's).
+  void setState(const RasterState& st);
   // Puts a triangle aside; it is recorded for comparisons (Rasterizer::recordTriangles) here.
-  void add(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& st);
+  void add(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
   // Draws the bands of `target`: `prepare` clears a band through the rasterizer it is given (its
   // clip is the band), then the band's triangles follow. The depth is the picture's own plane
   // when `depthInPicture` (read from it, or kept for later), else a band's worth of our own.
@@ -38,7 +40,6 @@ class BandedDraw {
     RasterState raster;
     TextureView texture;  // the state's texture, copied: the caller's view may be gone by draw()
   };
-  std::uint32_t stateIndex(const RasterState& st);
 
   int width_ = 0;
   int height_ = 0;

@@ -554,16 +554,6 @@ void Rasterizer::verticalGradient(const Gradient& g) {
   }
 }
 
-namespace {
-thread_local std::vector<RecordedTriangle>* t_recorder = nullptr;
-}  // namespace
-
-void Rasterizer::recordTriangles(std::vector<RecordedTriangle>* out) { t_recorder = out; }
-
-void Rasterizer::record(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& st) {
-  if (t_recorder) t_recorder->push_back({{a, b, c}, st.texture != nullptr, st.blend == BlendMode::Alpha});
-}
-
 void Rasterizer::triangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& st) {
   record(a, b, c, st);
   fillTriangle(a, b, c, st);

@@ -97,8 +97,10 @@ class Rasterizer {
   // While set (on this thread), every triangle given to any rasterizer or put aside by a banded
   // draw is also appended to `out`; null stops. For comparing with other renderers on the same
   // triangles.
-  static void recordTriangles(std::vector<RecordedTriangle>* out);
-  static void record(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& s);
+  static void recordTriangles(std::vector<RecordedTriangle>* out) { recorder_ = out; }
+  static void record(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& s) {
+    if (recorder_) recorder_->push_back({{a, b, c}, s.texture != nullptr, s.blend == BlendMode::Alpha});
+  }
 
   // Axis-aligned fast paths of the 2D layer; coordinates in pixels, y up. Blends where alpha < 1.
   void fillRect(float x0, float y0, float x1, float y1, const Color& c);
@@ -108,6 +110,8 @@ class Rasterizer {
 
  private:
   [[nodiscard]] float* depthPlane();
+
+  static inline thread_local std::vector<RecordedTriangle>* recorder_ = nullptr;
 
   RasterTarget target_;
   PixelBuffer* buffer_ = nullptr;  // gives the depth plane when first needed

@@ -43,25 +43,25 @@ class Pipeline {
   Pipeline(BandedDraw& out, const View& v) : out_(out), view_(v) {}
 
   // Clips at the near plane, projects and fills.
-  void triangle(const CamVertex& a, const CamVertex& b, const CamVertex& c, const RasterState& st) {
+  void triangle(const CamVertex& a, const CamVertex& b, const CamVertex& c) {
     if (wholeInFront(a, b, c)) {
-      out_.add(project(a), project(b), project(c), st);
+      out_.add(project(a), project(b), project(c));
       ++triangles;
       return;
     }
-    clipped(a, b, c, st);
+    clipped(a, b, c);
   }
 
   // The same for corners already projected where they lie in front of the near plane (a mesh's
   // corners are shared by several triangles: each is projected once).
   void triangle(const CamVertex& a, const CamVertex& b, const CamVertex& c, const RasterVertex& pa,
-                const RasterVertex& pb, const RasterVertex& pc, const RasterState& st) {
+                const RasterVertex& pb, const RasterVertex& pc) {
     if (wholeInFront(a, b, c)) {
-      out_.add(pa, pb, pc, st);
+      out_.add(pa, pb, pc);
       ++triangles;
       return;
     }
-    clipped(a, b, c, st);
+    clipped(a, b, c);
   }
 
   [[nodiscard]] bool inFront(const CamVertex& v) const { return v.p.z >= view_.nearZ; }
@@ -73,7 +73,7 @@ class Pipeline {
   }
 
   // A triangle that is not wholly in front of the near plane: cut there, or skipped.
-  void clipped(const CamVertex& a, const CamVertex& b, const CamVertex& c, const RasterState& st) {
+  void clipped(const CamVertex& a, const CamVertex& b, const CamVertex& c) {
     const float n = view_.nearZ;
     if (a.p.z > view_.farZ && b.p.z > view_.farZ && c.p.z > view_.farZ) return;
     const bool ina = a.p.z >= n, inb = b.p.z >= n, inc = c.p.z >= n;
@@ -101,7 +101,7 @@ class Pipeline {
     RasterVertex pv[4];
     for (int i = 0; i < count; ++i) pv[i] = project(poly[i]);
     for (int i = 1; i + 1 < count; ++i) {
-      out_.add(pv[0], pv[i], pv[i + 1], st);
+      out_.add(pv[0], pv[i], pv[i + 1]);
       ++triangles;
     }
   }
@@ -345,6 +345,7 @@ class Drawer {
     st.depthTest = true;
     st.depthWrite = !it.blended;
     st.blend = it.blended ? BlendMode::Alpha : BlendMode::Opaque;
+    bands_.setState(st);
     const bool mirrored = determinant3(it.model) < 0;
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
       const std::uint32_t ia = mesh.indices[t], ib = mesh.indices[t + 1], ic = mesh.indices[t + 2];
@@ -357,7 +358,7 @@ class Drawer {
       light(ia);
       light(ib);
       light(ic);
-      pipe_.triangle(a, b, c, projected_[ia], projected_[ib], projected_[ic], st);
+      pipe_.triangle(a, b, c, projected_[ia], projected_[ib], projected_[ic]);
     }
   }
 
@@ -385,6 +386,7 @@ class Drawer {
       masks_.push_back(mask);  // drawn with the rest of the view, after this returns
       const TextureView view = mask->view(true);
       st.texture = &view;
+      bands_.setState(st);
       const float w = static_cast<float>(mask->width) * pxToWorld;
       const float h = static_cast<float>(mask->height) * pxToWorld;
       const float x0 = col == 0 ? 0.0f : col == 1 ? -w * 0.5f : -w;
@@ -399,8 +401,8 @@ class Drawer {
         q[k].u = uv[k][0];
         q[k].v = uv[k][1];
       }
-      pipe_.triangle(q[0], q[1], q[2], st);
-      pipe_.triangle(q[0], q[2], q[3], st);
+      pipe_.triangle(q[0], q[1], q[2]);
+      pipe_.triangle(q[0], q[2], q[3]);
     }
   }
 
@@ -410,6 +412,7 @@ class Drawer {
     st.depthTest = true;
     st.depthWrite = !it.blended;
     st.blend = it.blended ? BlendMode::Alpha : BlendMode::Opaque;
+    bands_.setState(st);
     const float half = lr->width * 0.5f;
     for (std::size_t i = 0; i + 1 < lr->positions.size(); ++i) {
       const Vector3 a = view_.worldToCamera.MultiplyPoint3x4(lr->positions[i]);
@@ -424,8 +427,8 @@ class Drawer {
       q[2].p = b + side;
       q[3].p = b - side;
       for (CamVertex& v : q) v.color = lr->color;
-      pipe_.triangle(q[0], q[1], q[2], st);
-      pipe_.triangle(q[0], q[2], q[3], st);
+      pipe_.triangle(q[0], q[1], q[2]);
+      pipe_.triangle(q[0], q[2], q[3]);
     }
   }
 

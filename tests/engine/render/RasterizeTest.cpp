@@ -150,7 +150,8 @@ TEST(BandedDrawTest, DrawsThePictureThatDrawingAtOnceDraws) {
       // The drawer's state dies before the draw: the bands must keep their own copy of it.
       TextureView copy = texture;
       if (st.texture) st.texture = &copy;
-      bands.add(s.corners[3 * t], s.corners[3 * t + 1], s.corners[3 * t + 2], st);
+      bands.setState(st);
+      bands.add(s.corners[3 * t], s.corners[3 * t + 1], s.corners[3 * t + 2]);
       copy = {};
     }
     Rasterizer::recordTriangles(nullptr);
