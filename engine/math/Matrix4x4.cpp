@@ -55,12 +55,6 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
   return out;
 }
 
-Vector3 Matrix4x4::MultiplyPoint3x4(const Vector3& p) const {
-  return {m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0],
-          m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1],
-          m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2]};
-}
-
 Vector3 Matrix4x4::MultiplyPoint(const Vector3& p) const {
   const Vector3 v = MultiplyPoint3x4(p);
   const float w = m[0][3] * p.x + m[1][3] * p.y + m[2][3] * p.z + m[3][3];

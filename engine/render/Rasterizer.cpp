@@ -231,12 +231,10 @@ void walk(const Setup& s, const PixelRect& clip, Span&& span) {
 // Sorts the corners bottom to top and works out the planes of the attributes in `kAttrs` (bits
 // of Attr): a fill that reads only depth or only depth and colour does not pay for the rest,
 // which for the many small triangles of round shapes is most of their cost. False for a
-// triangle that covers nothing (degenerate, or a corner not finite).
+// degenerate triangle, which covers nothing; the corners are finite (checked before).
 template <unsigned kAttrs>
 bool setUp(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, bool perspective, Setup& s) {
   const RasterVertex* v[3] = {&a, &b, &c};
-  for (const RasterVertex* p : v)
-    if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->w)) return false;
   // Three compare-and-swaps: stable like the sort it replaces, so equal heights keep their order.
   if (v[1]->y < v[0]->y) std::swap(v[0], v[1]);
   if (v[2]->y < v[1]->y) std::swap(v[1], v[2]);
@@ -273,13 +271,17 @@ constexpr unsigned kDepthOnly = 1u << kW;
 constexpr unsigned kDepthAndColour = kDepthOnly | 1u << kR | 1u << kG | 1u << kB;
 constexpr unsigned kAllAttrs = (1u << kAttrCount) - 1;
 
-// True when no pixel centre lies within the triangle's bounds, so that it covers nothing: most
-// slivers and specks of distant detail, known before any set-up.
+inline bool finiteCorners(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
+  for (const RasterVertex* p : {&a, &b, &c})
+    if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->w)) return false;
+  return true;
+}
+
+// True when no pixel centre lies within the bounds of the triangle (its corners finite), so that
+// it covers nothing: most slivers and specks of distant detail, known before any set-up.
 inline bool coversNoPixel(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const PixelRect& clip) {
   const float x0 = std::min(std::min(a.x, b.x), c.x), x1 = std::max(std::max(a.x, b.x), c.x);
   const float y0 = std::min(std::min(a.y, b.y), c.y), y1 = std::max(std::max(a.y, b.y), c.y);
-  // Not finite: left to the set-up, which refuses it.
-  if (!(x1 - x0 >= 0.0f) || !(y1 - y0 >= 0.0f)) return false;
   return pixelStart(x0, clip.x0, clip.x1) >= pixelStart(x1, clip.x0, clip.x1) ||
          pixelStart(y0, clip.y0, clip.y1) >= pixelStart(y1, clip.y0, clip.y1);
 }
@@ -561,7 +563,7 @@ void Rasterizer::triangle(const RasterVertex& a, const RasterVertex& b, const Ra
 
 void Rasterizer::fillTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
                               const RasterState& st) {
-  if (!coversNoPixel(a, b, c, clip_)) fillCovering(a, b, c, st);
+  if (finiteCorners(a, b, c) && !coversNoPixel(a, b, c, clip_)) fillCovering(a, b, c, st);
 }
 
 void Rasterizer::fillCovering(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
@@ -584,8 +586,7 @@ void Rasterizer::fillCovering(const RasterVertex& a, const RasterVertex& b, cons
 }
 
 RowSpan coveredRows(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const PixelRect& clip) {
-  for (const RasterVertex* p : {&a, &b, &c})
-    if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->w)) return {};
+  if (!finiteCorners(a, b, c)) return {};
   const float x0 = std::min(std::min(a.x, b.x), c.x), x1 = std::max(std::max(a.x, b.x), c.x);
   const float y0 = std::min(std::min(a.y, b.y), c.y), y1 = std::max(std::max(a.y, b.y), c.y);
   if (pixelStart(x0, clip.x0, clip.x1) >= pixelStart(x1, clip.x0, clip.x1)) return {};

@@ -3,6 +3,7 @@
 // however many bands it crosses.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -160,6 +161,32 @@ TEST(BandedDrawTest, DrawsThePictureThatDrawingAtOnceDraws) {
     EXPECT_EQ(differingPixels(atOnce, banded), 0) << "depth in picture: " << depthInPicture;
     if (depthInPicture) {
       for (std::size_t i = 0; i < atOnce.pixelCount(); ++i) ASSERT_EQ(atOnce.depth()[i], banded.depth()[i]) << i;
+    }
+  }
+}
+
+// A corner at infinity or NaN (a projection gone wrong) draws nothing, at once or in bands.
+TEST(RasterizerTest, ATriangleWithACornerNotFiniteDrawsNothing) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+  const RasterState st{nullptr, BlendMode::Opaque, true, true, false};
+  for (const float bad : {kInf, -kInf, kNan}) {
+    for (int corner = 0; corner < 3; ++corner) {
+      RasterVertex v[3] = {{2, 2, 1, Color::red()}, {60, 5, 1, Color::red()}, {30, 60, 1, Color::red()}};
+      (corner == 2 ? v[corner].w : corner == 1 ? v[corner].y : v[corner].x) = bad;
+      PixelBuffer clean(64, 64), direct(64, 64), banded(64, 64);
+      Rasterizer blank(clean);
+      clearTo(blank);
+      Rasterizer ras(direct);
+      clearTo(ras);
+      ras.triangle(v[0], v[1], v[2], st);
+      BandedDraw bands;
+      bands.begin(64, 64);
+      bands.setState(st);
+      bands.add(v[0], v[1], v[2]);
+      bands.draw(banded, false, clearTo);
+      EXPECT_EQ(differingPixels(direct, clean), 0) << bad << " at corner " << corner;
+      EXPECT_EQ(differingPixels(banded, clean), 0) << bad << " at corner " << corner;
     }
   }
 }
