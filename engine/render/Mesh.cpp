@@ -116,11 +116,11 @@ Mesh quad() {
   return b.finish();
 }
 
+
 // Half as many rings as segments: rings then step as far around as segments do, so neither
 // outline nor shading is finer one way than the other (more rings cost triangles and show
 // nothing more).
-constexpr int kSegments[kMeshDetailLevels] = {12, 20, 32};
-constexpr int kRings[kMeshDetailLevels] = {6, 10, 16};
+constexpr int rings(int detail) { return kMeshSegments[detail] / 2; }
 
 struct Library {
   Mesh cube = tw::cube();
@@ -129,9 +129,9 @@ struct Library {
   std::array<Mesh, kMeshDetailLevels> spheres, cylinders, capsules;
   Library() {
     for (int d = 0; d < kMeshDetailLevels; ++d) {
-      spheres[static_cast<std::size_t>(d)] = sphere(kSegments[d], kRings[d], 0.0f);
-      cylinders[static_cast<std::size_t>(d)] = cylinder(kSegments[d]);
-      capsules[static_cast<std::size_t>(d)] = sphere(kSegments[d], kRings[d], 0.5f);
+      spheres[static_cast<std::size_t>(d)] = sphere(kMeshSegments[d], rings(d), 0.0f);
+      cylinders[static_cast<std::size_t>(d)] = cylinder(kMeshSegments[d]);
+      capsules[static_cast<std::size_t>(d)] = sphere(kMeshSegments[d], rings(d), 0.5f);
     }
   }
 };

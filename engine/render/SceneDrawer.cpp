@@ -300,10 +300,14 @@ class Drawer {
     items_.push_back(it);
   }
 
-  // Coarser round meshes for small objects: the screen size of the bounding sphere decides.
+  // The coarsest round mesh whose outline stays within a pixel of the true one at the size of
+  // the object's bounding sphere on screen: with n segments a circle r pixels across is off by
+  // at most r (1 - cos(pi / n)).
   int detailFor(const Item& it) const {
     const float px = it.radius * view_.fy / std::max(it.depth, view_.nearZ);
-    return px < 24.0f ? 0 : px < 96.0f ? 1 : 2;
+    for (int d = 0; d + 1 < kMeshDetailLevels; ++d)
+      if (px * (1.0f - std::cos(Mathf::PI / static_cast<float>(kMeshSegments[d]))) <= 1.0f) return d;
+    return kMeshDetailLevels - 1;
   }
 
   void drawMesh(const Item& it) {
