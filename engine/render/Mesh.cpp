@@ -116,7 +116,6 @@ Mesh quad() {
   return b.finish();
 }
 
-
 // Half as many rings as segments: rings then step as far around as segments do, so neither
 // outline nor shading is finer one way than the other (more rings cost triangles and show
 // nothing more).

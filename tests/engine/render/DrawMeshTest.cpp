@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "engine/math/Mathf.hpp"
 #include "engine/render/Mesh.hpp"
+#include "tests/engine/render/DrawScene.hpp"
 
 namespace tw {
 namespace {
@@ -39,6 +43,31 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DrawMeshTest,
                                            MeshCase{PrimitiveMesh::Plane, "Plane", 7.071f},
                                            MeshCase{PrimitiveMesh::Quad, "Quad", 0.707f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever its size on screen, a sphere is drawn with enough segments that its outline stays
+// within about a pixel of the circle it stands for (the outline polygon lies inside the circle).
+TEST(DrawMeshDetailTest, ASphereOutlineStaysWithinAPixelOfItsCircleAtEverySize) {
+  for (const float distance : {14.0f, 6.0f, 3.5f, 2.2f, 1.6f}) {
+    test::DrawScene s(320, 320);
+    s.mesh(PrimitiveMesh::Sphere, {0, 0, distance}, Color::white());
+    s.frame();
+    // Projected outline of a sphere of radius R at distance d: f R / sqrt(d^2 - R^2).
+    const float fy = 0.5f * 320.0f / std::tan(s.camera->fieldOfView * Mathf::Deg2Rad * 0.5f);
+    const float r = fy * 0.5f / std::sqrt(distance * distance - 0.25f);
+    float worst = 0.0f;
+    for (int y = 0; y < 320; ++y) {
+      const float dy = static_cast<float>(y) + 0.5f - 160.0f;
+      if (std::fabs(dy) > r - 2.0f) continue;
+      int lit = 0;
+      for (int x = 0; x < 320; ++x) lit += !test::isBlack(s.pixel(x, y));
+      // How far inside the circle the row's last lit pixel ends, measured from the centre.
+      const float halfWidth = 0.5f * static_cast<float>(lit);
+      worst = std::max(worst, r - std::sqrt(halfWidth * halfWidth + dy * dy));
+    }
+    // A pixel of outline, and up to three quarters of one from coverage by pixel centres.
+    EXPECT_LT(worst, 1.75f) << "outline radius " << r << " px";
+  }
+}
 
 }  // namespace
 }  // namespace tw
