@@ -378,7 +378,7 @@ void fillFlat(const Setup& s, const Planes& out, const Color& k) {
           const Float4 w = w0 + k * dw;
           const Float4 d = load4<Float4>(drow + i);
           const Int4 mask = (w > d) & inside;
-          store4(drow + i, mask ? w : d);
+          store4(drow + i, inside ? max4(w, d) : d);  // max: the nearer of the two
           store4(row + i, mask ? Word4{} + packed : load4<Word4>(row + i));
         },
         [&](int i) {
@@ -409,7 +409,7 @@ void fillSmooth(const Setup& s, const Planes& out) {
           const Float4 d = load4<Float4>(drow + i);
           const Int4 mask = (w > d) & inside;
           const Word4 p = packOpaque(r0 + k * dr, g0 + k * dg, b0 + k * db);
-          store4(drow + i, mask ? w : d);
+          store4(drow + i, inside ? max4(w, d) : d);  // max: the nearer of the two
           store4(row + i, mask ? p : load4<Word4>(row + i));
         },
         [&](int i) {
