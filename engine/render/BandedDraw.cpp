@@ -9,6 +9,7 @@ namespace tw {
 namespace {
 
 constexpr int kBandBytes = 256 * 1024;
+constexpr std::size_t kWordsPerLine = 64 / sizeof(std::uint32_t);  // pixels in a cache line
 
 bool sameTexture(const TextureView& a, const TextureView& b) {
   return a.data == b.data && a.width == b.width && a.height == b.height && a.channels == b.channels &&
@@ -66,7 +67,19 @@ void BandedDraw::draw(PixelBuffer& target, bool depthInPicture, const std::funct
         target.pixels() + offset, pictureDepth ? pictureDepth + offset : depth_.data(), width_, height_, first, end};
     Rasterizer ras(t);
     prepare(ras);
-    for (const std::uint32_t i : bands_[static_cast<std::size_t>(band)]) {
+    // The next band's pixels are asked for from memory a little at a time while this band's
+    // triangles are drawn, so that clearing it does not wait on each line of it in turn.
+    const std::uint32_t* next = target.pixels() + offset + (end - first) * width_;
+    const std::uint32_t* nextEnd =
+        target.pixels() + std::min<std::size_t>(static_cast<std::size_t>(std::min(end + rows_, height_)) *
+                                                    static_cast<std::size_t>(width_),
+                                                target.pixelCount());
+    const auto& entries = bands_[static_cast<std::size_t>(band)];
+    const std::size_t lines = static_cast<std::size_t>(nextEnd - next) / kWordsPerLine;
+    const std::size_t perTriangle = entries.empty() ? 0 : lines / entries.size() + 1;
+    for (const std::uint32_t i : entries) {
+      for (std::size_t k = 0; k < perTriangle && next < nextEnd; ++k, next += kWordsPerLine)
+        __builtin_prefetch(next, 1);
       const Entry& e = entries_[i];
       ras.fillCovering(e.v[0], e.v[1], e.v[2], states_[e.state].raster);
     }
