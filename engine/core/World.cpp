@@ -269,7 +269,8 @@ void World::componentAdded(Component& c) {
   for (int k = 0; k < Component::kFrameCallbackCount; ++k)
     if (c.frameCallbacks_ & (1u << k)) {
       c.frameSlot_[k] = static_cast<std::uint32_t>(frameLists_[k].size());
-      frameLists_[k].push_back({&c, false});  // runs once started
+      frameLists_[k].components.push_back(&c);
+      frameLists_[k].run.push_back(0);  // runs once started
     }
   if (go.activeInHierarchy_) {
     c.awoken_ = true;
@@ -407,19 +408,19 @@ constexpr std::size_t kPrefetchAhead = 32;
 void World::runFrameCallback(int which, void (Component::*callback)()) {
   // By index, re-reading the entry: a callback may add components (which wait for their Start)
   // or change the flags of any later entry.
-  std::vector<FrameEntry>& list = frameLists_[which];
+  FrameList& list = frameLists_[which];
   const std::size_t n = list.size();
   for (std::size_t i = 0; i < n; ++i) {
     // The components lie wherever they were allocated: ask for one a few entries ahead, so that
     // a large scene waits on memory for several at once rather than for each in turn. Its first
     // two lines hold the vtable pointer and, usually, the state its callback works on.
-    if (i + kPrefetchAhead < n)
-      if (const FrameEntry& ahead = list[i + kPrefetchAhead]; ahead.run) {
-        __builtin_prefetch(ahead.component);
-        __builtin_prefetch(reinterpret_cast<const char*>(ahead.component) + 64);
-      }
-    if (!list[i].run) continue;
-    Component* c = list[i].component;
+    if (i + kPrefetchAhead < n && list.run[i + kPrefetchAhead]) {
+      const Component* ahead = list.components[i + kPrefetchAhead];
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(reinterpret_cast<const char*>(ahead) + 64);
+    }
+    if (!list.run[i]) continue;
+    Component* c = list.components[i];
     guarded([&] { (c->*callback)(); });
   }
 }
@@ -428,25 +429,27 @@ void World::syncFrameEntries(Component& c) {
   const bool run = c.enabled_ && c.started_ && !c.destroyRequested_ && c.gameObject_->activeInHierarchy_ && c.alive();
   for (int k = 0; k < Component::kFrameCallbackCount; ++k)
     if (c.frameSlot_[k] != Component::kNoSlot) {
-      FrameEntry& e = frameLists_[k][c.frameSlot_[k]];
-      e.run = run;
-      if (!c.alive()) e.component = nullptr;  // gone: the next compaction drops the entry
+      FrameList& list = frameLists_[k];
+      list.run[c.frameSlot_[k]] = run ? 1 : 0;
+      if (!c.alive()) list.components[c.frameSlot_[k]] = nullptr;  // gone: the next compaction drops it
     }
 }
 
 void World::compactFrameLists() {
   for (int k = 0; k < Component::kFrameCallbackCount; ++k) {
-    auto& list = frameLists_[k];
+    FrameList& list = frameLists_[k];
     std::size_t out = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
-      if (!list[i].component) continue;
+      if (!list.components[i]) continue;
       if (out != i) {
-        list[out] = list[i];
-        list[out].component->frameSlot_[k] = static_cast<std::uint32_t>(out);
+        list.components[out] = list.components[i];
+        list.run[out] = list.run[i];
+        list.components[out]->frameSlot_[k] = static_cast<std::uint32_t>(out);
       }
       ++out;
     }
-    list.resize(out);
+    list.components.resize(out);
+    list.run.resize(out);
   }
 }
 

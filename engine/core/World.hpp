@@ -189,12 +189,14 @@ class World {
   void advanceClocks(float realDeltaSeconds);
   void startPass();
   void runFixedSteps();
-  // One entry of a frame callback's list. `run` mirrors what the walk would otherwise read from
-  // the component and its object (enabled, active in the hierarchy, started, not destroyed), so
-  // the walk touches a component only to call it.
-  struct FrameEntry {
-    Component* component;
-    bool run;
+  // A frame callback's list, entry by entry in two arrays: the component, and whether the walk
+  // runs it, which mirrors what the walk would otherwise read from the component and its object
+  // (enabled, active in the hierarchy, started, not destroyed), so that the walk touches a
+  // component only to call it. Apart, an entry is 9 bytes to read rather than a padded 16.
+  struct FrameList {
+    std::vector<Component*> components;
+    std::vector<std::uint8_t> run;
+    [[nodiscard]] std::size_t size() const noexcept { return components.size(); }
   };
   void runFrameCallback(int which, void (Component::*callback)());
   // Recomputes `run` in every list the component is in; after any of those flags changed.
@@ -238,7 +240,7 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> behaviours_;  // every non-transform component of a live object, in creation order
   std::vector<Component*> pendingStart_;
-  std::vector<FrameEntry> frameLists_[Component::kFrameCallbackCount];  // FixedUpdate, Update, LateUpdate
+  FrameList frameLists_[Component::kFrameCallbackCount];  // FixedUpdate, Update, LateUpdate
   std::vector<Object*> pendingDestroy_;
   std::vector<std::unique_ptr<GameObject>> graveyard_;
   std::vector<std::unique_ptr<Component>> componentGraveyard_;
