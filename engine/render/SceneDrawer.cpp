@@ -66,6 +66,20 @@ class Pipeline {
 
   [[nodiscard]] bool inFront(const CamVertex& v) const { return v.p.z >= view_.nearZ; }
 
+  [[nodiscard]] RasterVertex project(const CamVertex& v) const {
+    const float iz = 1.0f / v.p.z;
+    RasterVertex r;
+    r.x = view_.cx + v.p.x * iz * view_.fx;
+    r.y = view_.cy + v.p.y * iz * view_.fy;
+    r.w = iz;
+    r.color = v.color;
+    r.u = v.u;
+    r.v = v.v;
+    return r;
+  }
+
+  int triangles = 0;
+
  private:
   [[nodiscard]] bool wholeInFront(const CamVertex& a, const CamVertex& b, const CamVertex& c) const {
     const bool beyond = a.p.z > view_.farZ && b.p.z > view_.farZ && c.p.z > view_.farZ;
@@ -106,22 +120,6 @@ class Pipeline {
     }
   }
 
- public:
-  [[nodiscard]] RasterVertex project(const CamVertex& v) const {
-    const float iz = 1.0f / v.p.z;
-    RasterVertex r;
-    r.x = view_.cx + v.p.x * iz * view_.fx;
-    r.y = view_.cy + v.p.y * iz * view_.fy;
-    r.w = iz;
-    r.color = v.color;
-    r.u = v.u;
-    r.v = v.v;
-    return r;
-  }
-
-  int triangles = 0;
-
- private:
   BandedDraw& out_;
   const View& view_;
 };
@@ -196,7 +194,7 @@ class Drawer {
       else
         drawParticle(it);
     }
-    // A camera that keeps the depth before it reads the picture's depth plane.
+    // The picture's own depth plane when a later camera reads it, or this one draws over it.
     const bool depthInPicture = keepDepth || cam_.clearFlags == CameraClearFlags::Nothing;
     bands_.draw(target_, depthInPicture, [this](Rasterizer& band) { clear(band); });
     masks_.clear();
