@@ -69,12 +69,8 @@ void BandedDraw::draw(PixelBuffer& target, bool depthInPicture, const std::funct
     prepare(ras);
     // The next band's pixels are asked for from memory a little at a time while this band's
     // triangles are drawn, so that clearing it does not wait on each line of it in turn.
-    const std::uint32_t* next =
-        target.pixels() + offset + static_cast<std::size_t>(end - first) * static_cast<std::size_t>(width_);
-    const std::uint32_t* nextEnd =
-        target.pixels() + std::min<std::size_t>(static_cast<std::size_t>(std::min(end + rows_, height_)) *
-                                                    static_cast<std::size_t>(width_),
-                                                target.pixelCount());
+    const std::uint32_t* next = t.row(end);
+    const std::uint32_t* nextEnd = t.row(std::min(end + rows_, height_));
     const auto& entries = bands_[static_cast<std::size_t>(band)];
     const std::size_t lines = static_cast<std::size_t>(nextEnd - next) / kWordsPerLine;
     const std::size_t perTriangle = entries.empty() ? 0 : lines / entries.size() + 1;

@@ -271,21 +271,6 @@ constexpr unsigned kDepthOnly = 1u << kW;
 constexpr unsigned kDepthAndColour = kDepthOnly | 1u << kR | 1u << kG | 1u << kB;
 constexpr unsigned kAllAttrs = (1u << kAttrCount) - 1;
 
-inline bool finiteCorners(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
-  for (const RasterVertex* p : {&a, &b, &c})
-    if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->w)) return false;
-  return true;
-}
-
-// True when no pixel centre lies within the bounds of the triangle (its corners finite), so that
-// it covers nothing: most slivers and specks of distant detail, known before any set-up.
-inline bool coversNoPixel(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const PixelRect& clip) {
-  const float x0 = std::min(std::min(a.x, b.x), c.x), x1 = std::max(std::max(a.x, b.x), c.x);
-  const float y0 = std::min(std::min(a.y, b.y), c.y), y1 = std::max(std::max(a.y, b.y), c.y);
-  return pixelStart(x0, clip.x0, clip.x1) >= pixelStart(x1, clip.x0, clip.x1) ||
-         pixelStart(y0, clip.y0, clip.y1) >= pixelStart(y1, clip.y0, clip.y1);
-}
-
 // Where the spans go: colour, and depth when the state reads or writes it.
 struct Planes {
   std::uint32_t* color;
@@ -558,12 +543,7 @@ void Rasterizer::verticalGradient(const Gradient& g) {
 
 void Rasterizer::triangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& st) {
   record(a, b, c, st);
-  fillTriangle(a, b, c, st);
-}
-
-void Rasterizer::fillTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
-                              const RasterState& st) {
-  if (finiteCorners(a, b, c) && !coversNoPixel(a, b, c, clip_)) fillCovering(a, b, c, st);
+  if (!coveredRows(a, b, c, clip_).empty()) fillCovering(a, b, c, st);
 }
 
 void Rasterizer::fillCovering(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c,
@@ -586,7 +566,8 @@ void Rasterizer::fillCovering(const RasterVertex& a, const RasterVertex& b, cons
 }
 
 RowSpan coveredRows(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const PixelRect& clip) {
-  if (!finiteCorners(a, b, c)) return {};
+  for (const RasterVertex* p : {&a, &b, &c})
+    if (!std::isfinite(p->x) || !std::isfinite(p->y) || !std::isfinite(p->w)) return {};
   const float x0 = std::min(std::min(a.x, b.x), c.x), x1 = std::max(std::max(a.x, b.x), c.x);
   const float y0 = std::min(std::min(a.y, b.y), c.y), y1 = std::max(std::max(a.y, b.y), c.y);
   if (pixelStart(x0, clip.x0, clip.x1) >= pixelStart(x1, clip.x0, clip.x1)) return {};

@@ -89,10 +89,8 @@ class Rasterizer {
 
   // Records the triangle (see recordTriangles) and fills it.
   void triangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& s);
-  // Fills without recording: for triangles recorded when they were put aside to be drawn later.
-  void fillTriangle(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& s);
-  // The same for a triangle whose rows, as coveredRows gives them, meet the clip's: it skips the
-  // test of whether the triangle covers anything at all.
+  // Fills without recording a triangle whose rows, as coveredRows gives them, meet the clip's:
+  // for triangles recorded and tested when they were put aside to be drawn later.
   void fillCovering(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& s);
   // While set (on this thread), every triangle given to any rasterizer or put aside by a banded
   // draw is also appended to `out`; null stops. For comparing with other renderers on the same

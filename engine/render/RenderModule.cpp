@@ -95,15 +95,14 @@ void RenderModule::renderScreen() {
     Rasterizer(screen_).clear(Color::black());
   const SceneContents scene = contents();
   stats_ = {};
-  std::vector<Camera*> onScreen;
-  for (Camera* c : cams)
-    if (!c->targetTexture.get()) onScreen.push_back(c);
-  for (std::size_t i = 0; i < onScreen.size(); ++i) {
-    // Only a camera drawing next without clearing reads the depth this one leaves.
-    const bool nextReadsDepth = i + 1 < onScreen.size() && onScreen[i + 1]->clearFlags == CameraClearFlags::Nothing;
-    const SceneDrawer::Stats s =
-        drawer_.draw(*onScreen[i], screen_, scene,
-                     nextReadsDepth ? SceneDrawer::DepthAfter::Kept : SceneDrawer::DepthAfter::Dropped);
+  for (std::size_t i = 0; i < cams.size(); ++i) {
+    if (cams[i]->targetTexture.get()) continue;
+    // Only a camera drawing next on the screen without clearing reads the depth this one leaves.
+    std::size_t next = i + 1;
+    while (next < cams.size() && cams[next]->targetTexture.get()) ++next;
+    const bool nextReadsDepth = next < cams.size() && cams[next]->clearFlags == CameraClearFlags::Nothing;
+    const SceneDrawer::Stats s = drawer_.draw(
+        *cams[i], screen_, scene, nextReadsDepth ? SceneDrawer::DepthAfter::Kept : SceneDrawer::DepthAfter::Dropped);
     stats_.objects += s.objects;
     stats_.triangles += s.triangles;
   }
@@ -137,7 +136,8 @@ void RenderModule::renderCamera(Camera& camera) {
     return;
   }
   screen_.resize(std::max(1, world_.screen().width), std::max(1, world_.screen().height));
-  drawer_.draw(camera, screen_, contents());
+  // Drawn by hand, so another may follow it over the same picture: its depth is kept.
+  drawer_.draw(camera, screen_, contents(), SceneDrawer::DepthAfter::Kept);
 }
 
 }  // namespace tw

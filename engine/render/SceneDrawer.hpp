@@ -47,8 +47,7 @@ class SceneDrawer {
   SceneDrawer(SceneDrawer&&) noexcept;
   SceneDrawer& operator=(SceneDrawer&&) noexcept;
 
-  Stats draw(const Camera& camera, PixelBuffer& target, const SceneContents& scene,
-             DepthAfter depth = DepthAfter::Kept);
+  Stats draw(const Camera& camera, PixelBuffer& target, const SceneContents& scene, DepthAfter depth);
 
  private:
   std::unique_ptr<BandedDraw> bands_;  // the triangles of the view being drawn, kept for their storage

@@ -96,11 +96,11 @@ TEST(RasterizerTest, FillsInGroupsOfFourWhatItFillsPixelByPixel) {
   clearTo(pixel);
   for (std::size_t t = 0; t < s.states.size(); ++t) {
     const RasterVertex* v = &s.corners[3 * t];
-    whole.fillTriangle(v[0], v[1], v[2], s.states[t]);
+    whole.triangle(v[0], v[1], v[2], s.states[t]);
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) {
         pixel.setClip({x, y, x + 1, y + 1});
-        pixel.fillTriangle(v[0], v[1], v[2], s.states[t]);
+        pixel.triangle(v[0], v[1], v[2], s.states[t]);
       }
   }
   for (const auto& [x0, x1, alpha] :
