@@ -12,7 +12,8 @@
 namespace {
 
 // Hands out the slots of one block in a shuffled order, so that components sit in memory in
-// another order than the world's lists walk them, as in a scene built over time.
+// another order than the world's lists walk them, as in a scene built over time. Without slots a
+// component comes from the components' pools, as every other component does.
 class ShuffledSlots {
  public:
   static void reset(std::size_t count, std::size_t slotSize, unsigned seed) {
@@ -24,7 +25,7 @@ class ShuffledSlots {
     next_ = 0;
   }
   static void* take(std::size_t size) {
-    if (next_ >= order_.size() || size > slotSize_) return ::operator new(size);
+    if (next_ >= order_.size() || size > slotSize_) return tw::Component::operator new(size);
     auto base = reinterpret_cast<std::uintptr_t>(block_.data());
     base = (base + 63) / 64 * 64;
     return reinterpret_cast<void*>(base + order_[next_++] * slotSize_);
@@ -48,8 +49,8 @@ class Spinner : public tw::Component {
   [[nodiscard]] float angle() const { return angle_; }
 
   static void* operator new(std::size_t size) { return ShuffledSlots::take(size); }
-  static void operator delete(void* p) {
-    if (!ShuffledSlots::owns(p)) ::operator delete(p);
+  static void operator delete(void* p, std::size_t size) {
+    if (!ShuffledSlots::owns(p)) tw::Component::operator delete(p, size);
   }
 
  private:

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -27,6 +29,14 @@ class Component : public Object {
   // whose class overrides it.
   enum FrameCallback : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllFrameCallbacks = 7 };
   static constexpr int kFrameCallbackCount = 3;
+
+  // Components come from pools of like-sized blocks instead of the general heap, so that the
+  // components made one after another lie next to each other without the heap's headers and
+  // other allocations between them: a frame's walk over many then reads memory densely.
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, std::align_val_t align);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept;
 
   // The frame callbacks T overrides. Unsure (a private or overloaded Update) counts as overriding.
   template <class T>
