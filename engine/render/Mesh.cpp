@@ -118,8 +118,9 @@ Mesh quad() {
 
 // Half as many rings as segments: rings then step as far around as segments do, so neither
 // outline nor shading is finer one way than the other (more rings cost triangles and show
-// nothing more).
+// nothing more). A capsule's rings are made even, for the ring its halves part at.
 constexpr int rings(int detail) { return kMeshSegments[detail] / 2; }
+constexpr int capsuleRings(int detail) { return (rings(detail) + 1) / 2 * 2; }
 
 struct Library {
   Mesh cube = tw::cube();
@@ -130,7 +131,7 @@ struct Library {
     for (int d = 0; d < kMeshDetailLevels; ++d) {
       spheres[static_cast<std::size_t>(d)] = sphere(kMeshSegments[d], rings(d), 0.0f);
       cylinders[static_cast<std::size_t>(d)] = cylinder(kMeshSegments[d]);
-      capsules[static_cast<std::size_t>(d)] = sphere(kMeshSegments[d], rings(d), 0.5f);
+      capsules[static_cast<std::size_t>(d)] = sphere(kMeshSegments[d], capsuleRings(d), 0.5f);
     }
   }
 };

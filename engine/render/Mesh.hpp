@@ -23,8 +23,8 @@ struct Mesh {
 // cylinder and a capsule 2 high and 1 wide (along Y), a 10 x 10 plane facing +Y and a unit quad
 // facing -Z. Round shapes come in levels of detail (0 coarsest) for their size on screen, each
 // with its number of segments around (and half as many rings from pole to pole).
-inline constexpr int kMeshDetailLevels = 4;
-inline constexpr int kMeshSegments[kMeshDetailLevels] = {12, 16, 20, 32};
+inline constexpr int kMeshDetailLevels = 8;
+inline constexpr int kMeshSegments[kMeshDetailLevels] = {12, 14, 16, 18, 20, 24, 28, 32};
 const Mesh& primitiveMesh(PrimitiveMesh kind, int detail = kMeshDetailLevels - 1);
 
 }  // namespace tw

@@ -300,9 +300,11 @@ class Drawer {
 
   // The coarsest round mesh whose outline stays within a pixel of the true one at the size of
   // the object's bounding sphere on screen: with n segments a circle r pixels across is off by
-  // at most r (1 - cos(pi / n)).
+  // at most r (1 - cos(pi / n)). A sphere of radius R at depth d looks R / sqrt(d^2 - R^2) wide
+  // (a little more than R / d, which near the camera matters).
   int detailFor(const Item& it) const {
-    const float px = it.radius * view_.fy / std::max(it.depth, view_.nearZ);
+    const float d2 = it.depth * it.depth - it.radius * it.radius;
+    const float px = it.radius * view_.fy / std::sqrt(std::max(d2, view_.nearZ * view_.nearZ));
     for (int d = 0; d + 1 < kMeshDetailLevels; ++d)
       if (px * (1.0f - std::cos(Mathf::PI / static_cast<float>(kMeshSegments[d]))) <= 1.0f) return d;
     return kMeshDetailLevels - 1;
