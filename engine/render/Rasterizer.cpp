@@ -157,17 +157,6 @@ inline Sample sample(const TextureView& t, float u, float v) {
           mix(s00.a, s10.a, s01.a, s11.a)};
 }
 
-// Plane equations of the interpolated attributes: value at (x0, y0) and steps per pixel.
-enum Attr { kW, kR, kG, kB, kA, kU, kV, kAttrCount };
-
-struct Setup {
-  float x[3], y[3];
-  float a0[kAttrCount];
-  float dx[kAttrCount];
-  float dy[kAttrCount];
-  [[nodiscard]] float at(int k, float px, float py) const { return a0[k] + dx[k] * px + dy[k] * py; }
-};
-
 // Four lanes at a time (the ends of four rows, four pixels of a span), as vector types that GCC
 // and clang lower to SSE2 on x86-64 and NEON on ARM64.
 using Float4 = float __attribute__((vector_size(16)));
@@ -175,6 +164,28 @@ using Int4 = std::int32_t __attribute__((vector_size(16)));
 using Word4 = std::uint32_t __attribute__((vector_size(16)));
 constexpr Float4 kLaneF{0.0f, 1.0f, 2.0f, 3.0f};
 constexpr Int4 kLane{0, 1, 2, 3};
+
+// Plane equations of the interpolated attributes: value at (x0, y0) and steps per pixel.
+enum Attr { kW, kR, kG, kB, kA, kU, kV, kAttrCount };
+
+// Up to four rows of a triangle, as walk hands them on: rows first .. first + count - 1, row k
+// covering the pixels [start[k], end[k]) (none when start[k] >= end[k]), (px[k], py[k]) the centre
+// of its first pixel relative to the first corner.
+struct Rows4 {
+  int first;
+  int count;
+  Int4 start, end;
+  Float4 px, py;
+};
+
+struct Setup {
+  float x[3], y[3];
+  float a0[kAttrCount];
+  float dx[kAttrCount];
+  float dy[kAttrCount];
+  // Attribute k at the first pixel of each of the rows.
+  [[nodiscard]] Float4 at(int k, const Rows4& rows) const { return a0[k] + dx[k] * rows.px + dy[k] * rows.py; }
+};
 
 // Lane by lane; the compiler does not find the processor's own for these selects.
 inline Float4 max4(Float4 a, Float4 b) {
@@ -199,13 +210,12 @@ inline Int4 pixelStart4(Float4 edge, int lo, int hi) {
   return t - (__builtin_convertvector(t, Float4) < e);  // a true compare is -1
 }
 
-// Walks the rows of a triangle and calls span(row, xStart, xEnd, px, py), where (px, py) is the
-// centre of the span's first pixel relative to the first corner; spans evaluate only the
-// attributes they use. The ends of four rows are worked out at once, before any of them is
-// filled: per row they are a chain of conversions that for the few-pixel rows of small
-// triangles costs as much as the filling.
-template <class Span>
-void walk(const Setup& s, const PixelRect& clip, Span&& span) {
+// Walks the rows of a triangle four at a time and calls rows(Rows4) for each four. The ends of
+// the four rows, and the attributes a fill reads at their starts, are worked out at once in
+// vector lanes before any of them is filled: per row they are a chain of conversions and
+// products that for the few-pixel rows of small triangles costs as much as the filling.
+template <class Rows>
+void walk(const Setup& s, const PixelRect& clip, Rows&& rows) {
   const float x0 = s.x[0], y0 = s.y[0], x1 = s.x[1], y1 = s.y[1], x2 = s.x[2], y2 = s.y[2];
   const int ys = pixelStart(y0, clip.y0, clip.y1);
   const int ye = pixelStart(y2, clip.y0, clip.y1);
@@ -220,12 +230,16 @@ void walk(const Setup& s, const PixelRect& clip, Span&& span) {
     const Float4 xb = yc < y1 ? below : above;
     const Int4 starts = pixelStart4(min4(xa, xb), clip.x0, clip.x1);
     const Int4 ends = pixelStart4(max4(xa, xb), clip.x0, clip.x1);
-    const int n = std::min(4, ye - first);
-    for (int k = 0; k < n; ++k) {
-      if (starts[k] >= ends[k]) continue;
-      span(first + k, starts[k], ends[k], static_cast<float>(starts[k]) + 0.5f - x0, yc[k] - y0);
-    }
+    rows(Rows4{first, std::min(4, ye - first), starts, ends, __builtin_convertvector(starts, Float4) + 0.5f - x0,
+               yc - y0});
   }
+}
+
+// Calls span(k, row, xStart, xEnd) for each of the rows that covers a pixel.
+template <class Span>
+inline void eachSpan(const Rows4& rows, Span&& span) {
+  for (int k = 0; k < rows.count; ++k)
+    if (rows.start[k] < rows.end[k]) span(k, rows.first + k, rows.start[k], rows.end[k]);
 }
 
 // Sorts the corners bottom to top and works out the planes of the attributes in `kAttrs` (bits
@@ -345,34 +359,39 @@ void fillFlat(const Setup& s, const Planes& out, const Color& k) {
                                                  clampByte(k.b * 255.0f), clampByte(k.a * 255.0f));
   std::uint32_t* const color = out.color;
   if (!out.depth) {
-    walk(s, out.clip, [&](int j, int i0, int i1, float, float) {
-      std::uint32_t* row = color + out.at(i0, j);
-      std::fill(row, row + (i1 - i0), packed);
+    walk(s, out.clip, [&](const Rows4& rows) {
+      eachSpan(rows, [&](int, int j, int i0, int i1) {
+        std::uint32_t* row = color + out.at(i0, j);
+        std::fill(row, row + (i1 - i0), packed);
+      });
     });
     return;
   }
   float* const depth = out.depth;
   const float dw = s.dx[kW];
-  walk(s, out.clip, [&](int j, int i0, int i1, float px, float py) {
-    std::uint32_t* __restrict row = color + out.at(i0, j);
-    float* __restrict drow = depth + out.at(i0, j);
-    const float w0 = s.at(kW, px, py);
-    spanGroups(
-        i0, i1 - i0, out.clip.x1,
-        [&](int i, Float4 k, Int4 inside) {
-          const Float4 w = w0 + k * dw;
-          const Float4 d = load4<Float4>(drow + i);
-          const Int4 mask = (w > d) & inside;
-          store4(drow + i, inside ? max4(w, d) : d);  // max: the nearer of the two
-          store4(row + i, mask ? Word4{} + packed : load4<Word4>(row + i));
-        },
-        [&](int i) {
-          const float w = w0 + static_cast<float>(i) * dw;
-          if (w > drow[i]) {
-            drow[i] = w;
-            row[i] = packed;
-          }
-        });
+  walk(s, out.clip, [&](const Rows4& rows) {
+    const Float4 w4 = s.at(kW, rows);
+    eachSpan(rows, [&](int k, int j, int i0, int i1) {
+      std::uint32_t* __restrict row = color + out.at(i0, j);
+      float* __restrict drow = depth + out.at(i0, j);
+      const float w0 = w4[k];
+      spanGroups(
+          i0, i1 - i0, out.clip.x1,
+          [&](int i, Float4 k, Int4 inside) {
+            const Float4 w = w0 + k * dw;
+            const Float4 d = load4<Float4>(drow + i);
+            const Int4 mask = (w > d) & inside;
+            store4(drow + i, inside ? max4(w, d) : d);  // max: the nearer of the two
+            store4(row + i, mask ? Word4{} + packed : load4<Word4>(row + i));
+          },
+          [&](int i) {
+            const float w = w0 + static_cast<float>(i) * dw;
+            if (w > drow[i]) {
+              drow[i] = w;
+              row[i] = packed;
+            }
+          });
+    });
   });
 }
 
@@ -381,30 +400,33 @@ void fillSmooth(const Setup& s, const Planes& out) {
   std::uint32_t* const color = out.color;
   float* const depth = out.depth;
   const float dw = s.dx[kW], dr = s.dx[kR], dg = s.dx[kG], db = s.dx[kB];
-  walk(s, out.clip, [&](int j, int i0, int i1, float px, float py) {
-    std::uint32_t* __restrict row = color + out.at(i0, j);
-    float* __restrict drow = depth + out.at(i0, j);
+  walk(s, out.clip, [&](const Rows4& rows) {
     // The half rounds on the truncating conversion below.
-    const float w0 = s.at(kW, px, py), r0 = s.at(kR, px, py) + 0.5f, g0 = s.at(kG, px, py) + 0.5f,
-                b0 = s.at(kB, px, py) + 0.5f;
-    spanGroups(
-        i0, i1 - i0, out.clip.x1,
-        [&](int i, Float4 k, Int4 inside) {
-          const Float4 w = w0 + k * dw;
-          const Float4 d = load4<Float4>(drow + i);
-          const Int4 mask = (w > d) & inside;
-          const Word4 p = packOpaque(r0 + k * dr, g0 + k * dg, b0 + k * db);
-          store4(drow + i, inside ? max4(w, d) : d);  // max: the nearer of the two
-          store4(row + i, mask ? p : load4<Word4>(row + i));
-        },
-        [&](int i) {
-          const float k = static_cast<float>(i);
-          const float w = w0 + k * dw;
-          if (!(w > drow[i])) return;
-          const auto channel = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 255.0f)); };
-          drow[i] = w;
-          row[i] = channel(r0 + k * dr) | channel(g0 + k * dg) << 8 | channel(b0 + k * db) << 16 | 0xFF000000u;
-        });
+    const Float4 w4 = s.at(kW, rows), r4 = s.at(kR, rows) + 0.5f, g4 = s.at(kG, rows) + 0.5f,
+                 b4 = s.at(kB, rows) + 0.5f;
+    eachSpan(rows, [&](int lane, int j, int i0, int i1) {
+      std::uint32_t* __restrict row = color + out.at(i0, j);
+      float* __restrict drow = depth + out.at(i0, j);
+      const float w0 = w4[lane], r0 = r4[lane], g0 = g4[lane], b0 = b4[lane];
+      spanGroups(
+          i0, i1 - i0, out.clip.x1,
+          [&](int i, Float4 k, Int4 inside) {
+            const Float4 w = w0 + k * dw;
+            const Float4 d = load4<Float4>(drow + i);
+            const Int4 mask = (w > d) & inside;
+            const Word4 p = packOpaque(r0 + k * dr, g0 + k * dg, b0 + k * db);
+            store4(drow + i, inside ? max4(w, d) : d);  // max: the nearer of the two
+            store4(row + i, mask ? p : load4<Word4>(row + i));
+          },
+          [&](int i) {
+            const float k = static_cast<float>(i);
+            const float w = w0 + k * dw;
+            if (!(w > drow[i])) return;
+            const auto channel = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 255.0f)); };
+            drow[i] = w;
+            row[i] = channel(r0 + k * dr) | channel(g0 + k * dg) << 8 | channel(b0 + k * db) << 16 | 0xFF000000u;
+          });
+    });
   });
 }
 
@@ -418,24 +440,29 @@ void fillFlatBlended(const Setup& s, const Planes& out, const Color& k) {
   const std::uint32_t opaque = PixelBuffer::pack(byte(k.r), byte(k.g), byte(k.b), 255);
   std::uint32_t* const color = out.color;
   if (!out.depth) {
-    walk(s, out.clip, [&](int j, int i0, int i1, float, float) {
-      std::uint32_t* row = color + out.at(i0, j);
-      if (a == 255)
-        std::fill(row, row + (i1 - i0), opaque);
-      else
-        blend.over(row, i1 - i0);
+    walk(s, out.clip, [&](const Rows4& rows) {
+      eachSpan(rows, [&](int, int j, int i0, int i1) {
+        std::uint32_t* row = color + out.at(i0, j);
+        if (a == 255)
+          std::fill(row, row + (i1 - i0), opaque);
+        else
+          blend.over(row, i1 - i0);
+      });
     });
     return;
   }
   const float* const depth = out.depth;
   const float dw = s.dx[kW];
-  walk(s, out.clip, [&](int j, int i0, int i1, float px, float py) {
-    std::uint32_t* __restrict row = color + out.at(i0, j);
-    const float* __restrict drow = depth + out.at(i0, j);
-    // The depth steps along the row as the general path steps it, so the same pixels pass.
-    float w = s.at(kW, px, py);
-    for (int i = 0; i < i1 - i0; ++i, w += dw)
-      if (w > drow[i]) row[i] = a == 255 ? opaque : blend.over(row[i]);
+  walk(s, out.clip, [&](const Rows4& rows) {
+    const Float4 w4 = s.at(kW, rows);
+    eachSpan(rows, [&](int k, int j, int i0, int i1) {
+      std::uint32_t* __restrict row = color + out.at(i0, j);
+      const float* __restrict drow = depth + out.at(i0, j);
+      // The depth steps along the row as the general path steps it, so the same pixels pass.
+      float w = w4[k];
+      for (int i = 0; i < i1 - i0; ++i, w += dw)
+        if (w > drow[i]) row[i] = a == 255 ? opaque : blend.over(row[i]);
+    });
   });
 }
 
@@ -481,15 +508,19 @@ void fillGeneral(const Setup& s, const Planes& out, const RasterState& st) {
   const bool hasDepth = depth != nullptr;
   const Shading sh{st.texture, st.perspective, st.blend == BlendMode::Opaque, st.depthTest && hasDepth,
                    st.depthWrite && hasDepth};
-  walk(s, out.clip, [&](int j, int i0, int i1, float px, float py) {
-    std::uint32_t* row = color + out.at(0, j);
-    float* drow = depth ? depth + out.at(0, j) : nullptr;
-    float at[kAttrCount];
-    for (int k = 0; k < kAttrCount; ++k) at[k] = s.at(k, px, py);
-    for (int i = i0; i < i1; ++i) {
-      shadePixel(at, sh, row[i], drow, i);
-      for (int k = 0; k < kAttrCount; ++k) at[k] += s.dx[k];
-    }
+  walk(s, out.clip, [&](const Rows4& rows) {
+    Float4 starts[kAttrCount];
+    for (int k = 0; k < kAttrCount; ++k) starts[k] = s.at(k, rows);
+    eachSpan(rows, [&](int lane, int j, int i0, int i1) {
+      std::uint32_t* row = color + out.at(0, j);
+      float* drow = depth ? depth + out.at(0, j) : nullptr;
+      float at[kAttrCount];
+      for (int k = 0; k < kAttrCount; ++k) at[k] = starts[k][lane];
+      for (int i = i0; i < i1; ++i) {
+        shadePixel(at, sh, row[i], drow, i);
+        for (int k = 0; k < kAttrCount; ++k) at[k] += s.dx[k];
+      }
+    });
   });
 }
 
