@@ -367,22 +367,25 @@ void fillFlat(const Setup& s, const Planes& out, const Color& k) {
     });
     return;
   }
-  float* const depth = out.depth;
-  const float dw = s.dx[kW];
   walk(s, out.clip, [&](const Rows4& rows) {
+    // Copies, not the closure's references: the compiler keeps them in registers across the
+    // pixel stores only when it can tell them from the memory those stores write.
+    const Planes o = out;
+    const float dw = s.dx[kW];
+    const Word4 colour = Word4{} + packed;
     const Float4 w4 = s.at(kW, rows);
     eachSpan(rows, [&](int k, int j, int i0, int i1) {
-      std::uint32_t* __restrict row = color + out.at(i0, j);
-      float* __restrict drow = depth + out.at(i0, j);
+      std::uint32_t* __restrict row = o.color + o.at(i0, j);
+      float* __restrict drow = o.depth + o.at(i0, j);
       const float w0 = w4[k];
       spanGroups(
-          i0, i1 - i0, out.clip.x1,
+          i0, i1 - i0, o.clip.x1,
           [&](int i, Float4 k, Int4 inside) {
             const Float4 w = w0 + k * dw;
             const Float4 d = load4<Float4>(drow + i);
             const Int4 mask = (w > d) & inside;
             store4(drow + i, inside ? max4(w, d) : d);  // max: the nearer of the two
-            store4(row + i, mask ? Word4{} + packed : load4<Word4>(row + i));
+            store4(row + i, mask ? colour : load4<Word4>(row + i));
           },
           [&](int i) {
             const float w = w0 + static_cast<float>(i) * dw;
@@ -397,19 +400,19 @@ void fillFlat(const Setup& s, const Planes& out, const Color& k) {
 
 // Smooth-shaded opaque surfaces (spheres, capsules), depth tested and written.
 void fillSmooth(const Setup& s, const Planes& out) {
-  std::uint32_t* const color = out.color;
-  float* const depth = out.depth;
-  const float dw = s.dx[kW], dr = s.dx[kR], dg = s.dx[kG], db = s.dx[kB];
   walk(s, out.clip, [&](const Rows4& rows) {
+    // Copies, as in fillFlat.
+    const Planes o = out;
+    const float dw = s.dx[kW], dr = s.dx[kR], dg = s.dx[kG], db = s.dx[kB];
     // The half rounds on the truncating conversion below.
     const Float4 w4 = s.at(kW, rows), r4 = s.at(kR, rows) + 0.5f, g4 = s.at(kG, rows) + 0.5f,
                  b4 = s.at(kB, rows) + 0.5f;
     eachSpan(rows, [&](int lane, int j, int i0, int i1) {
-      std::uint32_t* __restrict row = color + out.at(i0, j);
-      float* __restrict drow = depth + out.at(i0, j);
+      std::uint32_t* __restrict row = o.color + o.at(i0, j);
+      float* __restrict drow = o.depth + o.at(i0, j);
       const float w0 = w4[lane], r0 = r4[lane], g0 = g4[lane], b0 = b4[lane];
       spanGroups(
-          i0, i1 - i0, out.clip.x1,
+          i0, i1 - i0, o.clip.x1,
           [&](int i, Float4 k, Int4 inside) {
             const Float4 w = w0 + k * dw;
             const Float4 d = load4<Float4>(drow + i);
