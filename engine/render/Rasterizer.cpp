@@ -352,6 +352,15 @@ inline void spanGroups(int i0, int n, int clipEnd, Group&& group, Single&& singl
   for (; i < n; ++i) single(i);
 }
 
+// Four pixels of a span (those `inside` it) that are nearer than the depth there take the colour
+// and their depth.
+inline void depthWrittenGroup(float* depth, std::uint32_t* color, Float4 w, Int4 inside, Word4 colour) {
+  const Float4 d = load4<Float4>(depth);
+  const Int4 nearer = (w > d) & inside;
+  store4(depth, inside ? max4(w, d) : d);  // max: the nearer of the two
+  store4(color, nearer ? colour : load4<Word4>(color));
+}
+
 // The common case of lit flat faces and 2D rectangles: one colour, depth tested and written, or
 // neither.
 void fillFlat(const Setup& s, const Planes& out, const Color& k) {
@@ -380,13 +389,7 @@ void fillFlat(const Setup& s, const Planes& out, const Color& k) {
       const float w0 = w4[k];
       spanGroups(
           i0, i1 - i0, o.clip.x1,
-          [&](int i, Float4 k, Int4 inside) {
-            const Float4 w = w0 + k * dw;
-            const Float4 d = load4<Float4>(drow + i);
-            const Int4 mask = (w > d) & inside;
-            store4(drow + i, inside ? max4(w, d) : d);  // max: the nearer of the two
-            store4(row + i, mask ? colour : load4<Word4>(row + i));
-          },
+          [&](int i, Float4 k, Int4 inside) { depthWrittenGroup(drow + i, row + i, w0 + k * dw, inside, colour); },
           [&](int i) {
             const float w = w0 + static_cast<float>(i) * dw;
             if (w > drow[i]) {
@@ -414,12 +417,8 @@ void fillSmooth(const Setup& s, const Planes& out) {
       spanGroups(
           i0, i1 - i0, o.clip.x1,
           [&](int i, Float4 k, Int4 inside) {
-            const Float4 w = w0 + k * dw;
-            const Float4 d = load4<Float4>(drow + i);
-            const Int4 mask = (w > d) & inside;
-            const Word4 p = packOpaque(r0 + k * dr, g0 + k * dg, b0 + k * db);
-            store4(drow + i, inside ? max4(w, d) : d);  // max: the nearer of the two
-            store4(row + i, mask ? p : load4<Word4>(row + i));
+            depthWrittenGroup(drow + i, row + i, w0 + k * dw, inside,
+                              packOpaque(r0 + k * dr, g0 + k * dg, b0 + k * db));
           },
           [&](int i) {
             const float k = static_cast<float>(i);
