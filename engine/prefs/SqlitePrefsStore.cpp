@@ -188,6 +188,11 @@ OpenResult tryOpen(const fs::path& file) {
   // The file is good: a closed store should leave no WAL behind.
   sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
+  // Reads are served from the store's own cache, so SQLite's pages are needed only on the path a
+  // write walks. Its default page cache grows with the file to 2 MB, and the game adds keys for
+  // every level played.
+  if ((rc = exec(db.get(), "PRAGMA cache_size = -256")) != SQLITE_OK) return fail(db.get(), rc, file);
+
   // WAL with synchronous=NORMAL: a commit is written into the WAL (in the OS page cache) before
   // step() returns, which survives the process being killed at any point; only a power loss can
   // drop the last commits. That is the right trade-off for prefs, and it keeps a write to a few
