@@ -73,18 +73,24 @@ std::function<void()> SimulatedAdNetwork::guard(std::function<void()> f) const {
   };
 }
 
+void SimulatedAdNetwork::traceOp(std::string op) {
+  // Dropping the older half at once keeps an append amortised constant.
+  if (trace_.size() >= 2 * kTraceKept) trace_.erase(trace_.begin(), trace_.end() - kTraceKept);
+  trace_.push_back(std::move(op));
+}
+
 void SimulatedAdNetwork::setSdkKey(const std::string& key) {
   sdkKey_ = key;
-  trace_.emplace_back("setSdkKey");
+  traceOp("setSdkKey");
 }
 
 void SimulatedAdNetwork::setUserId(const std::string& id) {
   userId_ = id;
-  trace_.emplace_back("setUserId");
+  traceOp("setUserId");
 }
 
 void SimulatedAdNetwork::initializeSdk() {
-  trace_.emplace_back("initializeSdk");
+  traceOp("initializeSdk");
   post([this] {
     initialized_ = true;
     if (onInitialized_) onInitialized_();
@@ -92,7 +98,7 @@ void SimulatedAdNetwork::initializeSdk() {
 }
 
 void SimulatedAdNetwork::addHandler(AdPlacement placement, AdCallback callback, AdHandler handler) {
-  trace_.emplace_back(std::string("handler ") + adPlacementName(placement) + " " + adCallbackName(callback));
+  traceOp(std::string("handler ") + adPlacementName(placement) + " " + adCallbackName(callback));
   handlers_.emplace_back(std::make_pair(placement, callback), std::move(handler));
 }
 
@@ -121,7 +127,7 @@ const std::vector<AdOutcome>& SimulatedAdNetwork::outcomesOf(AdPlacement p) cons
 }
 
 void SimulatedAdNetwork::loadAd(AdPlacement placement, const std::string& adUnitId) {
-  trace_.emplace_back(std::string("load ") + adPlacementName(placement));
+  traceOp(std::string("load ") + adPlacementName(placement));
   Unit& u = units_[{placement, adUnitId}];
   if (u.state != UnitState::Idle) return;  // already loading, loaded or on screen
   u.state = UnitState::Loading;
@@ -152,7 +158,7 @@ bool SimulatedAdNetwork::isAdReady(AdPlacement placement, const std::string& adU
 }
 
 void SimulatedAdNetwork::showAd(AdPlacement placement, const std::string& adUnitId) {
-  trace_.emplace_back(std::string("show ") + adPlacementName(placement));
+  traceOp(std::string("show ") + adPlacementName(placement));
   auto it = units_.find({placement, adUnitId});
   if (it == units_.end() || it->second.state != UnitState::Ready || showing_.active) return;
   Unit& u = it->second;
@@ -234,7 +240,7 @@ void SimulatedAdNetwork::finishShow(bool /*closedByUser*/) {
 }
 
 void SimulatedAdNetwork::createBanner(const std::string& adUnitId, AdViewPosition /*position*/) {
-  trace_.emplace_back("createBanner");
+  traceOp("createBanner");
   if (bannerCreated_) return;
   bannerCreated_ = true;
   bannerUnit_ = adUnitId;
@@ -262,35 +268,35 @@ void SimulatedAdNetwork::loadBanner() {
 }
 
 void SimulatedAdNetwork::setBannerBackgroundColor(const std::string&, const Color&) {
-  trace_.emplace_back("setBannerBackgroundColor");
+  traceOp("setBannerBackgroundColor");
 }
 
 void SimulatedAdNetwork::showBanner(const std::string& adUnitId) {
-  trace_.emplace_back("showBanner");
+  traceOp("showBanner");
   if (!bannerCreated_ || adUnitId != bannerUnit_) return;
   bannerShown_ = true;
   if (options_.overlay && bannerLoaded_) overlay_.setBannerVisible(true, guard([this] { clickBanner(); }));
 }
 
 void SimulatedAdNetwork::hideBanner(const std::string& adUnitId) {
-  trace_.emplace_back("hideBanner");
+  traceOp("hideBanner");
   if (adUnitId != bannerUnit_) return;
   bannerShown_ = false;
   if (options_.overlay) overlay_.setBannerVisible(false);
 }
 
 void SimulatedAdNetwork::createMRec(const std::string& adUnitId, AdViewPosition) {
-  trace_.emplace_back("createMRec");
+  traceOp("createMRec");
   mrecUnit_ = adUnitId;
 }
 
 void SimulatedAdNetwork::showMRec(const std::string& adUnitId) {
-  trace_.emplace_back("showMRec");
+  traceOp("showMRec");
   if (adUnitId == mrecUnit_) mrecShown_ = true;
 }
 
 void SimulatedAdNetwork::hideMRec(const std::string& adUnitId) {
-  trace_.emplace_back("hideMRec");
+  traceOp("hideMRec");
   if (adUnitId == mrecUnit_) mrecShown_ = false;
 }
 

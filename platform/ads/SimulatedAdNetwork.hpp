@@ -51,8 +51,10 @@ class SimulatedAdNetwork final : public AdMediation {
   void clickBanner();
   [[nodiscard]] bool isShowingAd() const { return showing_.active; }
   [[nodiscard]] bool bannerShown() const { return bannerShown_ && bannerLoaded_; }
-  // Every SDK operation and handler registration, in order, e.g. "initializeSdk",
-  // "handler rewarded loaded", "load interstitial". Never the key or the unit ids.
+  // The SDK operations and handler registrations, in order, e.g. "initializeSdk",
+  // "handler rewarded loaded", "load interstitial". Never the key or the unit ids. A long session
+  // loads and shows an ad every few levels, so only the last kTraceKept to 2 x kTraceKept are kept.
+  static constexpr std::size_t kTraceKept = 256;
   [[nodiscard]] const std::vector<std::string>& trace() const { return trace_; }
   [[nodiscard]] const std::string& userId() const { return userId_; }
   [[nodiscard]] bool hasSdkKey() const { return !sdkKey_.empty(); }
@@ -101,6 +103,8 @@ class SimulatedAdNetwork final : public AdMediation {
   bool bannerShown_ = false;
   std::string mrecUnit_;
   bool mrecShown_ = false;
+  void traceOp(std::string op);
+
   std::vector<std::string> trace_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

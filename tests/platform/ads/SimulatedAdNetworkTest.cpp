@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -147,6 +148,21 @@ TEST(SimulatedAdNetwork, TheBannerShowsOnceLoadedAndTheTraceHoldsNoSecrets) {
     EXPECT_EQ(t.find("SECRET"), std::string::npos);
     EXPECT_EQ(t.find("bannerunit"), std::string::npos);
   }
+}
+
+TEST(SimulatedAdNetwork, ALongSessionKeepsOnlyTheLatestTrace) {
+  AdsFixture f({});
+  f.ads.initializeSdk();
+  const std::size_t calls = 10 * SimulatedAdNetwork::kTraceKept;
+  for (std::size_t i = 0; i < calls; ++i)
+    f.ads.loadAd(i % 2 ? AdPlacement::Rewarded : AdPlacement::Interstitial, "unit");
+  const auto& trace = f.ads.trace();
+  EXPECT_GE(trace.size(), SimulatedAdNetwork::kTraceKept);
+  EXPECT_LE(trace.size(), 2 * SimulatedAdNetwork::kTraceKept);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "initializeSdk"), 0);
+  // The newest calls are kept, in order.
+  EXPECT_EQ(trace.back(), "load rewarded");
+  EXPECT_EQ(trace[trace.size() - 2], "load interstitial");
 }
 
 TEST(SimulatedAdNetworkOverlay, PressingTheAdClicksItAndItsCloseButtonAppearsAfterTheCountdown) {
