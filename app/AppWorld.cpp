@@ -1,16 +1,12 @@
 #include "app/AppWorld.hpp"
 
 #include "engine/content/AssetStore.hpp"
-#include "engine/content/ContentComponents.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/physics/ColliderPointerEvents.hpp"
-#include "engine/physics/PhysicsComponents.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/prefs/PrefsModule.hpp"
-#include "engine/render/RenderComponents.hpp"
+#include "engine/ui/ColliderPointerEvents.hpp"
 #include "engine/ui/DrawingModules.hpp"
-#include "engine/ui/UiComponents.hpp"
-#include "game/GameComponents.hpp"
+#include "game/AllComponents.hpp"
 #include "platform/ads/SimulatedAdNetwork.hpp"
 #include "platform/android/AndroidBridge.hpp"
 #include "platform/gallery/GallerySaver.hpp"
@@ -18,19 +14,6 @@
 #include "platform/share/NativeShare.hpp"
 
 namespace tw {
-
-void registerAllComponents() {
-  static const bool once = [] {
-    // Each library registers its own types; none of them knows the libraries above it.
-    registerContentComponents();
-    registerRenderComponents();
-    registerUiComponents();
-    registerPhysicsComponents();
-    registerGameComponents();
-    return true;
-  }();
-  (void)once;
-}
 
 std::unique_ptr<World> makeAppWorld(const RunOptions& options, std::unique_ptr<PrefsStore> store) {
   registerAllComponents();

@@ -8,9 +8,6 @@
 
 namespace tw {
 
-// Registers every component type of the engine and the game, once per process.
-void registerAllComponents();
-
 // A world set up as the app runs: screen and clock from the options, the given store, the asset
 // store and the engine modules.
 std::unique_ptr<World> makeAppWorld(const RunOptions& options, std::unique_ptr<PrefsStore> store);

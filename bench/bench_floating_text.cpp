@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/AppWorld.hpp"
 #include "engine/content/AssetStore.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/AllComponents.hpp"
 #include "game/GameStatics.hpp"
 #include "game/kits/FloatingText.hpp"
 #include "game/kits/ScriptableTextTypeList.hpp"
@@ -60,11 +60,7 @@ constexpr int kPositions[] = {0, 1, 2, 3, 4, 7};
 class FloatingTextLoad {
  public:
   FloatingTextLoad() {
-    static const bool registered = [] {
-      registerAllComponents();
-      return true;
-    }();
-    (void)registered;
+    registerAllComponents();
     resetGameStatics();
     auto& assets = world.addModule<AssetStore>(world, TW_ASSETS_DIR);
 

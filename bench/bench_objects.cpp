@@ -10,19 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/ContentComponents.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/BoxCollider.hpp"
-#include "engine/physics/PhysicsComponents.hpp"
 #include "engine/physics/PhysicsReceiver.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
-#include "engine/render/RenderComponents.hpp"
-#include "engine/ui/UiComponents.hpp"
-#include "game/GameComponents.hpp"
+#include "game/AllComponents.hpp"
 #include "game/GameStatics.hpp"
 #include "game/level/Player.hpp"
 #include "game/objects/Component_Head.hpp"
@@ -52,16 +48,6 @@ class Pull final : public Component, public PhysicsReceiver {
   }
 };
 
-// Copies are made through the component registry.
-bool registered = [] {
-  registerContentComponents();
-  registerRenderComponents();
-  registerUiComponents();
-  registerPhysicsComponents();
-  registerGameComponents();
-  return true;
-}();
-
 struct FigureCourse {
   World world;
   PhysicsWorld& physics = world.addModule<PhysicsWorld>();
@@ -70,6 +56,7 @@ struct FigureCourse {
   GameObject* head = nullptr;
 
   FigureCourse() {
+    registerAllComponents();  // copies are made through the component registry
     resetGameStatics();
     Player::m_IS_GAME_PLAYING = true;
     GameObject* floor = world.CreateGameObject("Floor");

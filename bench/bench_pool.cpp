@@ -7,11 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/ContentComponents.hpp"
 #include "engine/core/World.hpp"
-#include "engine/render/RenderComponents.hpp"
-#include "engine/ui/UiComponents.hpp"
-#include "game/GameComponents.hpp"
+#include "game/AllComponents.hpp"
 #include "game/kits/PrefabManager.hpp"
 
 namespace {
@@ -23,10 +20,7 @@ using tw::PrefabType;
 // A manager with one Bullet pool of n objects, n - 1 of them handed out.
 struct Fixture {
   explicit Fixture(int n) {
-    tw::registerContentComponents();
-    tw::registerRenderComponents();
-    tw::registerUiComponents();
-    tw::registerGameComponents();
+    tw::registerAllComponents();
     PrefabManager::resetStatics();
     GameObject* host = world.CreateGameObject("Pools");
     host->SetActive(false);

@@ -9,8 +9,8 @@
 
 namespace tw {
 
-// Reading small JSON asset files (materials, clips): each library that owns an asset type
-// registers its loader with these, so the errors read the same whoever loads the file.
+// Reading small JSON asset files (materials, clips): every asset type's loader reads with these,
+// so the errors read the same whoever loads the file.
 
 // The file's JSON (comments allowed); a parse failure is a ContentError naming the file.
 nlohmann::json readJsonAsset(const std::filesystem::path& file);

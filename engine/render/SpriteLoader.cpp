@@ -7,8 +7,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/content/AssetStore.hpp"
-#include "engine/content/ContentError.hpp"
 #include "engine/render/Texture2D.hpp"
 
 namespace tw {
@@ -83,16 +81,6 @@ std::unique_ptr<Sprite> loadSprite(const std::filesystem::path& file, int width,
                                         static_cast<std::size_t>(rgba->pitch), file.stem().string());
   SDL_UnlockSurface(rgba.get());
   return std::make_unique<Sprite>(file.stem().string(), std::shared_ptr<Texture2D>(std::move(tex)));
-}
-
-void registerSpriteLoader() {
-  AssetStore::registerLoader(typeid(Sprite), {".png", ".svg"}, [](const std::filesystem::path& file, AssetStore&) {
-    try {
-      return std::unique_ptr<Object>(loadSprite(file));
-    } catch (const std::runtime_error& e) {
-      throw ContentError(file.string(), "", "", std::string("a PNG or SVG picture (") + e.what() + ")");
-    }
-  });
 }
 
 }  // namespace tw

@@ -12,7 +12,4 @@ namespace tw {
 // follows the other, keeping the picture's aspect. Throws std::runtime_error naming the file.
 [[nodiscard]] std::unique_ptr<Sprite> loadSprite(const std::filesystem::path& file, int width = 0, int height = 0);
 
-// Lets the asset store load sprites from "name.png" or "name.svg", at their own size.
-void registerSpriteLoader();
-
 }  // namespace tw

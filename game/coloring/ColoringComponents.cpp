@@ -10,12 +10,10 @@
 #include "game/coloring/StartGame.hpp"
 #include "game/coloring/ZoomPan.hpp"
 #include "game/shell/ZU_SceneManager.hpp"
-#include "platform/painting/PaintingComponents.hpp"
 
 namespace tw {
 
 void registerColoringComponents(ComponentRegistry& r) {
-  registerPaintingComponents(r);
   r.add<CanvasObjectManipulation>("CanvasObjectManipulation")
       .field("m_MainMenuDialog", &CanvasObjectManipulation::m_MainMenuDialog)
       .field("canvasObject", &CanvasObjectManipulation::canvasObject)

@@ -4,7 +4,7 @@ namespace tw {
 
 class ComponentRegistry;
 
-// Registers the coloring book's components (and the painting layer's page) with their fields.
+// Registers the coloring book's components with their scene fields.
 void registerColoringComponents(ComponentRegistry& r);
 
 }  // namespace tw

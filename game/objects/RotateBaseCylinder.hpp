@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.hpp"
-#include "engine/physics/ColliderPointerEvents.hpp"
+#include "engine/ui/ColliderPointerEvents.hpp"
 
 namespace tw {
 

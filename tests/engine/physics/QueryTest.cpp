@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/content/Instantiate.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/physics/CapsuleCollider.hpp"
 #include "engine/physics/CylinderCollider.hpp"
 #include "engine/physics/Physics.hpp"
-#include "engine/physics/PhysicsComponents.hpp"
 #include "tests/engine/physics/PhysicsFixture.hpp"
 
 namespace tw::test {
@@ -137,33 +135,6 @@ TEST_F(Queries, AnInactiveObjectHasNoCollider) {
   EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
   wall->GetComponent<Collider>()->setEnabled(false);
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
-}
-
-TEST_F(Queries, RegisteredFieldsAreCopiedByInstantiateAndTheCopySimulates) {
-  registerPhysicsComponents();
-  GameObject* tmpl = world.CreateTemplate("Marble");
-  auto* rb = tmpl->AddComponent<Rigidbody>();
-  rb->mass = 3.0f;
-  rb->drag = 0.5f;
-  rb->constraints = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezeRotationZ;
-  auto* sc = tmpl->AddComponent<SphereCollider>();
-  sc->radius = 0.25f;
-  sc->center = {0, 0.1f, 0};
-  sc->isTrigger = true;
-  ground();
-
-  GameObject* copy = Instantiate(tmpl, Vector3{0, 3, 0}, Quaternion::identity());
-  auto* crb = copy->GetComponent<Rigidbody>();
-  auto* csc = copy->GetComponent<SphereCollider>();
-  EXPECT_EQ(crb->mass, 3.0f);
-  EXPECT_EQ(crb->drag, 0.5f);
-  EXPECT_EQ(crb->constraints, rb->constraints);
-  EXPECT_EQ(csc->radius, 0.25f);
-  EXPECT_EQ(csc->center, sc->center);
-  EXPECT_TRUE(csc->isTrigger);
-  steps(10);
-  EXPECT_LT(copy->transform()->position().y, 3.0f);  // a trigger only: it falls through everything
-  EXPECT_EQ(tmpl->transform()->position().y, 0.0f);  // the template never runs
 }
 
 }  // namespace

@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <nlohmann/json.hpp>
 
-#include "engine/content/ComponentRegistry.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/physics/Physics.hpp"
-#include "engine/physics/PhysicsComponents.hpp"
 #include "tests/engine/physics/PhysicsFixture.hpp"
 
 namespace tw::test {
@@ -285,50 +282,6 @@ TEST(PhysicsStatics, ReachTheCurrentWorldsPhysicsAndRefuseAWorldWithout) {
   EXPECT_EQ(Physics::gravity(), (Vector3{0, -9.81f, 0}));
   Physics::setGravity({0, 0, -1});
   EXPECT_EQ(w.module<PhysicsWorld>()->gravity(), (Vector3{0, 0, -1}));
-}
-
-// Content gives the frozen axes by name, as an array of names, or as the number of their bits.
-TEST(RigidbodyContent, ConstraintsTakeNamesAnArrayOfNamesOrTheirBitsAndRefuseOthers) {
-  struct NoReferences : LoadContext {
-    GameObject* objectAt(std::string_view) override { return nullptr; }
-    GameObject* templateAt(std::string_view) override { return nullptr; }
-    Object* assetAt(const std::type_info&, std::string_view) override { return nullptr; }
-  } ctx;
-  registerPhysicsComponents();
-  const FieldInfo* field = ComponentRegistry::instance().find("Rigidbody")->field("constraints");
-  ASSERT_TRUE(field);
-  World world;
-  world.addModule<PhysicsWorld>();
-  auto* rb = world.CreateGameObject("rb")->AddComponent<Rigidbody>();
-  using RC = RigidbodyConstraints;
-  const std::pair<const char*, RC> good[] = {
-      {R"(["FreezePositionY", "FreezeRotationX"])", RC::FreezePositionY | RC::FreezeRotationX},
-      {R"(["FreezePositionY", "FreezePositionZ", "FreezeRotation"])", static_cast<RC>(124)},
-      {R"("FreezeAll")", RC::FreezeAll},
-      {R"([])", RC::None},
-      {R"(6)", RC::FreezePositionX | RC::FreezePositionY},
-  };
-  for (const auto& [text, want] : good) {
-    rb->constraints = RC::None;
-    field->load(*rb, nlohmann::json::parse(text), ctx);
-    EXPECT_EQ(rb->constraints, want) << text;
-  }
-  const std::pair<const char*, const char*> bad[] = {
-      {R"(["FreezePositionW"])", "not 'FreezePositionW'"},
-      {R"(1)", "not 1"},  // bit 0 is no axis
-      {R"(128)", "not 128"},
-      {R"(-2)", "not -2"},
-      {R"([true])", "not a boolean"},
-  };
-  for (const auto& [text, why] : bad) {
-    try {
-      field->load(*rb, nlohmann::json::parse(text), ctx);
-      ADD_FAILURE() << "accepted " << text;
-    } catch (const FieldError& e) {
-      EXPECT_NE(e.expected.find("names from None, FreezePositionX"), std::string::npos) << e.expected;
-      EXPECT_NE(e.expected.find(why), std::string::npos) << e.expected;
-    }
-  }
 }
 
 }  // namespace

@@ -1,12 +1,10 @@
-// Sprites from PNG and SVG files, at their own size or a requested one, and through the asset store.
+// Sprites from PNG and SVG files, at their own size or a requested one.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 
-#include "engine/content/AssetStore.hpp"
-#include "engine/content/ContentError.hpp"
 #include "engine/render/ImageCodec.hpp"
 #include "engine/render/SpriteLoader.hpp"
 #include "engine/render/Texture2D.hpp"
@@ -76,20 +74,6 @@ TEST_F(DrawSpriteTest, BadFilesAreRefusedNamingTheFile) {
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("missing.png"), std::string::npos);
   }
-}
-
-TEST_F(DrawSpriteTest, TheAssetStoreFindsSpritesByPathWithoutExtension) {
-  registerSpriteLoader();
-  World world;
-  AssetStore store(world, dir_);
-  auto* flag = store.load<Sprite>("sprites/flag");
-  ASSERT_NE(flag, nullptr);
-  EXPECT_EQ(flag->texture()->width(), 4);
-  auto* badge = store.load<Sprite>("sprites/badge");
-  ASSERT_NE(badge, nullptr);
-  EXPECT_EQ(badge->texture()->width(), 100);
-  EXPECT_EQ(store.load<Sprite>("sprites/flag"), flag);  // loaded once
-  EXPECT_THROW(store.load<Sprite>("sprites/broken"), ContentError);
 }
 
 }  // namespace

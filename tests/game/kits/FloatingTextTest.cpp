@@ -10,16 +10,13 @@
 #include <vector>
 
 #include "engine/content/AssetStore.hpp"
-#include "engine/content/ContentComponents.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Camera.hpp"
-#include "engine/render/RenderComponents.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "engine/ui/UiComponents.hpp"
-#include "game/GameComponents.hpp"
+#include "game/AllComponents.hpp"
 #include "game/GameStatics.hpp"
 #include "game/kits/FloatingText.hpp"
 #include "game/kits/FloatingTextComponent.hpp"
@@ -44,14 +41,7 @@ ScriptableText plainStyle(std::string name, float life = 1.0f) {
 class FloatingTextTest : public ::testing::Test {
  protected:
   FloatingTextTest() {
-    static const bool registered = [] {
-      registerContentComponents();
-      registerRenderComponents();
-      registerUiComponents();
-      registerGameComponents();
-      return true;
-    }();
-    (void)registered;
+    registerAllComponents();
     world.addModule<AssetStore>(world, TW_ASSETS_DIR);
   }
   void SetUp() override { resetGameStatics(); }

@@ -7,13 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/ContentComponents.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
-#include "engine/physics/PhysicsComponents.hpp"
-#include "engine/render/RenderComponents.hpp"
-#include "engine/ui/UiComponents.hpp"
-#include "game/GameComponents.hpp"
+#include "game/AllComponents.hpp"
 #include "game/kits/FloatingText.hpp"
 #include "game/kits/PrefabManager.hpp"
 
@@ -39,11 +35,7 @@ class KitWorldTest : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60.0f;
 
   KitWorldTest() {
-    registerContentComponents();
-    registerRenderComponents();
-    registerUiComponents();
-    registerPhysicsComponents();
-    registerGameComponents();
+    registerAllComponents();
     world = std::make_unique<World>();
     PrefabManager::resetStatics();
     FloatingText::resetStatics();

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.hpp"
-#include "engine/physics/ColliderPointerEvents.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/SphereCollider.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/ui/ColliderPointerEvents.hpp"
 #include "game/kits/Demo.hpp"
 #include "game/kits/RecycleOnSelect.hpp"
 #include "game/kits/RecycleSelf.hpp"

@@ -9,8 +9,6 @@
 
 #include "engine/anim/ParticleSystem.hpp"
 #include "engine/audio/AudioSource.hpp"
-#include "engine/content/ComponentRegistry.hpp"
-#include "engine/content/ContentComponents.hpp"
 #include "engine/core/Clock.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
@@ -19,19 +17,14 @@
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Material.hpp"
-#include "engine/render/RenderComponents.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
-#include "engine/ui/UiComponents.hpp"
-#include "game/GameComponents.hpp"
+#include "game/AllComponents.hpp"
 #include "game/GameStatics.hpp"
 #include "game/kits/FloatingText.hpp"
-#include "game/kits/KitsComponents.hpp"
 #include "game/level/CameraFollow.hpp"
-#include "game/level/LevelComponents.hpp"
 #include "game/level/Player.hpp"
 #include "game/level/TumbarooController.hpp"
-#include "game/shell/ShellComponents.hpp"
 #include "game/shell/SoundManager.hpp"
 #include "game/shell/ZU_SceneManager.hpp"
 #include "tests/engine/math/Near.hpp"
@@ -76,16 +69,7 @@ class LevelFixture : public ::testing::Test {
   static inline const Color kUntouched{0.25f, 0.5f, 0.75f, 1.0f};  // the materials' colour before any level
 
   LevelFixture() {
-    static const bool registered = [] {
-      registerContentComponents();
-      registerRenderComponents();
-      registerUiComponents();
-      registerKitsComponents(ComponentRegistry::instance());
-      registerShellComponents(ComponentRegistry::instance());
-      registerLevelComponents(ComponentRegistry::instance());
-      return true;
-    }();
-    (void)registered;
+    registerAllComponents();
     world.addModule<InputModule>();
     world.setClock(Clock(LocalDateTime{2026, 5, 3, 15, 30, 0}));
   }

@@ -6,20 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/ContentComponents.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/BoxCollider.hpp"
-#include "engine/physics/PhysicsComponents.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereCollider.hpp"
-#include "engine/render/RenderComponents.hpp"
-#include "engine/ui/UiComponents.hpp"
-#include "game/GameComponents.hpp"
+#include "game/AllComponents.hpp"
 #include "game/GameStatics.hpp"
 #include "game/kits/FloatingText.hpp"
 #include "game/level/Player.hpp"
@@ -43,15 +39,7 @@ class CourseFixture : public ::testing::Test {
   static constexpr float kFrame = 0.02f;
 
   CourseFixture() {
-    static const bool registered = [] {
-      registerContentComponents();
-      registerRenderComponents();
-      registerUiComponents();
-      registerPhysicsComponents();
-      registerGameComponents();
-      return true;
-    }();
-    (void)registered;
+    registerAllComponents();
     world.addModule<InputModule>();
     world.addModule<PhysicsWorld>();
   }

@@ -1,9 +1,8 @@
-#include "engine/render/RenderComponents.hpp"
-
 #include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/catalog/EngineComponents.hpp"
 #include "engine/content/AssetJson.hpp"
 #include "engine/content/AssetStore.hpp"
 #include "engine/content/ComponentRegistry.hpp"
@@ -54,8 +53,7 @@ std::unique_ptr<Object> loadFont(const std::filesystem::path& file, AssetStore&)
 
 }  // namespace
 
-void registerRenderComponents() {
-  auto& r = ComponentRegistry::instance();
+void registerRenderComponents(ComponentRegistry& r) {
   r.add<Camera>("Camera")
       .field("fieldOfView", &Camera::fieldOfView)
       .field("nearClipPlane", &Camera::nearClipPlane)
@@ -81,7 +79,14 @@ void registerRenderComponents() {
       .field("color", &TextMesh::color)
       .field("anchor", &TextMesh::anchor);
 
-  registerSpriteLoader();
+  // A PNG or SVG picture at its own size.
+  AssetStore::registerLoader(typeid(Sprite), {".png", ".svg"}, [](const std::filesystem::path& file, AssetStore&) {
+    try {
+      return std::unique_ptr<Object>(loadSprite(file));
+    } catch (const std::runtime_error& e) {
+      throw ContentError(file.string(), "", "", std::string("a PNG or SVG picture (") + e.what() + ")");
+    }
+  });
   AssetStore::registerLoader(typeid(RenderTexture), {".json"}, loadRenderTexture);
   // {"color": [r, g, b, a]}
   AssetStore::registerLoader(typeid(Material), {".json"}, [](const std::filesystem::path& file, AssetStore&) {

@@ -3,22 +3,23 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
 #include <thread>
 
+#include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/audio/AudioSource.hpp"
-#include "engine/content/AssetStore.hpp"
-#include "engine/content/ContentComponents.hpp"
+#include "engine/core/World.hpp"
 
 namespace tw::test {
 namespace {
 
+const std::filesystem::path kSounds = std::filesystem::path(TW_ASSETS_DIR) / "sounds";
+
 TEST(AudioClipFile, AWavBecomesMonoSamplesWithItsLength) {
-  registerContentComponents();
-  World world;
-  auto& assets = world.addModule<AssetStore>(world, TW_ASSETS_DIR);
-  auto* laser = assets.load<AudioClip>("sounds/laser");
-  ASSERT_NE(laser, nullptr);
+  const auto laser = AudioClip::fromWav(kSounds / "laser.wav");
   EXPECT_NEAR(laser->length, 0.25f, 0.01f);
   ASSERT_TRUE(laser->samples);
   EXPECT_EQ(laser->samples->size(), static_cast<std::size_t>(std::lround(laser->length * AudioClip::kFrequency)));
@@ -26,23 +27,20 @@ TEST(AudioClipFile, AWavBecomesMonoSamplesWithItsLength) {
   for (float s : *laser->samples) peak = std::max(peak, std::abs(s));
   EXPECT_GT(peak, 0.1f);  // not silence
   EXPECT_LE(peak, 1.0f);
-  // A clip described by its length alone still loads, silent.
-  auto* effects = assets.load<AudioClip>("sounds/effects");
-  EXPECT_FLOAT_EQ(effects->length, 1.5f);
-  EXPECT_FALSE(effects->samples);
+  // A file that is no sound is refused, not read as one.
+  EXPECT_THROW((void)AudioClip::fromWav(kSounds / "effects.json"), std::runtime_error);
 }
 
 TEST(AudioMixerPlayback, APlayedClipIsMixedUntilItsEndOnTheOutputThread) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);  // SDL's silent device still pulls samples on its thread
-  registerContentComponents();
   World world;
-  auto& assets = world.addModule<AssetStore>(world, TW_ASSETS_DIR);
   auto& mixer = world.addModule<AudioMixer>();
   const std::string why = mixer.open();
   if (!why.empty()) GTEST_SKIP() << "no SDL audio: " << why;
+  const auto bump = AudioClip::fromWav(kSounds / "bump.wav");
   GameObject* go = world.CreateGameObject("Speaker");
   auto* source = go->AddComponent<AudioSource>();
-  source->clip = assets.load<AudioClip>("sounds/bump");
+  source->clip = bump.get();
   source->mute = true;
   source->Play();
   EXPECT_EQ(mixer.voiceCount(), 0);  // muted: nothing is sent

@@ -3,9 +3,9 @@
 
 #include "engine/input/Input.hpp"
 #include "engine/physics/BoxCollider.hpp"
-#include "engine/physics/ColliderPointerEvents.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/ui/ColliderPointerEvents.hpp"
 
 namespace tw {
 namespace {

@@ -1,5 +1,4 @@
-#include "engine/physics/PhysicsComponents.hpp"
-
+#include "engine/catalog/EngineComponents.hpp"
 #include "engine/content/ComponentRegistry.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/CapsuleCollider.hpp"
@@ -9,8 +8,7 @@
 
 namespace tw {
 
-void registerPhysicsComponents() {
-  auto& r = ComponentRegistry::instance();
+void registerPhysicsComponents(ComponentRegistry& r) {
   r.add<Rigidbody>("Rigidbody")
       .field("mass", &Rigidbody::mass)
       .field("drag", &Rigidbody::drag)

@@ -1,5 +1,4 @@
-#include "engine/ui/UiComponents.hpp"
-
+#include "engine/catalog/EngineComponents.hpp"
 #include "engine/content/ComponentRegistry.hpp"
 #include "engine/render/Font.hpp"
 #include "engine/render/Sprite.hpp"
@@ -38,8 +37,7 @@ struct FieldCodec<PersistentCall> {
   static void remap(PersistentCall& v, const CopyContext& ctx) { FieldCodec<Ref<Component>>::remap(v.target, ctx); }
 };
 
-void registerUiComponents() {
-  auto& r = ComponentRegistry::instance();
+void registerUiComponents(ComponentRegistry& r) {
   r.add<Canvas>("Canvas")
       .field("renderMode", &Canvas::renderMode)
       .field("sortingOrder", &Canvas::sortingOrder)

@@ -1,34 +1,97 @@
 // Content files: what a good file builds, and the one clear message a bad one gets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 
+#include "engine/content/AssetJson.hpp"
 #include "engine/content/AssetStore.hpp"
 #include "engine/content/ComponentRegistry.hpp"
-#include "engine/content/ContentComponents.hpp"
 #include "engine/content/ContentError.hpp"
 #include "engine/content/SceneLoader.hpp"
-#include "engine/render/RenderComponents.hpp"
-#include "engine/render/Renderer.hpp"
-#include "engine/ui/Button.hpp"
-#include "engine/ui/Text.hpp"
-#include "engine/ui/UiComponents.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace tw {
 namespace {
+enum class Finish { Matte, Gloss, Satin, GlossAndSatin };
+enum class Fill { Plain = 0, Striped = 3 };  // a gap: 1 and 2 stand for nothing
+}  // namespace
+
+template <>
+struct EnumNames<Finish> {
+  static constexpr bool flags = false;
+  static constexpr EnumName<Finish> table[] = {{"Matte", Finish::Matte},
+                                               {"Gloss", Finish::Gloss},
+                                               {"Satin", Finish::Satin},
+                                               {"GlossAndSatin", Finish::GlossAndSatin}};
+};
+template <>
+struct EnumNames<Fill> {
+  static constexpr bool flags = false;
+  static constexpr EnumName<Fill> table[] = {{"Plain", Fill::Plain}, {"Striped", Fill::Striped}};
+};
+
+namespace {
+
+// Components and an asset type of the test's own, with a field of each kind a scene sets.
+struct Label : Component {
+  std::string text;
+  int size = 0;
+  Finish finish = Finish::Matte;
+  Fill fill = Fill::Plain;
+};
+
+// A level the component keeps in 0..1: set through its setter.
+struct Gauge : Component {
+  [[nodiscard]] float level() const { return level_; }
+  void setLevel(float v) { level_ = std::clamp(v, 0.0f, 1.0f); }
+
+ private:
+  float level_ = 0.0f;
+};
+
+// A shared asset: "paints/NAME.json", {"color": [r, g, b, a]}.
+struct Paint : Object {
+  Color color;
+};
+
+struct Shape : Component {
+  Ref<Paint> paint;
+};
 
 struct Wiring : Component {
   int count = 0;
-  Ref<Text> label;
+  Ref<Label> label;
   Ref<GameObject> course;  // a template
-  Ref<Material> paint;
+  Ref<Paint> paint;
   std::vector<Color> colours;
   int order = 0;
   static inline int awakeSeen = 0;
   void Awake() override { order = ++awakeSeen; }
 };
+
+void registerTestTypes() {
+  auto& r = ComponentRegistry::instance();
+  r.add<Label>("TestLabel")
+      .field("text", &Label::text)
+      .field("size", &Label::size)
+      .field("finish", &Label::finish)
+      .field("fill", &Label::fill);
+  r.add<Gauge>("TestGauge").property("level", &Gauge::level, &Gauge::setLevel);
+  r.add<Shape>("TestShape").field("paint", &Shape::paint);
+  r.add<Wiring>("TestWiring")
+      .field("count", &Wiring::count)
+      .field("label", &Wiring::label)
+      .field("course", &Wiring::course)
+      .field("paint", &Wiring::paint)
+      .field("colours", &Wiring::colours);
+  AssetStore::registerLoader(typeid(Paint), {".json"}, [](const std::filesystem::path& file, AssetStore&) {
+    auto p = std::make_unique<Paint>();
+    p->color = assetField<Color>(readJsonAsset(file), "color", Color::white(), file);
+    return std::unique_ptr<Object>(std::move(p));
+  });
+}
 
 class SceneLoaderTest : public ::testing::Test {
  protected:
@@ -37,21 +100,12 @@ class SceneLoaderTest : public ::testing::Test {
   World world;
 
   void SetUp() override {
-    registerContentComponents();
-    registerRenderComponents();
-    registerUiComponents();
-    ComponentRegistry::instance()
-        .add<Wiring>("TestWiring")
-        .field("count", &Wiring::count)
-        .field("label", &Wiring::label)
-        .field("course", &Wiring::course)
-        .field("paint", &Wiring::paint)
-        .field("colours", &Wiring::colours);
+    registerTestTypes();
     std::filesystem::create_directories(root / "templates");
-    std::filesystem::create_directories(root / "materials");
-    write("materials/red.json", R"({"color": [1, 0, 0, 1]})");
+    std::filesystem::create_directories(root / "paints");
+    write("paints/red.json", R"({"color": [1, 0, 0, 1]})");
     write("templates/ball.json", R"(// a template
-      {"object": {"name": "Ball", "tag": "BALL", "components": [{"type": "MeshRenderer", "mesh": 1, "material": "materials/red"}],
+      {"object": {"name": "Ball", "tag": "BALL", "components": [{"type": "TestShape", "paint": "paints/red"}],
        "children": [{"name": "Look", "active": false}]}})");
     world.addModule<AssetStore>(world, root);
   }
@@ -65,10 +119,10 @@ class SceneLoaderTest : public ::testing::Test {
 
 TEST_F(SceneLoaderTest, AGoodFileBuildsObjectsFieldsReferencesAndTemplateCopies) {
   const auto roots = loadSceneFile(world, file(R"({"objects": [
-    {"name": "Hud", "children": [{"name": "Score", "components": [{"type": "Text", "text": "7", "fontSize": 30}]}]},
+    {"name": "Hud", "children": [{"name": "Score", "components": [{"type": "TestLabel", "text": "7", "size": 30}]}]},
     {"name": "Hub", "layer": 3, "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]},
      "components": [{"type": "TestWiring", "count": 4, "label": "Hud/Score", "course": {"template": "templates/ball"},
-                     "paint": "materials/red", "colours": ["#FF000080", [0, 1, 0]]}]},
+                     "paint": "paints/red", "colours": ["#FF000080", [0, 1, 0]]}]},
     {"use": "templates/ball", "name": "Ball A", "transform": {"position": [5, 0, 0]}},
     {"use": "templates/ball", "name": "Ball B", "active": false}
   ]})"));
@@ -76,8 +130,9 @@ TEST_F(SceneLoaderTest, AGoodFileBuildsObjectsFieldsReferencesAndTemplateCopies)
   auto* w = roots[1]->GetComponent<Wiring>();
   ASSERT_TRUE(w);
   EXPECT_EQ(w->count, 4);
-  EXPECT_EQ(w->label.get(), roots[0]->transform()->GetChild(0)->gameObject()->GetComponent<Text>());
+  EXPECT_EQ(w->label.get(), roots[0]->transform()->GetChild(0)->gameObject()->GetComponent<Label>());
   EXPECT_EQ(w->label->text, "7");
+  EXPECT_EQ(w->label->size, 30);
   EXPECT_EQ(roots[1]->layer(), 3);
   EXPECT_NEAR(roots[1]->transform()->forward().x, 1.0f, 1e-5f);
   ASSERT_TRUE(w->course);
@@ -86,43 +141,28 @@ TEST_F(SceneLoaderTest, AGoodFileBuildsObjectsFieldsReferencesAndTemplateCopies)
   EXPECT_NEAR(w->colours[0].a, 128.0f / 255.0f, 1e-6f);
   EXPECT_EQ(w->colours[1], Color(0, 1, 0, 1));
 
-  // Template copies take the file's name, keep the template's tag and children, share its material.
+  // Template copies take the file's name, keep the template's tag and children, share its asset.
   EXPECT_EQ(roots[2]->name(), "Ball A");
   EXPECT_EQ(roots[2]->tag(), "BALL");
   EXPECT_EQ(roots[2]->transform()->position(), Vector3(5, 0, 0));
   EXPECT_FALSE(roots[2]->transform()->GetChild(0)->gameObject()->activeSelf());
   EXPECT_FALSE(roots[3]->activeSelf());
-  auto* ra = roots[2]->GetComponent<MeshRenderer>();
-  EXPECT_EQ(ra->material.get(), w->paint.get());
+  auto* ra = roots[2]->GetComponent<Shape>();
+  EXPECT_EQ(ra->paint.get(), w->paint.get());
+  EXPECT_EQ(ra->paint->color, Color(1, 0, 0, 1));
   w->paint->color = Color::blue();  // one shared asset
-  EXPECT_EQ(ra->material->color, Color::blue());
+  EXPECT_EQ(ra->paint->color, Color::blue());
 }
 
 TEST_F(SceneLoaderTest, ObjectsComeAliveOnlyOnceEveryReferenceIsInPlace) {
   Wiring::awakeSeen = 0;
   const auto roots = loadSceneFile(world, file(R"({"objects": [
     {"name": "First", "components": [{"type": "TestWiring", "label": "Second/Label"}]},
-    {"name": "Second", "children": [{"name": "Label", "components": [{"type": "Text"}]}]}
+    {"name": "Second", "children": [{"name": "Label", "components": [{"type": "TestLabel"}]}]}
   ]})"));
   auto* w = roots[0]->GetComponent<Wiring>();
   EXPECT_EQ(w->order, 1);
   EXPECT_TRUE(w->label);  // resolved before Awake ran
-}
-
-TEST_F(SceneLoaderTest, ABoundButtonCallsTheNamedMethod) {
-  struct Counter : Component {
-    int clicks = 0;
-    Counter() {
-      invokable("bump", [this] { ++clicks; });
-    }
-  };
-  ComponentRegistry::instance().add<Counter>("TestCounter");
-  const auto roots = loadSceneFile(world, file(R"({"objects": [
-    {"name": "Hub", "components": [{"type": "TestCounter"}]},
-    {"name": "Go", "components": [{"type": "Button", "onClick": [{"target": "Hub", "component": "TestCounter", "method": "bump"}]}]}
-  ]})"));
-  EXPECT_TRUE(roots[1]->GetComponent<Button>()->Click());
-  EXPECT_EQ(roots[0]->GetComponent<Counter>()->clicks, 1);
 }
 
 struct BadCase {
@@ -138,13 +178,13 @@ TEST_F(SceneLoaderTest, ABadFileIsRefusedWithFileObjectFieldAndWhatWasExpected) 
   // The parse error quotes the bad token, as long as the file.
   const std::string longToken = R"({"objects": ")" + std::string(200000, 't') + "\x01";
   const BadCase cases[] = {
-      {R"({"objects": [{"name": "A", "components": [{"type": "Text", "fontSize": "big"}]}]})",
-       ": object 'A', field 'Text.fontSize': a whole number, not a string"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestLabel", "size": "big"}]}]})",
+       ": object 'A', field 'TestLabel.size': a whole number, not a string"},
       {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "TestWiring", "label": "Nowhere"}]}]}]})",
        ": object 'A/B', field 'TestWiring.label': a path to an object of this file; there is no object at 'Nowhere'"},
       {R"({"objects": [{"name": "A", "components": [{"type": "TestWiring", "label": "A"}]}]})",
-       ": object 'A', field 'TestWiring.label': object 'A' to have a Text component"},
-      {R"({"objects": [{"name": "A", "components": [{"type": "TestWiring", "paint": "materials/none"}]}]})",
+       ": object 'A', field 'TestWiring.label': object 'A' to have a "},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestWiring", "paint": "paints/none"}]}]})",
        "field 'TestWiring.paint': an asset that loads"},
       {R"({"objects": [{"name": "A", "components": [{"type": "TestWiring", "paint": "../../etc/passwd"}]}]})",
        "an asset path inside the assets folder"},
@@ -155,18 +195,19 @@ TEST_F(SceneLoaderTest, ABadFileIsRefusedWithFileObjectFieldAndWhatWasExpected) 
        ": object 'A', field 'components': a known component type, not 'Nope'"},
       {R"({"objects": [{"name": "A", "transform": {"position": [1, 2]}}]})",
        ": object 'A', field 'transform.position': a 3-vector [x, y, z], not an array"},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Text", "fontStyle": "Heavy"}]}]})",
-       ": object 'A', field 'Text.fontStyle': one of Normal, Bold, Italic, BoldAndItalic (or its number), not "
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestLabel", "finish": "Heavy"}]}]})",
+       ": object 'A', field 'TestLabel.finish': one of Matte, Gloss, Satin, GlossAndSatin (or its number), not "
        "'Heavy'"},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Text", "fontStyle": 4}]}]})",
-       "field 'Text.fontStyle': one of Normal, Bold, Italic, BoldAndItalic (or its number), not 4"},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Text", "alignment": 2147483647}]}]})",
-       "field 'Text.alignment': one of UpperLeft, UpperCenter"},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Text", "fontStyle": -1}]}]})", "(or its number), not -1"},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Image", "imageType": 1}]}]})",
-       "field 'Image.imageType': one of Simple, Filled (or its number), not 1"},
-      {R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "mesh": true}]}]})",
-       "field 'MeshRenderer.mesh': one of Cube, Sphere, Cylinder, Capsule, Plane, Quad (or its number), not a boolean"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestLabel", "finish": 4}]}]})",
+       "field 'TestLabel.finish': one of Matte, Gloss, Satin, GlossAndSatin (or its number), not 4"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestLabel", "finish": 2147483647}]}]})",
+       "field 'TestLabel.finish': one of Matte, Gloss"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestLabel", "finish": -1}]}]})",
+       "(or its number), not -1"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestLabel", "fill": 1}]}]})",
+       "field 'TestLabel.fill': one of Plain, Striped (or its number), not 1"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestLabel", "fill": true}]}]})",
+       "field 'TestLabel.fill': one of Plain, Striped (or its number), not a boolean"},
       {R"({"objects": [{"name": "A", "layer": 40}]})", ": object 'A', field 'layer': a layer number 0..31"},
       {R"({"objects": [{"name": "A", "colour": 3}]})", ": object 'A', field 'colour': one of the object keys"},
       {R"({"objects": [{"tag": "X"}]})", ": field 'name': a non-empty \"name\" string"},
@@ -175,14 +216,14 @@ TEST_F(SceneLoaderTest, ABadFileIsRefusedWithFileObjectFieldAndWhatWasExpected) 
       {R"({"things": []})", ": a JSON object with \"objects\""},
       {R"({"objects": [ {"name": )", ":1:24: not valid JSON: syntax error"},
       // Numbers past what a field (or even a double) holds are refused by the field that holds them.
-      {R"({"objects": [{"name": "A", "components": [{"type": "Image", "fillAmount": 1e39}]}]})",
-       ": object 'A', field 'Image.fillAmount': a finite number"},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Image", "fillAmount": -1e309}]}]})",
-       ": object 'A', field 'Image.fillAmount': a finite number"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestGauge", "level": 1e39}]}]})",
+       ": object 'A', field 'TestGauge.level': a finite number"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestGauge", "level": -1e309}]}]})",
+       ": object 'A', field 'TestGauge.level': a finite number"},
       {R"({"objects": [{"name": "A", "transform": {"position": [0, 1e309, 0]}}]})",
        ": object 'A', field 'transform.position': a 3-vector [x, y, z] of finite numbers"},
-      {R"({"objects": [{"name": "A", "components": [{"type": "Text", "fontSize": 4294967296}]}]})",
-       ": object 'A', field 'Text.fontSize': a whole number from"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "TestLabel", "size": 4294967296}]}]})",
+       ": object 'A', field 'TestLabel.size': a whole number from"},
       {R"({"objects": [{"name": "A", "layer": 4294967297}]})", ": object 'A', field 'layer': a layer number 0..31"},
       // An unnamed object is named by its parent alone.
       {R"({"objects": [{"name": "G", "children": [{"use": 5}]}]})", ": object 'G', field 'use': a template asset path"},
@@ -204,20 +245,21 @@ TEST_F(SceneLoaderTest, ABadFileIsRefusedWithFileObjectFieldAndWhatWasExpected) 
   }
 }
 
-// Enum fields take their names, or the numbers they stand for.
-TEST_F(SceneLoaderTest, EnumFieldsTakeNamesOrTheirNumbers) {
+// Enum fields take their names, or the numbers they stand for; a setter sees what the file gives.
+TEST_F(SceneLoaderTest, EnumFieldsTakeNamesOrTheirNumbersAndPropertiesGoThroughTheirSetters) {
   const auto roots = loadSceneFile(world, file(R"({"objects": [
-    {"name": "Named", "components": [{"type": "Text", "fontStyle": "BoldAndItalic", "alignment": "LowerRight"},
-                                     {"type": "MeshRenderer", "mesh": "Capsule"}]},
-    {"name": "Numbered", "components": [{"type": "Text", "fontStyle": 3, "alignment": 8},
-                                        {"type": "MeshRenderer", "mesh": 3}]}
+    {"name": "Named", "components": [{"type": "TestLabel", "finish": "GlossAndSatin", "fill": "Striped"},
+                                     {"type": "TestGauge", "level": 0.25}]},
+    {"name": "Numbered", "components": [{"type": "TestLabel", "finish": 3, "fill": 3},
+                                        {"type": "TestGauge", "level": 7}]}
   ]})"));
   ASSERT_EQ(roots.size(), 2u);
   for (GameObject* go : {roots[0], roots[1]}) {
-    EXPECT_EQ(go->GetComponent<Text>()->fontStyle, FontStyle::BoldAndItalic) << go->name();
-    EXPECT_EQ(go->GetComponent<Text>()->alignment, TextAnchor::LowerRight) << go->name();
-    EXPECT_EQ(go->GetComponent<MeshRenderer>()->mesh, PrimitiveMesh::Capsule) << go->name();
+    EXPECT_EQ(go->GetComponent<Label>()->finish, Finish::GlossAndSatin) << go->name();
+    EXPECT_EQ(go->GetComponent<Label>()->fill, Fill::Striped) << go->name();
   }
+  EXPECT_EQ(roots[0]->GetComponent<Gauge>()->level(), 0.25f);
+  EXPECT_EQ(roots[1]->GetComponent<Gauge>()->level(), 1.0f);  // kept in range by the setter
 }
 
 TEST_F(SceneLoaderTest, AMissingFileIsAContentError) {

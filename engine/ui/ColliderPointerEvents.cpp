@@ -1,4 +1,4 @@
-#include "engine/physics/ColliderPointerEvents.hpp"
+#include "engine/ui/ColliderPointerEvents.hpp"
 
 #include "engine/input/Input.hpp"
 #include "engine/physics/Collider.hpp"
