@@ -18,11 +18,11 @@ app: game platform/*
 """
 
 
-def run(files):
+def run(files, table=TABLE):
     with tempfile.TemporaryDirectory() as d:
         root = pathlib.Path(d)
         (root / 'cmake').mkdir()
-        (root / 'cmake' / 'libraries.txt').write_text(TABLE)
+        (root / 'cmake' / 'libraries.txt').write_text(table)
         for path, text in files.items():
             (root / path).parent.mkdir(parents=True, exist_ok=True)
             (root / path).write_text(text)
@@ -63,6 +63,21 @@ class CheckLayers(unittest.TestCase):
                 code, err = run({path: text, 'platform/painting/G.hpp': ''})
                 self.assertEqual(code, 1)
                 self.assertIn(message, err)
+
+    def test_the_trees_table_keeps_drawing_and_physics_off_content_and_ui(self):
+        # The rooms that compute stand alone: only the catalog above them describes them to content.
+        table = (ROOT / 'cmake' / 'libraries.txt').read_text()
+        for room in ('engine/render', 'engine/physics'):
+            for above in ('engine/content/SceneLoader.hpp', 'engine/ui/Canvas.hpp'):
+                with self.subTest(room=room, include=above):
+                    code, err = run({f'{room}/X.cpp': f'#include "{above}"\n'}, table)
+                    self.assertEqual(code, 1)
+                    self.assertIn(f'{room} includes {above.rsplit("/", 1)[0]} ({above})', err)
+        code, err = run({'engine/catalog/C.cpp': '#include "engine/content/SceneLoader.hpp"\n'
+                                                 '#include "engine/render/Camera.hpp"\n'
+                                                 '#include "engine/physics/Rigidbody.hpp"\n'
+                                                 '#include "engine/ui/Canvas.hpp"\n'}, table)
+        self.assertEqual((code, err), (0, ''))
 
 
 if __name__ == '__main__':
