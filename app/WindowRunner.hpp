@@ -1,3 +1,7 @@
+// Platform seam: the window and its input. A platform provides a runner like runWindow: a screen
+// that shows RenderModule::screen() after each frame; pointer, touch, key and wheel events pushed
+// into InputModule (engine/input/Input.hpp) between frames, in screen pixels with y up; focus and
+// pause sent to the world; frames stepped at the real frame time. Here SDL2.
 #pragma once
 
 #include "app/RunOptions.hpp"

@@ -1,3 +1,6 @@
+// Platform seam: sound output. A platform provides an AudioMixer that opens the output device and
+// mixes the clips it is given over whatever plays; AudioClip reads WAV files through SDL. A world
+// without one plays nothing. Here SDL2's audio.
 #pragma once
 
 #include <SDL2/SDL.h>

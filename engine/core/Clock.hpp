@@ -1,3 +1,5 @@
+// Platform seam: the local date and time. The machine's clock is read with the C library's
+// localtime_r; a platform provides the local time zone to it.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,6 @@
+// Platform interface: the persisted store. A platform provides a PrefsStore: int, float and string
+// values under case-sensitive keys, each put kept when the call returns, and refresh() picking up
+// what other processes wrote. Here SqlitePrefsStore, DIR/prefs.sqlite.
 #pragma once
 
 #include <memory>

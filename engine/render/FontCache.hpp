@@ -1,3 +1,5 @@
+// Platform seam: text. Lines are rendered with SDL_ttf from the font file TW_FONT_PATH (and the
+// "-Bold", "-Oblique", "-BoldOblique" faces beside it, where present); a platform provides both.
 #pragma once
 
 #include <cstdint>

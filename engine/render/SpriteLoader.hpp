@@ -1,3 +1,5 @@
+// Platform seam: pictures from files. Sprites are read with SDL_image; a platform provides SDL_image
+// with PNG and SVG.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,7 @@
+// Platform interface: ad mediation. A platform provides an AdMediation: start-up (SDK key, user id,
+// an initialised handler), load, readiness and show of rewarded, interstitial and app-open units,
+// banner and medium-rectangle views, and each placement's callbacks (loaded, failed, displayed,
+// clicked, hidden, reward, revenue) on the main thread. Here SimulatedAdNetwork and its overlay.
 #pragma once
 
 #include <functional>

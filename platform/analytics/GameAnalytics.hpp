@@ -1,3 +1,6 @@
+// Platform interface: game analytics. A platform provides a GameAnalytics that records progression,
+// ad and design events with the game and wall time they were sent at, keeps named timers of real
+// time and the build string, and lists its events. Here SqliteAnalytics, DIR/analytics.sqlite.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,7 @@
+// Platform seam: the bridge to Java classes that the direct share uses. A platform provides the
+// classes, static fields and calls of AndroidJavaObject.hpp (intents, files, URIs, the current
+// activity) and starts the chooser they ask for. Here every call is recorded in order and a started
+// chooser opens the share sheet.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,6 @@
+// Platform interface: the device gallery. A platform provides a GallerySaver that copies an image
+// file into a named album and logs a failure. Here FolderGallery: albums are folders of the
+// pictures directory.
 #pragma once
 
 #include <filesystem>

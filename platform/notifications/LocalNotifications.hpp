@@ -1,3 +1,6 @@
+// Platform interface: local notifications. A platform provides a LocalNotifications that cancels
+// every pending notification when initialised, schedules one a delay from now on the world's local
+// clock, and lists the pending ones. Here SqliteNotifications, DIR/notifications.sqlite.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,6 @@
+// Platform seam: painted page files. Pages are read and written through the C++ file system in
+// DIR/pages; a platform provides a data directory that keeps its files between runs and a rename
+// that replaces a file whole.
 #pragma once
 
 #include <filesystem>

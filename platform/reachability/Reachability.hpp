@@ -1,3 +1,6 @@
+// Platform interface: internet reachability. A platform provides a Reachability whose check asks a
+// URL for an empty 204 answer within a time-out, without holding up frames, and reports the status
+// through the finished handler on the main thread. Here CurlReachability (libcurl on a thread).
 #pragma once
 
 #include <functional>

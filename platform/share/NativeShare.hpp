@@ -1,3 +1,5 @@
+// Platform interface: the share sheet. A platform provides a NativeShare that offers one file with a
+// message under a sheet title. Here RecordingShare: a line in DIR/shares.jsonl and a sheet panel.
 #pragma once
 
 #include <filesystem>

@@ -1,11 +1,14 @@
-// The state dump from the outside: what it shows, the script's dump event, and a pinned value of
+// The state dump from the outside: what it shows, the script's dump event, and the pinned dumps of
 // a whole level run.
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <algorithm>
 #include <cstdlib>
+#include <exception>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "tests/app/DumpSeries.hpp"
 #include "tests/support/DumpJson.hpp"
 #include "tests/support/RunApp.hpp"
 
@@ -54,19 +57,12 @@ TEST(StateDump, ShowsTextsOfActiveObjectsBodiesAndTheScriptsDumpsAtTheirTimes) {
   EXPECT_FALSE(findObject(a["objects"], "Label")->contains("velocity"));
 }
 
-std::uint64_t fnv1a(const std::string& s) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
-  return h;
-}
-
 // The whole state (positions, rotations, velocities, the store), dumped every second of 60 s of
-// autoplayed levels from a fresh install, pinned: every course played shows in it, not only the
-// one on screen at the end. A change meant to alter play renews the value with
+// autoplayed levels from a fresh install, pinned in tests/app/PinnedLevelRun.json: every course
+// played shows in it, not only the one on screen at the end. The file keeps every value the dumps
+// give, exactly, so a change of play shows as the first second, object and field that moved. A
+// change meant to alter play rewrites the file with
 //   TW_RENEW_PINS=1 build/app_tests --gtest_filter='StateDump.Pinned*'
-// which prints the new value to paste below.
-constexpr std::uint64_t kLevelRunPin = 0x6c764f0a6b911200ull;
-
 TEST(StateDump, PinnedValueOfA60SecondLevelRun) {
   TempDir dir;
   std::string script = "[";
@@ -78,14 +74,32 @@ TEST(StateDump, PinnedValueOfA60SecondLevelRun) {
       runApp("--scene levels --headless --autoplay --seconds 60.5 --seed 5 --now 2026-05-03T15:30:00 --data-dir " +
              (dir / "data").string() + " --script " + (dir / "script.json").string());
   ASSERT_EQ(r.status, 0) << r.output;
-  std::string all;
-  for (int t = 1; t <= 60; ++t) all += readFile(dir / ("dump" + std::to_string(t) + ".json"));
-  ASSERT_NE(all.find("\"velocity\""), std::string::npos);
-  ASSERT_NE(all.find("\"LEVEL_INDEX\""), std::string::npos);
-  const std::uint64_t h = fnv1a(all);
-  if (const char* renew = std::getenv("TW_RENEW_PINS"); renew && std::string(renew) == "1")
-    GTEST_SKIP() << "renewed: constexpr std::uint64_t kLevelRunPin = 0x" << std::hex << h << "ull;";
-  EXPECT_EQ(h, kLevelRunPin) << "the run's state changed; if that is meant, renew the pin (see above)";
+  DumpSeries now;
+  for (int t = 1; t <= 60; ++t) now.add(t, DumpSeries::stateOf(readFile(dir / ("dump" + std::to_string(t) + ".json"))));
+  const DumpSeries::State& last = now.seconds().back().state;
+  ASSERT_TRUE(last.contains("prefs/LEVEL_INDEX"));
+  ASSERT_TRUE(std::any_of(last.begin(), last.end(), [](const auto& a) { return a.second.contains("velocity"); }));
+
+  const std::filesystem::path pinnedFile = std::filesystem::path(TW_TESTS_DIR) / "app" / "PinnedLevelRun.json";
+  if (const char* renew = std::getenv("TW_RENEW_PINS"); renew && std::string(renew) == "1") {
+    writeFile(pinnedFile, now.text());
+    GTEST_SKIP() << "renewed: wrote " << pinnedFile.string();
+  }
+  DumpSeries pinned;
+  try {
+    pinned = DumpSeries::parse(readFile(pinnedFile));
+  } catch (const std::exception& e) {
+    FAIL() << "cannot read the pinned run " << pinnedFile.string() << ": " << e.what();
+  }
+  const std::filesystem::path nowFile = std::filesystem::path(TW_BUILD_DIR) / "PinnedLevelRun.now.json";
+  std::filesystem::remove(nowFile);  // a failed run's, so that none is left once the run matches
+  if (const auto moved = DumpSeries::firstDifference(pinned, now)) {
+    writeFile(nowFile, now.text());
+    ADD_FAILURE() << "the run's state changed " << *moved << "\nthis run's dumps: " << nowFile.string()
+                  << " (diff it with " << pinnedFile.string()
+                  << "); if the change is meant, renew the pin: TW_RENEW_PINS=1 build/app_tests "
+                     "--gtest_filter='StateDump.Pinned*'";
+  }
 }
 
 }  // namespace
