@@ -9,7 +9,7 @@
 namespace tw {
 
 // A world set up as the app runs: screen and clock from the options, the given store, the asset
-// store and the engine modules.
+// store, the engine modules and the platform services, all on the options' paths.
 std::unique_ptr<World> makeAppWorld(const RunOptions& options, std::unique_ptr<PrefsStore> store);
 
 // The scene file that `--scene` names: a file path, or a name under assets/scenes.

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "app/CliTool.hpp"
+#include "app/DataDirOption.hpp"
+#include "app/PrefsTool.hpp"
 
 namespace tw {
 
-// `tintwhirl prefs [--data-dir DIR] list | get KEY | set KEY int|float|string VALUE | delete KEY`,
-// run by runPrefsTool.
+// `tintwhirl prefs [--data-dir DIR] list | get KEY | set KEY int|float|string VALUE | delete KEY`:
+// CLI11 reads the command and its typed value into a PrefsRequest, which runPrefsTool runs.
 class PrefsCliTool final : public CliTool {
  public:
   [[nodiscard]] const char* name() const override { return "prefs"; }
@@ -20,10 +20,11 @@ class PrefsCliTool final : public CliTool {
   int run(std::ostream& out, std::ostream& err) override;
 
  private:
-  std::string dataDir_;
-  bool dataDirGiven_ = false;
-  std::string key_, type_, value_;
-  std::vector<std::string> args_;  // the command and its arguments, as runPrefsTool takes them
+  void defineSet(CLI::App& command);
+
+  DataDirOption dataDir_;
+  PrefsRequest request_;
+  std::string type_;  // set: "int", "float" or "string", as CLI11 checked it
 };
 
 }  // namespace tw

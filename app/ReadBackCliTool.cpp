@@ -3,8 +3,6 @@
 #include <CLI/CLI.hpp>
 #include <exception>
 
-#include "app/RunOptions.hpp"
-
 namespace tw {
 
 namespace {
@@ -16,22 +14,23 @@ std::string cell(std::string s) {
 }
 }  // namespace
 
-void ReadBackCliTool::define(CLI::App& command) { command.add_option("--data-dir", dataDir_, "Data directory"); }
+void ReadBackCliTool::define(CLI::App& command) { dataDir_.addTo(command); }
 
 int ReadBackCliTool::run(std::ostream& out, std::ostream& err) {
-  const std::filesystem::path dir = dataDir_.empty() ? defaultDataDir() : std::filesystem::path(dataDir_);
-  std::error_code ec;
-  if (!std::filesystem::is_directory(dir, ec)) {
-    err << "tintwhirl " << name_ << ": no such data directory '" << dir.string() << "'\n";
+  bool present = false;
+  if (auto error = dataDir_.checkForReading(fileName_, &present)) {
+    err << "tintwhirl " << name_ << ": " << *error << "\n";
     return 2;
   }
+  if (!present) return 0;  // nothing recorded yet
+  const std::filesystem::path file = dataDir_.dir() / fileName_;
   try {
-    for (const auto& row : rows_(dir / fileName_)) {
+    for (const auto& row : rows_(file)) {
       for (std::size_t i = 0; i < row.size(); ++i) out << (i ? "\t" : "") << cell(row[i]);
       out << '\n';
     }
   } catch (const std::exception& ex) {
-    err << "tintwhirl " << name_ << ": cannot read " << (dir / fileName_).string() << ": " << ex.what() << "\n";
+    err << "tintwhirl " << name_ << ": cannot read " << file.string() << ": " << ex.what() << "\n";
     return 1;
   }
   return 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/CliTool.hpp"
+#include "app/DataDirOption.hpp"
 
 namespace tw {
 
@@ -26,7 +27,7 @@ class ReadBackCliTool final : public CliTool {
   const char* description_;
   const char* fileName_;
   Rows rows_;
-  std::string dataDir_;
+  DataDirOption dataDir_;
 };
 
 }  // namespace tw

@@ -10,14 +10,10 @@
 #include <regex>
 
 #include "app/CliTool.hpp"
+#include "app/DataDirOption.hpp"
+#include "app/PathCheck.hpp"
 
 namespace tw {
-
-std::filesystem::path defaultDataDir() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "tintwhirl";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share/tintwhirl";
-  return std::filesystem::current_path() / "tintwhirl-data";
-}
 
 namespace {
 
@@ -28,18 +24,6 @@ bool parseResolution(const std::string& s, int& w, int& h) {
   w = std::stoi(m[1]);
   h = std::stoi(m[2]);
   return w >= 16 && h >= 16 && w <= 16384 && h <= 16384;
-}
-
-// A path that cannot even be checked (a name part too long, a folder that cannot be entered)
-// is refused with the system's reason, not taken for a missing file.
-std::optional<std::string> checkPath(const char* option, const std::filesystem::path& p, bool wantDirectory) {
-  std::error_code ec;
-  const auto st = std::filesystem::status(p, ec);
-  if (ec && ec != std::errc::no_such_file_or_directory)
-    return fmt::format("{}: cannot check '{}': {}", option, p.string(), ec.message());
-  const bool ok = wantDirectory ? std::filesystem::is_directory(st) : std::filesystem::is_regular_file(st);
-  if (!ok) return fmt::format("{}: no such {} '{}'", option, wantDirectory ? "directory" : "file", p.string());
-  return std::nullopt;
 }
 
 // The whole text must be a finite number: "abc", "nan", "inf" and "5s" are refused.
@@ -70,10 +54,10 @@ bool parseScreenshot(const std::string& s, Screenshot& out) {
 
 // What the run's options are given as, before they are checked and converted.
 struct RawRunOptions {
-  std::string resolution, now, dataDir, picturesDir, script, dump, assets;
+  DataDirOption dataDir;
+  std::string resolution, now, picturesDir, script, dump, assets;
   std::vector<std::string> shots;
   std::string seconds;
-  bool dataDirGiven = false;
   long long seed = 0;
 };
 
@@ -83,8 +67,7 @@ void defineRunOptions(CLI::App& app, RunOptions& out, RawRunOptions& raw) {
                   kHeadlessResolution.height, kWindowResolution.width, kWindowResolution.height);
   app.add_flag("--headless", out.headless, "Run without a window: fixed 1/60 s frames, as fast as possible");
   app.add_option("--scene", out.scene, "Scene name under assets/scenes, or a scene file")->capture_default_str();
-  app.add_option("--data-dir", raw.dataDir, "Directory of the persisted store, the log and saved pictures")
-      ->each([&raw](const std::string&) { raw.dataDirGiven = true; });
+  raw.dataDir.addTo(app);
   app.add_option("--pictures-dir", raw.picturesDir, "Directory of the gallery's albums (default DIR/Pictures)");
   app.add_option("--resolution", raw.resolution, resolutionHelp);
   app.add_option("--seed", raw.seed, "Seed of the random source")->check(CLI::Range(0LL, 4294967295LL));
@@ -107,9 +90,7 @@ void defineRunOptions(CLI::App& app, RunOptions& out, RawRunOptions& raw) {
 
 // Checks and converts what was given; the one-line error for the first bad value.
 std::optional<std::string> resolveRunOptions(const RawRunOptions& raw, RunOptions& out) {
-  if (raw.dataDirGiven && raw.dataDir.empty()) return std::string("--data-dir: expected a directory, got ''");
-  out.dataDir = raw.dataDir.empty() ? defaultDataDir() : std::filesystem::path(raw.dataDir);
-  out.picturesDir = raw.picturesDir.empty() ? out.dataDir / "Pictures" : std::filesystem::path(raw.picturesDir);
+  out.paths = AppPaths::resolve(raw.dataDir.dir(), raw.picturesDir, raw.assets);
   const Resolution fallback = out.headless ? kHeadlessResolution : kWindowResolution;
   out.width = fallback.width;
   out.height = fallback.height;
@@ -134,7 +115,7 @@ std::optional<std::string> resolveRunOptions(const RawRunOptions& raw, RunOption
   }
   if (!raw.script.empty()) {
     out.script = raw.script;
-    if (auto error = checkPath("--script", out.script, false)) return error;
+    if (auto error = checkPath("--script", out.script, PathKind::File)) return error;
   }
   for (const auto& s : raw.shots) {
     Screenshot shot;
@@ -142,8 +123,6 @@ std::optional<std::string> resolveRunOptions(const RawRunOptions& raw, RunOption
     out.screenshots.push_back(shot);
   }
   out.dumpState = raw.dump;
-  out.assetsDir = raw.assets.empty() ? std::filesystem::path(TW_ASSETS_DIR) : std::filesystem::path(raw.assets);
-  if (auto error = checkPath("--assets", out.assetsDir, true)) return error;
   return std::nullopt;
 }
 

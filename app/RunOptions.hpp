@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppPaths.hpp"
 #include "app/CliTool.hpp"  // complete: the tools argument has a default
 #include "engine/core/Clock.hpp"
 
@@ -28,8 +29,7 @@ inline constexpr Resolution kWindowResolution{720, 1280};     // fits a desktop 
 struct RunOptions {
   bool headless = false;
   std::string scene = "home";  // a scene name under assets/scenes, or a file
-  std::filesystem::path dataDir;
-  std::filesystem::path picturesDir;      // the gallery's albums; default DIR/Pictures
+  AppPaths paths;
   int width = kHeadlessResolution.width;  // the command line sets the window's default without --headless
   int height = kHeadlessResolution.height;
   std::uint32_t seed = 0;
@@ -40,15 +40,11 @@ struct RunOptions {
   int autoplayLevels = 0;  // with --autoplay: end the run after this many completed levels (0: no limit)
   std::vector<Screenshot> screenshots;
   std::filesystem::path dumpState;
-  std::filesystem::path assetsDir;
 
   // The reachability probe: empty URL sends nothing headless and asks the public probe in a window.
   std::string probeUrl;
   double probeTimeout = 10.0;
 };
-
-// The data directory when none is given: $XDG_DATA_HOME/tintwhirl or ~/.local/share/tintwhirl.
-std::filesystem::path defaultDataDir();
 
 // Parses the command line: a run of the app into `out`, or one of `tools` (as a subcommand of its
 // name), which is then put in `chosen`. On bad values or --help, returns the exit status to end

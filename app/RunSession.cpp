@@ -15,10 +15,8 @@
 namespace tw {
 
 std::optional<int> RunSession::prepare(const RunOptions& options) {
-  std::error_code ec;
-  std::filesystem::create_directories(options.dataDir, ec);
-  if (ec || !std::filesystem::is_directory(options.dataDir)) {
-    std::cerr << "tintwhirl: --data-dir: cannot create '" << options.dataDir.string() << "': " << ec.message() << "\n";
+  if (auto error = options.paths.prepare()) {
+    std::cerr << "tintwhirl: " << *error << "\n";
     return 2;
   }
   shots_ = std::make_unique<ScreenshotDriver>(options.screenshots);
@@ -32,6 +30,7 @@ std::optional<int> RunSession::prepare(const RunOptions& options) {
     }
   }
   scene_ = sceneFile(options);
+  std::error_code ec;
   const auto sceneStatus = std::filesystem::status(scene_, ec);
   if (ec && ec != std::errc::no_such_file_or_directory) {
     std::cerr << "tintwhirl: --scene: cannot check '" << scene_.string() << "': " << ec.message() << "\n";
@@ -42,8 +41,9 @@ std::optional<int> RunSession::prepare(const RunOptions& options) {
     return 2;
   }
   // Only a run that goes ahead writes a log.
-  if (auto error = LogOutput::toFile(options.dataDir / kLogFileName)) {
-    std::cerr << "tintwhirl: --data-dir: cannot write in '" << options.dataDir.string() << "': " << *error << "\n";
+  const std::filesystem::path& dataDir = options.paths.dataDir;
+  if (auto error = LogOutput::toFile(dataDir / kLogFileName)) {
+    std::cerr << "tintwhirl: --data-dir: cannot write in '" << dataDir.string() << "': " << *error << "\n";
     return 2;
   }
   LogOutput::toStdout(true);
@@ -51,7 +51,7 @@ std::optional<int> RunSession::prepare(const RunOptions& options) {
 }
 
 std::optional<int> RunSession::start(const RunOptions& options, const std::function<void(World&)>& beforeLoad) {
-  world_ = makeAppWorld(options, SqlitePrefsStore::open(options.dataDir));
+  world_ = makeAppWorld(options, SqlitePrefsStore::open(options.paths.dataDir));
   if (beforeLoad) beforeLoad(*world_);
   try {
     loadSceneFile(*world_, scene_);

@@ -12,15 +12,15 @@
 
 namespace tw {
 
-// What every run of the app sets up and ends the same way, with a window or without: the data
-// directory (created here and only here, with the log and the store in it), the script, the scene,
-// the autopilot and the screenshots, then quit and the dump.
+// What every run of the app sets up and ends the same way, with a window or without: the paths
+// (prepared here and only here, the log and the store then opened in the data directory), the
+// script, the scene, the autopilot and the screenshots, then quit and the dump.
 class RunSession {
  public:
   static constexpr const char* kLogFileName = "log.txt";
 
-  // Creates the data directory, reads the script and finds the scene, then opens the log in the
-  // directory (and on stdout). A bad value gets one line on stderr and the exit status (2);
+  // Prepares the paths (the data directory made), reads the script and finds the scene, then opens
+  // the log in the data directory (and on stdout). A bad value gets one line on stderr and the exit status (2);
   // nothing is returned when all is well.
   std::optional<int> prepare(const RunOptions& options);
   // Opens the data directory's store, makes the app world on it and loads the scene (`beforeLoad`

@@ -40,17 +40,17 @@ class LevelScene {
   explicit LevelScene(int level) {
     resetGameStatics();
     options.headless = true;
-    options.assetsDir = TW_ASSETS_DIR;
-    options.dataDir = std::filesystem::temp_directory_path() / ("tw-bench-level-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(options.dataDir);
-    std::filesystem::create_directories(options.dataDir);
-    world = makeAppWorld(options, SqlitePrefsStore::open(options.dataDir));
+    options.paths = AppPaths::resolve(
+        std::filesystem::temp_directory_path() / ("tw-bench-level-" + std::to_string(::getpid())), {}, {});
+    std::filesystem::remove_all(options.paths.dataDir);
+    std::filesystem::create_directories(options.paths.dataDir);
+    world = makeAppWorld(options, SqlitePrefsStore::open(options.paths.dataDir));
     PrefsModule::of(*world).setInt("LEVEL_INDEX", level);
-    loadSceneFile(*world, options.assetsDir / "scenes" / "levels.json");
+    loadSceneFile(*world, options.paths.assetsDir / "scenes" / "levels.json");
   }
   ~LevelScene() {
     world.reset();
-    std::filesystem::remove_all(options.dataDir);
+    std::filesystem::remove_all(options.paths.dataDir);
   }
   LevelScene(const LevelScene&) = delete;
   LevelScene& operator=(const LevelScene&) = delete;

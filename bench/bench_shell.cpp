@@ -32,12 +32,11 @@ std::unique_ptr<World> windowWorld(const std::string& url, const std::filesystem
   resetGameStatics();
   RunOptions o;
   o.headless = false;
-  o.assetsDir = TW_ASSETS_DIR;
-  o.dataDir = dataDir;
+  o.paths = AppPaths::resolve(dataDir, {}, {});
   o.probeUrl = url;
   o.probeTimeout = 30.0;
-  auto world = makeAppWorld(o, SqlitePrefsStore::open(o.dataDir));
-  loadSceneFile(*world, o.assetsDir / "scenes" / "levels.json");
+  auto world = makeAppWorld(o, SqlitePrefsStore::open(o.paths.dataDir));
+  loadSceneFile(*world, o.paths.assetsDir / "scenes" / "levels.json");
   return world;
 }
 

@@ -29,8 +29,7 @@ struct Harness {
     file = dir / "input.json";
     tw::RunOptions options;
     options.headless = true;
-    options.dataDir = dir;
-    options.assetsDir = TW_ASSETS_DIR;
+    options.paths = tw::AppPaths::resolve(dir, {}, {});
     options.width = 64;
     options.height = 64;
     world = tw::makeAppWorld(options, std::make_unique<tw::MemoryPrefsStore>());

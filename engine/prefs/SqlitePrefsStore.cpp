@@ -291,10 +291,11 @@ bool readValue(sqlite3_stmt* s, int typeCol, PrefsStore::Entry* e) {
 std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::openFile(const fs::path& dataDir, std::string* error) {
   std::string scratch;
   if (!error) error = &scratch;
+  // The app makes its data directory once, at start; a store never makes one of its own.
   std::error_code ec;
-  fs::create_directories(dataDir, ec);
-  if (ec) {
-    *error = fmt::format("prefs directory {} cannot be created: {}", dataDir.string(), ec.message());
+  if (!fs::is_directory(dataDir, ec)) {
+    *error = fmt::format("prefs directory {} is not there: {}", dataDir.string(),
+                         ec ? ec.message() : std::string("no such directory"));
     return nullptr;
   }
   const fs::path file = dataDir / kFileName;

@@ -79,8 +79,8 @@ class AdMediation {
   virtual void hideMRec(const std::string& adUnitId) = 0;
 };
 
-// The world's mediation SDK: by default the simulated network with the settings of
-// DIR/ads.json, whose ads close by themselves.
+// The world's mediation SDK, as the app installed it (the simulated network with the settings of
+// DIR/ads.json); a world without one is a set-up step left out (an assertion).
 AdMediation& adsOf(World& world);
 void installAds(World& world, std::unique_ptr<AdMediation> ads);
 

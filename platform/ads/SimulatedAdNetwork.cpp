@@ -1,6 +1,6 @@
 #include "platform/ads/SimulatedAdNetwork.hpp"
 
-#include "engine/core/World.hpp"
+#include "engine/core/WorldService.hpp"
 
 namespace tw {
 
@@ -300,26 +300,10 @@ void SimulatedAdNetwork::hideMRec(const std::string& adUnitId) {
   if (adUnitId == mrecUnit_) mrecShown_ = false;
 }
 
-namespace {
-class AdsModule final : public WorldModule {
- public:
-  std::unique_ptr<AdMediation> service;
-};
-}  // namespace
-
-AdMediation& adsOf(World& world) {
-  auto* m = world.module<AdsModule>();
-  if (!m) m = &world.addModule<AdsModule>();
-  if (!m->service)
-    m->service =
-        std::make_unique<SimulatedAdNetwork>(world, AdsConfig::loadFromDataDir(world.application().persistentDataPath));
-  return *m->service;
-}
+AdMediation& adsOf(World& world) { return WorldService<AdMediation>::of(world, "ad network (installAds)"); }
 
 void installAds(World& world, std::unique_ptr<AdMediation> ads) {
-  auto* m = world.module<AdsModule>();
-  if (!m) m = &world.addModule<AdsModule>();
-  m->service = std::move(ads);
+  WorldService<AdMediation>::install(world, std::move(ads));
 }
 
 }  // namespace tw

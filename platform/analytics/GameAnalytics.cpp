@@ -1,16 +1,8 @@
 #include "platform/analytics/GameAnalytics.hpp"
 
-#include "engine/core/World.hpp"
-#include "platform/analytics/SqliteAnalytics.hpp"
+#include "engine/core/WorldService.hpp"
 
 namespace tw {
-
-namespace {
-class AnalyticsModule final : public WorldModule {
- public:
-  std::unique_ptr<GameAnalytics> service;
-};
-}  // namespace
 
 const char* adActionName(AdAction a) {
   switch (a) {
@@ -51,20 +43,11 @@ const char* progressionStatusName(ProgressionStatus s) {
 }
 
 GameAnalytics& analyticsOf(World& world) {
-  auto* m = world.module<AnalyticsModule>();
-  if (!m) m = &world.addModule<AnalyticsModule>();
-  if (!m->service) {
-    const auto& dir = world.application().persistentDataPath;
-    m->service =
-        std::make_unique<SqliteAnalytics>(world, dir.empty() ? std::filesystem::path() : dir / "analytics.sqlite");
-  }
-  return *m->service;
+  return WorldService<GameAnalytics>::of(world, "analytics (installAnalytics)");
 }
 
 void installAnalytics(World& world, std::unique_ptr<GameAnalytics> analytics) {
-  auto* m = world.module<AnalyticsModule>();
-  if (!m) m = &world.addModule<AnalyticsModule>();
-  m->service = std::move(analytics);
+  WorldService<GameAnalytics>::install(world, std::move(analytics));
 }
 
 }  // namespace tw

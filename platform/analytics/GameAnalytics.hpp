@@ -56,8 +56,7 @@ const char* adActionName(AdAction a);
 const char* adTypeName(AdType t);
 const char* progressionStatusName(ProgressionStatus s);
 
-// The world's analytics: by default the SQLite recorder of DIR/analytics.sqlite (in memory when
-// the world has no data directory).
+// The world's analytics, as the app installed it (the SQLite recorder of DIR/analytics.sqlite).
 GameAnalytics& analyticsOf(World& world);
 void installAnalytics(World& world, std::unique_ptr<GameAnalytics> analytics);
 

@@ -14,6 +14,8 @@ namespace tw {
 // serves. Times of timers are the world's real time, so headless runs give the same figures.
 class SqliteAnalytics final : public GameAnalytics {
  public:
+  static constexpr const char* kFileName = "analytics.sqlite";  // in the data directory
+
   // An empty path keeps the events in memory. A file that cannot be opened is reported with one
   // line and replaced by memory.
   SqliteAnalytics(World& world, const std::filesystem::path& file);

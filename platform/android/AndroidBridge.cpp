@@ -4,16 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.hpp"
-#include "engine/core/World.hpp"
+#include "engine/core/WorldService.hpp"
 #include "platform/android/AndroidJavaObject.hpp"
 
 namespace tw {
 
 namespace {
-
-struct BridgeModule final : WorldModule {
-  std::unique_ptr<AndroidBridge> bridge;
-};
 
 // The constants the direct share reads, with their values on a device.
 std::string constantOf(const std::string& cls, const std::string& field) {
@@ -120,10 +116,11 @@ void AndroidBridge::chooserStarted(const Chooser& c) {
 }
 
 AndroidBridge& androidBridgeOf(World& world) {
-  auto* m = world.module<BridgeModule>();
-  if (!m) m = &world.addModule<BridgeModule>();
-  if (!m->bridge) m->bridge = std::make_unique<AndroidBridge>(world.application().persistentDataPath);
-  return *m->bridge;
+  return WorldService<AndroidBridge>::of(world, "Android bridge (installAndroidBridge)");
+}
+
+void installAndroidBridge(World& world, std::unique_ptr<AndroidBridge> bridge) {
+  WorldService<AndroidBridge>::install(world, std::move(bridge));
 }
 
 }  // namespace tw

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,8 @@ class AndroidBridge {
   std::function<void(const Chooser&)> handler_;
 };
 
-// The world's bridge (made on first use, on the data directory).
+// The world's bridge, as the app installed it (on the data directory).
 AndroidBridge& androidBridgeOf(World& world);
+void installAndroidBridge(World& world, std::unique_ptr<AndroidBridge> bridge);
 
 }  // namespace tw

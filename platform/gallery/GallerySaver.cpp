@@ -3,15 +3,11 @@
 #include <system_error>
 
 #include "engine/core/Log.hpp"
-#include "engine/core/World.hpp"
+#include "engine/core/WorldService.hpp"
 
 namespace tw {
 
 namespace {
-
-struct GalleryModule final : WorldModule {
-  std::unique_ptr<GallerySaver> service;
-};
 
 // One path component: a name from outside must not climb out of the album.
 bool plainName(const std::string& s) {
@@ -41,20 +37,10 @@ void FolderGallery::SaveImageToGallery(const std::filesystem::path& existingFile
   }
 }
 
-GallerySaver& galleryOf(World& world) {
-  auto* m = world.module<GalleryModule>();
-  if (!m) m = &world.addModule<GalleryModule>();
-  if (!m->service) {
-    const auto& dir = world.application().persistentDataPath;
-    m->service = std::make_unique<FolderGallery>(dir.empty() ? std::filesystem::path("Pictures") : dir / "Pictures");
-  }
-  return *m->service;
-}
+GallerySaver& galleryOf(World& world) { return WorldService<GallerySaver>::of(world, "gallery (installGallery)"); }
 
 void installGallery(World& world, std::unique_ptr<GallerySaver> gallery) {
-  auto* m = world.module<GalleryModule>();
-  if (!m) m = &world.addModule<GalleryModule>();
-  m->service = std::move(gallery);
+  WorldService<GallerySaver>::install(world, std::move(gallery));
 }
 
 }  // namespace tw

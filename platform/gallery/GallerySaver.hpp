@@ -32,7 +32,7 @@ class FolderGallery final : public GallerySaver {
   std::filesystem::path dir_;
 };
 
-// The world's gallery: by default a FolderGallery on "Pictures/" in the data directory.
+// The world's gallery, as the app installed it (a FolderGallery on the pictures directory).
 GallerySaver& galleryOf(World& world);
 void installGallery(World& world, std::unique_ptr<GallerySaver> gallery);
 

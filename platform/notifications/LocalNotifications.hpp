@@ -34,8 +34,7 @@ class LocalNotifications {
   [[nodiscard]] virtual std::vector<PendingNotification> pending() const = 0;
 };
 
-// The world's notifications: by default records in DIR/notifications.sqlite (memory without a
-// data directory).
+// The world's notifications, as the app installed them (records in DIR/notifications.sqlite).
 LocalNotifications& notificationsOf(World& world);
 void installNotifications(World& world, std::unique_ptr<LocalNotifications> notifications);
 

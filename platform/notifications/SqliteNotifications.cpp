@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.hpp"
-#include "engine/core/World.hpp"
+#include "engine/core/WorldService.hpp"
 #include "engine/prefs/SqliteRecordFile.hpp"
 
 namespace tw {
@@ -75,28 +75,12 @@ void SqliteNotifications::schedule(const std::string& title, const std::string& 
 
 std::vector<PendingNotification> SqliteNotifications::pending() const { return readAll(db_); }
 
-namespace {
-class NotificationsModule final : public WorldModule {
- public:
-  std::unique_ptr<LocalNotifications> service;
-};
-}  // namespace
-
 LocalNotifications& notificationsOf(World& world) {
-  auto* m = world.module<NotificationsModule>();
-  if (!m) m = &world.addModule<NotificationsModule>();
-  if (!m->service) {
-    const auto& dir = world.application().persistentDataPath;
-    m->service = std::make_unique<SqliteNotifications>(
-        world, dir.empty() ? std::filesystem::path() : dir / "notifications.sqlite");
-  }
-  return *m->service;
+  return WorldService<LocalNotifications>::of(world, "notifications (installNotifications)");
 }
 
 void installNotifications(World& world, std::unique_ptr<LocalNotifications> notifications) {
-  auto* m = world.module<NotificationsModule>();
-  if (!m) m = &world.addModule<NotificationsModule>();
-  m->service = std::move(notifications);
+  WorldService<LocalNotifications>::install(world, std::move(notifications));
 }
 
 }  // namespace tw

@@ -11,6 +11,8 @@ namespace tw {
 // Keeps scheduled notifications in an SQLite file of the data directory.
 class SqliteNotifications final : public LocalNotifications {
  public:
+  static constexpr const char* kFileName = "notifications.sqlite";  // in the data directory
+
   // An empty path keeps them in memory; a file that cannot be opened gets one line and memory.
   SqliteNotifications(World& world, const std::filesystem::path& file);
   ~SqliteNotifications() override;

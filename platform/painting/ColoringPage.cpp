@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/content/AssetStore.hpp"
-#include "engine/core/Application.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
@@ -23,11 +22,6 @@ ColoringPage::~ColoringPage() = default;
 void ColoringPage::Awake() {
   // The image catches the presses from the start, before the canvas exists.
   if (!gameObject()->GetComponent<Image>()) gameObject()->AddComponent<Image>();
-}
-
-std::filesystem::path ColoringPage::pagesFolder() {
-  const auto& dir = Application::persistentDataPath();
-  return dir.empty() ? std::filesystem::path{} : PageStore::folderIn(dir);
 }
 
 std::string ColoringPage::wantedName() const { return pictureName.empty() ? objectName() : pictureName; }
@@ -52,11 +46,8 @@ void ColoringPage::load(const std::string& name) {
     Texture2D none(canvasWidth, canvasHeight);
     canvas_->setOutline(none);
   }
-  if (const auto folder = pagesFolder(); !folder.empty()) {
-    const PageStore store(folder);
-    Texture2D saved(canvasWidth, canvasHeight);
-    if (store.load(name, saved) == PageStore::LoadResult::Loaded) canvas_->loadPixels(saved);
-  }
+  Texture2D saved(canvasWidth, canvasHeight);
+  if (pageStoreOf(world()).load(name, saved) == PageStore::LoadResult::Loaded) canvas_->loadPixels(saved);
   dirty_ = false;
   sprite_ = std::make_unique<Sprite>(name, canvas_->sharedTexture());
   Image* img = gameObject()->GetComponent<Image>();
@@ -161,9 +152,7 @@ void ColoringPage::ClearPage() {
 void ColoringPage::saveIfChanged() {
   if (!dirty_ || !canvas_ || loadedName_.empty()) return;
   dirty_ = false;
-  const auto folder = pagesFolder();
-  if (folder.empty()) return;
-  PageStore(folder).save(loadedName_, canvas_->texture());
+  pageStoreOf(world()).save(loadedName_, canvas_->texture());
 }
 
 void ColoringPage::OnDisable() {

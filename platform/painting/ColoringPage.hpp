@@ -61,8 +61,6 @@ class ColoringPage : public Component, public IPointerDownHandler, public IPoint
   [[nodiscard]] bool hasCanvas() const noexcept { return canvas_ != nullptr; }
   // Screen pixels to page pixels, through the widget's current rectangle (pan and zoom included).
   [[nodiscard]] Vector2 toPage(Vector2 screen) const;
-  // Where pages are kept; empty when the world has no data directory.
-  [[nodiscard]] static std::filesystem::path pagesFolder();
 
   // The first page shown in the world, for the screen's undo and eraser buttons.
   [[nodiscard]] static ColoringPage* shown(World& world);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/WorldService.hpp"
 #include "engine/render/ImageCodec.hpp"
 
 namespace tw {
@@ -119,6 +120,12 @@ PageStore::LoadResult PageStore::load(std::string_view name, Texture2D& into) co
   into.data() = std::move(page->data());
   into.Apply();
   return LoadResult::Loaded;
+}
+
+PageStore& pageStoreOf(World& world) { return WorldService<PageStore>::of(world, "page store (installPageStore)"); }
+
+void installPageStore(World& world, std::unique_ptr<PageStore> store) {
+  WorldService<PageStore>::install(world, std::move(store));
 }
 
 }  // namespace tw

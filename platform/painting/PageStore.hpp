@@ -4,12 +4,15 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/render/Texture2D.hpp"
 
 namespace tw {
+
+class World;
 
 // Painted pages on disk: one PNG per picture name in a folder of the data directory. A page is
 // written to a temporary file and renamed over the old one, so a crash mid-write leaves the last
@@ -39,5 +42,9 @@ class PageStore {
  private:
   std::filesystem::path folder_;
 };
+
+// The world's page store, as the app installed it (on the pages folder of the data directory).
+PageStore& pageStoreOf(World& world);
+void installPageStore(World& world, std::unique_ptr<PageStore> store);
 
 }  // namespace tw

@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "engine/core/Log.hpp"
-#include "engine/core/World.hpp"
+#include "engine/core/WorldService.hpp"
 
 namespace tw {
 
@@ -134,24 +134,12 @@ void CurlReachability::deliver(int status) {
   }
 }
 
-namespace {
-class ReachabilityModule final : public WorldModule {
- public:
-  std::unique_ptr<Reachability> service;
-};
-}  // namespace
-
 Reachability& reachabilityOf(World& world) {
-  auto* m = world.module<ReachabilityModule>();
-  if (!m) m = &world.addModule<ReachabilityModule>();
-  if (!m->service) m->service = std::make_unique<CurlReachability>(world, ReachabilitySettings{});
-  return *m->service;
+  return WorldService<Reachability>::of(world, "connectivity checker (installReachability)");
 }
 
 void installReachability(World& world, std::unique_ptr<Reachability> reachability) {
-  auto* m = world.module<ReachabilityModule>();
-  if (!m) m = &world.addModule<ReachabilityModule>();
-  m->service = std::move(reachability);
+  WorldService<Reachability>::install(world, std::move(reachability));
 }
 
 }  // namespace tw

@@ -41,7 +41,7 @@ struct ReachabilitySettings {
   double headlessAnswerDelay = 0.5;
 };
 
-// The world's checker: by default a headless one with no URL.
+// The world's checker, as the app installed it.
 Reachability& reachabilityOf(World& world);
 void installReachability(World& world, std::unique_ptr<Reachability> reachability);
 

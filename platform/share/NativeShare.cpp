@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/core/World.hpp"
+#include "engine/core/WorldService.hpp"
 #include "engine/render/FontStyle.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -16,10 +16,6 @@
 namespace tw {
 
 namespace {
-
-struct ShareModule final : WorldModule {
-  std::unique_ptr<NativeShare> service;
-};
 
 GameObject* uiObject(World& world, const std::string& name, GameObject* parent) {
   GameObject* go = world.CreateGameObject(name, std::make_unique<RectTransform>());
@@ -106,17 +102,10 @@ void RecordingShare::showSheet(const ShareRequest& request) {
   if (headless_) w.Destroy(sheet, kHeadlessSheetSeconds);
 }
 
-NativeShare& shareOf(World& world) {
-  auto* m = world.module<ShareModule>();
-  if (!m) m = &world.addModule<ShareModule>();
-  if (!m->service) m->service = std::make_unique<RecordingShare>(world, world.application().persistentDataPath, true);
-  return *m->service;
-}
+NativeShare& shareOf(World& world) { return WorldService<NativeShare>::of(world, "share package (installShare)"); }
 
 void installShare(World& world, std::unique_ptr<NativeShare> share) {
-  auto* m = world.module<ShareModule>();
-  if (!m) m = &world.addModule<ShareModule>();
-  m->service = std::move(share);
+  WorldService<NativeShare>::install(world, std::move(share));
 }
 
 }  // namespace tw

@@ -50,7 +50,7 @@ class RecordingShare final : public NativeShare {
   bool headless_;
 };
 
-// The world's share package: by default a RecordingShare on the data directory (headless).
+// The world's share package, as the app installed it (a RecordingShare on the data directory).
 NativeShare& shareOf(World& world);
 void installShare(World& world, std::unique_ptr<NativeShare> share);
 

@@ -270,7 +270,7 @@ TEST(Runner, ThePrefsToolOnADataDirectoryItCannotUseSaysWhyWithStatusTwo) {
       {"get K --data-dir " + (dir / "plain").string(), "is not a directory"},
       {"set K int 1 --data-dir " + (dir / "plain").string(), "is not a directory"},
       {"list --data-dir " + (dir / "plain" / "sub").string(), "Not a directory"},
-      {"list --data-dir ''", "prefs: --data-dir: expected a directory, got ''"},
+      {"list --data-dir ''", "--data-dir: expected a directory, got ''"},
   };
   for (const BadRun& c : cases) {
     const RunResult r = runApp("prefs " + c.args);

@@ -8,21 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempDir.hpp"
+
 extern char** environ;
 
 namespace tw::test {
 
-// Runs `argv` as a child process, without a shell in between, its output thrown away, and waits
-// for it. The exit code, or -1 when it could not be started or did not exit normally.
-inline int runProcess(const std::vector<std::string>& argv) {
+// Runs `argv` as a child process, without a shell in between, its stdout and stderr written to
+// the files named, and waits for it. The exit code, or -1 when it could not be started or did
+// not exit normally.
+inline int runProcessTo(const std::vector<std::string>& argv, const char* outFile, const char* errFile) {
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -30,6 +33,26 @@ inline int runProcess(const std::vector<std::string>& argv) {
   int status = 0;
   if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
+}
+
+// The same with the output thrown away.
+inline int runProcess(const std::vector<std::string>& argv) { return runProcessTo(argv, "/dev/null", "/dev/null"); }
+
+// How a child process ended and what it wrote, stdout and stderr apart.
+struct ProcessOutput {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// The same with the output kept: arguments go through as they are (blanks, quotes, line breaks).
+inline ProcessOutput runProcessCapturing(const std::vector<std::string>& argv) {
+  const TempDir tmp("tw-process-");
+  ProcessOutput r;
+  r.status = runProcessTo(argv, (tmp / "out").c_str(), (tmp / "err").c_str());
+  r.out = readFile(tmp / "out");
+  r.err = readFile(tmp / "err");
+  return r;
 }
 
 }  // namespace tw::test

@@ -218,13 +218,6 @@ TEST_F(SqlitePrefsStoreTest, AWorldSeesAnotherProcessWriteByItsNextFrame) {
   EXPECT_EQ(app.getInt("COIN_SCORE"), 250);
 }
 
-TEST_F(SqlitePrefsStoreTest, CreatesAMissingDataDir) {
-  const fs::path nested = dir_ / "a" / "b";
-  SqlitePrefsStore::open(nested)->setInt("k", 5);
-  EXPECT_TRUE(fs::is_regular_file(nested / "prefs.sqlite"));
-  EXPECT_EQ(SqlitePrefsStore::open(nested)->getInt("k"), 5);
-}
-
 TEST_F(SqlitePrefsStoreTest, WriteSurvivesSigkillRightAfterItReturns) {
   for (int round = 0; round < 3; ++round) {
     const pid_t pid = fork();
@@ -385,23 +378,27 @@ TEST_F(SqlitePrefsStoreTest, AReadOnlyStoreIsKeptAndReadWithOneWarning) {
   EXPECT_TRUE(readFile(file()) == before);
 }
 
-TEST_F(SqlitePrefsStoreTest, UnusableDirectoryFallsBackToMemoryWithAnError) {
+// The app makes its data directory; a store given one that is not there makes none of its own.
+TEST_F(SqlitePrefsStoreTest, UnusableOrMissingDirectoryFallsBackToMemoryWithAnError) {
   writeFile(dir_ / "plain-file", "x");
-  const fs::path impossible = dir_ / "plain-file" / "data";
-  LogCapture log;
-  auto store = SqlitePrefsStore::open(impossible);
-  ASSERT_NE(store, nullptr);
-  EXPECT_NE(dynamic_cast<MemoryPrefsStore*>(store.get()), nullptr);
-  const auto errors = log.texts(LogLevel::Error);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find(impossible.string()), std::string::npos) << errors[0];
-  // The app keeps running on it.
-  store->setInt("k", 3);
-  EXPECT_EQ(store->getInt("k"), 3);
+  for (const fs::path& impossible : {dir_ / "plain-file" / "data", dir_ / "a" / "b"}) {
+    SCOPED_TRACE(impossible.string());
+    LogCapture log;
+    auto store = SqlitePrefsStore::open(impossible);
+    ASSERT_NE(store, nullptr);
+    EXPECT_NE(dynamic_cast<MemoryPrefsStore*>(store.get()), nullptr);
+    const auto errors = log.texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(impossible.string()), std::string::npos) << errors[0];
+    // The app keeps running on it.
+    store->setInt("k", 3);
+    EXPECT_EQ(store->getInt("k"), 3);
 
-  std::string why;
-  EXPECT_EQ(SqlitePrefsStore::openFile(impossible, &why), nullptr);
-  EXPECT_FALSE(why.empty());
+    std::string why;
+    EXPECT_EQ(SqlitePrefsStore::openFile(impossible, &why), nullptr);
+    EXPECT_FALSE(why.empty());
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "a"));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/analytics/GameAnalytics.hpp"
 #include "platform/painting/GloabalVariable.hpp"
 #include "tests/engine/ui/UiScene.hpp"
+#include "tests/support/ShellServices.hpp"
 
 namespace tw {
 namespace {
@@ -243,6 +244,7 @@ TEST_F(ColoringBookTest, DraggingTheThumbnailListRaisesTheScrollFlagAndTheCanvas
 TEST_F(ColoringBookTest, TheLinkButtonReportsUrlClickAsAProgressionStart) {
   LogCapture log;
   World world;
+  test::installShellServices(world);
   auto* link = world.CreateGameObject("MoreGamesButton")->AddComponent<OpenUrlGame>();
   PointerEventData e;
   link->OnPointerClick(e);

@@ -29,6 +29,7 @@
 #include "game/shell/ZU_SceneManager.hpp"
 #include "tests/engine/math/Near.hpp"
 #include "tests/game/FloatingTextSpy.hpp"
+#include "tests/support/ShellServices.hpp"
 
 namespace tw {
 inline void PrintTo(const Color& c, std::ostream* os) {
@@ -72,6 +73,7 @@ class LevelFixture : public ::testing::Test {
     registerAllComponents();
     world.addModule<InputModule>();
     world.setClock(Clock(LocalDateTime{2026, 5, 3, 15, 30, 0}));
+    test::installShellServices(world);
   }
 
   void SetUp() override { resetGameStatics(); }

@@ -97,6 +97,7 @@ TEST_F(Reminder, LosingFocusSchedulesTheReminderForTheStartOfHourNPlusOne) {
     EXPECT_DOUBLE_EQ(ZU_SceneManager::reminderDelaySeconds(c.at.hour, c.at.minute, 20), c.hours * 3600.0);
     World w;
     w.setClock(Clock(c.at));
+    installShellServices(w);
     auto* s = w.CreateGameObject("SceneManager")->AddComponent<ZU_SceneManager>();
     w.sendApplicationFocus(false);
     const auto pending = notificationsOf(w).pending();

@@ -107,6 +107,7 @@ struct ExportScene {
     auto spy = std::make_unique<ShareSpy>();
     share = spy.get();
     installShare(w, std::move(spy));
+    installAndroidBridge(w, std::make_unique<AndroidBridge>(dir.path()));
     GameObject* drawing = w.CreateGameObject("DrawingCanvas", std::make_unique<RectTransform>());
     canvas = drawing->AddComponent<Canvas>();
     GameObject* pageGo = w.CreateGameObject("Page", std::make_unique<RectTransform>());

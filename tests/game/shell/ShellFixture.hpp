@@ -20,6 +20,7 @@
 #include "platform/analytics/GameAnalytics.hpp"
 #include "platform/notifications/LocalNotifications.hpp"
 #include "platform/reachability/Reachability.hpp"
+#include "tests/support/ShellServices.hpp"
 
 namespace tw::test {
 
@@ -56,8 +57,8 @@ struct ShellOptions {
 };
 
 // The shell as the level scene holds it: the scene manager, the ad service and the panels they
-// show and hide, over the simulated network, in-memory analytics and notifications and a
-// scripted connectivity checker. Times are game seconds after the first frame.
+// show and hide, over the simulated network (without its overlay), in-memory analytics and
+// notifications and a scripted connectivity checker. Times are game seconds after the first frame.
 class ShellFixture : public ::testing::Test {
  protected:
   void SetUp() override { resetGameStatics(); }
@@ -68,6 +69,7 @@ class ShellFixture : public ::testing::Test {
 
   void build(ShellOptions o = {}) {
     world.setClock(Clock(o.now));
+    installShellServices(world);
     auto ads = std::make_unique<SimulatedAdNetwork>(world, o.ads, SimulatedAdNetwork::Options{true, false});
     network = ads.get();
     installAds(world, std::move(ads));

@@ -21,7 +21,7 @@ using test::ScratchDir;
 // A 200 x 200 screen covered by one page showing picture `name` at one page pixel per screen pixel.
 struct PageScene {
   explicit PageScene(const std::filesystem::path& dataDir, const std::string& name = "7") : ui(200, 200) {
-    ui.world.application().persistentDataPath = dataDir;
+    installPageStore(ui.world, std::make_unique<PageStore>(PageStore::folderIn(dataDir)));
     page = ui.widget(name, {0, 0}, {200, 200})->gameObject()->AddComponent<ColoringPage>();
     page->canvasWidth = 200;
     page->canvasHeight = 200;
@@ -148,7 +148,7 @@ namespace {
 TEST_F(ColoringPageTest, OnlyAFewHiddenPagesKeepTheirCanvasesAndAGivenBackPageComesBackFromDisk) {
   GloabalVariable::m_IsMovingOrZooming = false;
   test::UiScene ui(200, 200);
-  ui.world.application().persistentDataPath = dir.path();
+  installPageStore(ui.world, std::make_unique<PageStore>(PageStore::folderIn(dir.path())));
   std::vector<ColoringPage*> pages;
   for (const char* name : {"_1", "_2", "_3", "_4", "_5", "_6"}) {
     auto* p = ui.widget(name, {0, 0}, {200, 200})->gameObject()->AddComponent<ColoringPage>();
