@@ -117,6 +117,36 @@ TEST(ColoringBookRun, AScriptedSessionExportsTheRedPageToTheAlbumAndTheColoursSu
   EXPECT_NEAR(re.blue, exported.blue, exported.blue / 10 + 50);
 }
 
+// Each service writes where the run's paths say: the store, the log, the records, the page, the
+// export and the share records in the data directory, the album in the pictures directory given,
+// and the ad settings read from the data directory.
+TEST(ColoringBookRun, EveryServiceWritesUnderTheDataAndPicturesDirectoriesGiven) {
+  TempDir dir;
+  const auto data = dir / "data";
+  const auto pictures = dir / "pictures";
+  std::filesystem::create_directories(data);
+  writeFile(data / "ads.json", "{");
+  writeFile(dir / "script.json",
+            "[\n" + click(0.2, "MoreGamesButton") + click(0.3, "StartButton") + click(0.6, "7") + tap(0.8, kBody) +
+                click(1.1, "BucketButton") + click(1.15, "Color_1") + tap(1.3, kBody) + click(1.6, "ExportButton") +
+                event(3.0, R"("type": "focus", "value": false)") + R"({"t": 3.2, "type": "quit"}])");
+  const RunResult r =
+      runApp("--headless --scene coloring --seconds 10 --now 2026-05-03T10:00:00 --data-dir " + data.string() +
+             " --pictures-dir " + pictures.string() + " --script " + (dir / "script.json").string());
+  ASSERT_EQ(r.status, 0) << r.output;
+
+  EXPECT_NE(r.output.find((data / "ads.json").string() + ": "), std::string::npos) << r.output;
+  for (const char* file : {"prefs.sqlite", "log.txt", "pages/7.png", "ColorBookPhoto_5-3-2026_10-00-01_AM.jpg",
+                           "ColorBookPhoto_5-3-2026_10-00-01_AM.png", "shares.jsonl"})
+    EXPECT_TRUE(std::filesystem::is_regular_file(data / file)) << file;
+  EXPECT_TRUE(std::filesystem::is_regular_file(pictures / "MyGallery" / "ColorBookPhoto_5-3-2026_10-00-01_AM.jpg"));
+  EXPECT_FALSE(std::filesystem::exists(data / "Pictures"));
+  EXPECT_NE(runApp("analytics --data-dir " + data.string()).output.find("URL_CLICK"), std::string::npos);
+  const RunResult reminder = runApp("notifications --data-dir " + data.string());
+  EXPECT_EQ(reminder.status, 0);
+  EXPECT_NE(reminder.output.find("Hey! be a Creative."), std::string::npos) << reminder.output;
+}
+
 }  // namespace
 }  // namespace tw::test
 

@@ -52,6 +52,8 @@ TEST(Runner, BadCommandLineValuesGetOneLineAndStatusTwo) {
       {"--scene no_such_scene", "--scene: no scene"},
       {"--scene " + longName + "/x.json", "--scene: cannot check"},
       {"--assets " + longName, "--assets: cannot check"},
+      {"--pictures-dir " + (dir / "huge.json").string(),
+       "--pictures-dir: '" + (dir / "huge.json").string() + "' is not a directory"},
       {"--screenshot 3", ""},
       {"--script " + (dir / "huge.json").string(), (dir / "huge.json").string() + ": not valid JSON: number overflow"},
       {"--script " + (dir / "far.json").string(), (dir / "far.json").string() + ": event 0"},
