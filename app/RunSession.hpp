@@ -19,9 +19,9 @@ class RunSession {
  public:
   static constexpr const char* kLogFileName = "log.txt";
 
-  // Prepares the paths (the data directory made), reads the script and finds the scene, then opens
-  // the log in the data directory (and on stdout). A bad value gets one line on stderr and the exit status (2);
-  // nothing is returned when all is well.
+  // Prepares the paths (the data directory made), reads the script and finds the scene, then
+  // opens the log in the data directory (and on stdout). A bad value gets one line on stderr and
+  // the exit status (2); nothing is returned when all is well.
   std::optional<int> prepare(const RunOptions& options);
   // Opens the data directory's store, makes the app world on it and loads the scene (`beforeLoad`
   // may adjust the world first), then puts the autopilot and the screenshots after the script.

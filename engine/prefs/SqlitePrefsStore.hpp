@@ -17,13 +17,16 @@ struct sqlite3_stmt;
 
 namespace tw {
 
-// The prefs store kept as DIR/prefs.sqlite, in a data directory that is already there. Every put/remove is its own
-// committed transaction, so what a call wrote survives the process being killed right after it returns. Reads are
-// served from a cache in memory: a read from SQLite takes the WAL read lock (two fcntl calls) and the game reads some
-// keys every frame. A key is cached when first read or written, present or absent, and written through on every
-// put/remove; refresh() drops the cache when another connection (the prefs tool, a second instance) has committed
-// since, which `PRAGMA data_version` tells without reading the table. The cache holds at most kMaxCached keys and
-// starts over when full: the game writes a key per level played, and a copy of the whole table would grow with it.
+// The prefs store kept as DIR/prefs.sqlite, in a data directory that is already there (the app
+// makes it). Every put/remove is its own committed transaction, so what a call wrote survives the
+// process being killed right after it returns.
+// Reads are served from a cache in memory: a read from SQLite takes the WAL read lock (two fcntl
+// calls) and the game reads some keys every frame. A key is cached when first read or written,
+// present or absent, and written through on every put/remove; refresh() drops the cache when
+// another connection (the prefs tool, a second instance) has committed since, which
+// `PRAGMA data_version` tells without reading the table. The cache holds at most kMaxCached keys
+// and starts over when full: the game writes a key per level played, and a copy of the whole
+// table would grow with it.
 class SqlitePrefsStore final : public PrefsStore {
  public:
   static constexpr const char* kFileName = "prefs.sqlite";

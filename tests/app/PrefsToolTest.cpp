@@ -137,7 +137,7 @@ TEST_F(PrefsToolTest, BadUsageOrValueExitsTwoAndWritesNothing) {
       {"set", "K", "int", " 7"},
       {"set", "K", "int", "7x"},
       {"set", "K", "int", "0x10"},
-      {"set", "K", "int", "010"},  // not 8, as a C parser would take it
+      {"set", "K", "int", "010"},  // refused, not read as octal 8
       {"set", "K", "int", "+7"},
       {"set", "K", "float", "nan"},
       {"set", "K", "float", "inf"},
