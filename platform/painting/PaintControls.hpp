@@ -6,8 +6,8 @@
 namespace tw {
 
 // What the screen's paint buttons call: the tool, the colour and the brush size for every page,
-// and undo and clear for the page shown now. Buttons reach the methods by name ("Undo",
-// "ClearPage", "UseBrush", "UseBucket", "UseEraser", and the brush sizes "BrushSmall",
+// and undo, redo and clear for the page shown now. Buttons reach the methods by name ("Undo",
+// "Redo", "ClearPage", "UseBrush", "UseBucket", "UseEraser", and the brush sizes "BrushSmall",
 // "BrushMedium", "BrushLarge").
 class PaintControls : public Component {
  public:
@@ -19,6 +19,7 @@ class PaintControls : public Component {
   PaintControls();
 
   void Undo();
+  void Redo();
   void ClearPage();
   void UseBrush();
   void UseBucket();
