@@ -2,6 +2,7 @@
 
 #include "engine/content/AssetStore.hpp"
 #include "engine/core/World.hpp"
+#include "game/coloring/CanvasObjectManipulation.hpp"
 #include "game/kits/FloatingText.hpp"
 #include "game/shell/ZU_SceneManager.hpp"
 #include "platform/painting/OutlineArt.hpp"
@@ -77,6 +78,8 @@ void IMP_OBJECT_Set::setColorBook_Names() {
 }
 
 void IMP_OBJECT_Set::frameReset() {
+  // The page inside the frame leaves its pan and zoom too.
+  if (auto* view = m_ColoringBookShape->GetComponentInChildren<CanvasObjectManipulation>(true)) view->resetView();
   const float s = FloatingText::m_ColoringBookShape_Scale_Y;
   m_ColoringBookShape->transform()->setLocalScale({s, s, s});
   RectTransform& rt = rectOf(*m_ColoringBookShape);
