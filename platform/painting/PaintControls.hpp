@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/math/Color.hpp"
+#include "platform/painting/PaintSettings.hpp"
 
 namespace tw {
 
@@ -13,7 +14,7 @@ class PaintControls : public Component {
  public:
   // Brush diameters of the size buttons, in page pixels.
   static constexpr float kSmallBrush = 12.0f;
-  static constexpr float kMediumBrush = 28.0f;
+  static constexpr float kMediumBrush = PaintSettings::kDefaultBrushSize;
   static constexpr float kLargeBrush = 60.0f;
 
   PaintControls();
