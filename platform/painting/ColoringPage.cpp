@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "platform/painting/GloabalVariable.hpp"
 #include "platform/painting/OutlineArt.hpp"
+#include "platform/painting/PageThumbnails.hpp"
 #include "platform/painting/PaintSettings.hpp"
 
 namespace tw {
@@ -170,6 +171,7 @@ void ColoringPage::ClearPage() {
 void ColoringPage::saveIfChanged() {
   if (!dirty_ || !canvas_ || loadedName_.empty()) return;
   dirty_ = false;
+  if (AssetStore* assets = world().module<AssetStore>()) PageThumbnails::show(*assets, loadedName_, canvas_->texture());
   const auto folder = pagesFolder();
   if (folder.empty()) return;
   PageStore(folder).save(loadedName_, canvas_->texture());

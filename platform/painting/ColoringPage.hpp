@@ -57,7 +57,7 @@ class ColoringPage : public Component, public IPointerDownHandler, public IPoint
   bool Redo();
   // Brings back the blank page (undoable) and saves it.
   void ClearPage();
-  // Writes the page now when it has unsaved changes.
+  // Writes the page now when it has unsaved changes, and draws its thumbnail again.
   void saveIfChanged();
   // Saves and frees the canvas; the next use loads it again from the data directory.
   void releaseCanvas();
