@@ -144,27 +144,21 @@ void UndoHistory::revert(std::uint8_t* pixels) {
   discard();
 }
 
-bool UndoHistory::undo(std::uint8_t* pixels) {
-  if (steps_.empty()) return false;
-  Step& s = steps_.back();
+bool UndoHistory::swapLatest(std::deque<Step>& from, std::size_t& fromTiles, std::deque<Step>& to, std::size_t& toTiles,
+                             std::uint8_t* pixels) {
+  if (from.empty()) return false;
+  Step& s = from.back();
   swapTiles(s, pixels);
-  keptTiles_ -= s.tiles.size();
-  redoneTiles_ += s.tiles.size();
-  redone_.push_back(std::move(s));
-  steps_.pop_back();
+  fromTiles -= s.tiles.size();
+  toTiles += s.tiles.size();
+  to.push_back(std::move(s));
+  from.pop_back();
   return true;
 }
 
-bool UndoHistory::redo(std::uint8_t* pixels) {
-  if (redone_.empty()) return false;
-  Step& s = redone_.back();
-  swapTiles(s, pixels);
-  redoneTiles_ -= s.tiles.size();
-  keptTiles_ += s.tiles.size();
-  steps_.push_back(std::move(s));
-  redone_.pop_back();
-  return true;
-}
+bool UndoHistory::undo(std::uint8_t* pixels) { return swapLatest(steps_, keptTiles_, redone_, redoneTiles_, pixels); }
+
+bool UndoHistory::redo(std::uint8_t* pixels) { return swapLatest(redone_, redoneTiles_, steps_, keptTiles_, pixels); }
 
 std::size_t UndoHistory::bytes() const noexcept {
   return (current_.tiles.size() + keptTiles_ + redoneTiles_) * kTileBytes;

@@ -78,6 +78,9 @@ class UndoHistory {
   template <class RowFn>
   void forEachRow(std::uint32_t tile, RowFn fn) const;
   void swapTiles(Step& s, std::uint8_t* pixels) const;
+  // Swaps the latest step of `from` with the page and moves it onto `to` (undo, or redo).
+  bool swapLatest(std::deque<Step>& from, std::size_t& fromTiles, std::deque<Step>& to, std::size_t& toTiles,
+                  std::uint8_t* pixels);
 
   int width_, height_, maxSteps_;
   std::size_t budget_;
@@ -85,7 +88,7 @@ class UndoHistory {
   std::size_t redoneTiles_ = 0;  // tiles in redone_
   int tilesX_, tilesY_;
   std::deque<Step> steps_;
-  std::vector<Step> redone_;  // undone steps, the latest last
+  std::deque<Step> redone_;  // undone steps, the latest last
   Step current_;
   std::size_t saved_ = 0;  // tiles of current_ whose pixels are copied
   Buffer spare_;

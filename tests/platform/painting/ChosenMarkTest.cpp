@@ -2,6 +2,8 @@
 // control, seen on the screen.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/GameObject.hpp"
 #include "platform/painting/ChosenMark.hpp"
 #include "platform/painting/PaintSettings.hpp"
@@ -38,18 +40,20 @@ TEST_F(ChosenMarkTest, TheControlOfTheCurrentSettingWearsTheRingAndStandsRaised)
   small->brushSize = 12;
   ui.frame();
 
-  const auto shows = [&](ChosenMark* m) {
-    const bool ring = m->ring() && m->ring()->activeSelf();
-    EXPECT_EQ(m->transform()->localScale().x, ring ? 1.1f : 1.0f) << m->gameObject()->name();
-    return ring;
+  // Which of the four controls wear the ring; a ringed control is raised, the others are not.
+  const auto ringed = [&] {
+    std::vector<bool> out;
+    for (ChosenMark* m : {swatches[0], swatches[1], eraser, small}) {
+      const bool ring = m->ring() && m->ring()->activeSelf();
+      EXPECT_EQ(m->transform()->localScale().x, ring ? 1.1f : 1.0f) << m->gameObject()->name();
+      out.push_back(ring);
+    }
+    return out;
   };
   // The swatch marked for the start made its colour the current one; the brush and medium size
   // are the defaults, so the eraser and small size are not chosen.
   EXPECT_EQ(PaintSettings::color, red);
-  EXPECT_TRUE(shows(swatches[0]));
-  EXPECT_FALSE(shows(swatches[1]));
-  EXPECT_FALSE(shows(eraser));
-  EXPECT_FALSE(shows(small));
+  EXPECT_EQ(ringed(), (std::vector<bool>{true, false, false, false}));
   // The ring is on the screen: the red swatch's edge is dark, the blue one's is blue.
   EXPECT_LT(ui.pixel(200 - 150 - 42, 150).r, 0.3f);
   EXPECT_GT(ui.pixel(200 - 50 - 38, 150).b, 0.8f);
@@ -58,10 +62,7 @@ TEST_F(ChosenMarkTest, TheControlOfTheCurrentSettingWearsTheRingAndStandsRaised)
   PaintSettings::tool = PaintTool::Eraser;
   PaintSettings::setBrushSize(12);
   ui.frame();
-  EXPECT_FALSE(shows(swatches[0]));
-  EXPECT_TRUE(shows(swatches[1]));
-  EXPECT_TRUE(shows(eraser));
-  EXPECT_TRUE(shows(small));
+  EXPECT_EQ(ringed(), (std::vector<bool>{false, true, true, true}));
   EXPECT_GT(ui.pixel(200 - 150 - 38, 150).r, 0.8f);
   EXPECT_LT(ui.pixel(200 - 50 - 42, 150).b, 0.3f);
 }
