@@ -14,7 +14,7 @@ namespace tw {
 // finger pans and paints nothing, for as long as the mode lasts. In both, two fingers zoom about
 // their midpoint and carry the page along with it, and the mouse wheel zooms about the pointer.
 // Panning moves `canvasObject` by what the finger moved; zooming scales the object this component
-// sits on; the page moved so keeps the middle of its frame (its parent) covered. A pinch sets
+// sits on; neither leaves the middle of the page's frame (its parent) uncovered. A pinch sets
 // GloabalVariable::m_IsMovingOrZooming so that it paints nothing; the flag clears 0.1 s after the
 // finger lifts, except in pan/zoom mode.
 class CanvasObjectManipulation : public Component {

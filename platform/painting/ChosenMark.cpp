@@ -35,9 +35,6 @@ std::shared_ptr<Texture2D> ringPicture(int w, int h) {
 
 }  // namespace
 
-ChosenMark::ChosenMark() = default;
-ChosenMark::~ChosenMark() = default;
-
 void ChosenMark::Start() {
   restScale_ = transform()->localScale();
   const Rect r = RectTransform::rectOf(*transform());

@@ -29,8 +29,6 @@ class ChosenMark : public Component {
   static constexpr int kDarkBand = 6;
   static constexpr int kLightBand = 4;
 
-  ChosenMark();
-  ~ChosenMark() override;
   void Start() override;
   void Update() override;
 
