@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/InputScript.hpp"
+#include "app/MirroredFinger.hpp"
 #include "app/RunSession.hpp"
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/core/Log.hpp"
@@ -167,8 +168,8 @@ class EventPump {
             input->pointerDown(p);
             pinching_ = (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0;
             if (pinching_) {
-              pinchCentre_ = p;
-              input->setTouches({{0, p}, {1, p}});
+              pinch_.begin(world_);
+              input->setTouches(pinch_.fingers(p));
             }
           }
           break;
@@ -176,7 +177,7 @@ class EventPump {
           if (input) {
             const Vector2 p = window_.toWorld(e.motion.x, e.motion.y);
             input->pointerMove(p);
-            if (pinching_) input->setTouches({{0, p}, {1, pinchCentre_ * 2.0f - p}});
+            if (pinching_) input->setTouches(pinch_.fingers(p));
           }
           break;
         case SDL_MOUSEBUTTONUP:
@@ -233,7 +234,7 @@ class EventPump {
   const Window& window_;
   bool pinching_ = false;
   bool minimised_ = false;
-  Vector2 pinchCentre_;
+  MirroredFinger pinch_;
 };
 
 double nowSeconds() {

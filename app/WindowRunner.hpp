@@ -12,8 +12,9 @@ namespace tw {
 // quits, the script quits or --seconds have passed. The world's screen keeps the asked
 // resolution (720 x 1280 when none is given) and the picture is scaled into a window that fits
 // the display. The left mouse button is the finger; with Ctrl or Shift held, a press makes two
-// fingers mirrored about where it began, for pinching. Returns the exit status: 2 when no window
-// can be opened.
+// fingers mirrored about the coloring page's centre, for pinching (MirroredFinger); the mouse
+// wheel goes to the world's input as it turns. Returns the exit status: 2 when no window can be
+// opened.
 int runWindow(const RunOptions& options);
 
 }  // namespace tw

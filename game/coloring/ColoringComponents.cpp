@@ -17,6 +17,7 @@ void registerColoringComponents(ComponentRegistry& r) {
   r.add<CanvasObjectManipulation>("CanvasObjectManipulation")
       .field("m_MainMenuDialog", &CanvasObjectManipulation::m_MainMenuDialog)
       .field("canvasObject", &CanvasObjectManipulation::canvasObject)
+      .field("m_ZoomPan", &CanvasObjectManipulation::m_ZoomPan)
       .field("moveSpeed", &CanvasObjectManipulation::moveSpeed)
       .field("zoomSpeed", &CanvasObjectManipulation::zoomSpeed)
       .field("zoomOutMin", &CanvasObjectManipulation::zoomOutMin)

@@ -2,9 +2,13 @@
 
 #include "engine/content/AssetStore.hpp"
 #include "engine/core/World.hpp"
+#include "game/coloring/CanvasObjectManipulation.hpp"
 #include "game/kits/FloatingText.hpp"
 #include "game/shell/ZU_SceneManager.hpp"
+#include "platform/painting/ColoringPage.hpp"
 #include "platform/painting/OutlineArt.hpp"
+#include "platform/painting/PageStore.hpp"
+#include "platform/painting/PageThumbnails.hpp"
 
 namespace tw {
 
@@ -47,12 +51,13 @@ void IMP_OBJECT_Set::populateAllFileNames() {
 
 Sprite* IMP_OBJECT_Set::LoadSprite(std::string_view path) {
   if (Sprite* s = Resources::Load<Sprite>(path)) return s;
-  // The thumbnails are drawn from the outline pictures the first time one is missing.
+  // The thumbnails are drawn, from the saved pages and the outline pictures, the first time one
+  // is missing.
   AssetStore* store = world().module<AssetStore>();
-  if (!store || !path.starts_with(OutlineArt::kThumbnailPrefix) ||
-      Resources::Load<Sprite>(std::string(OutlineArt::kThumbnailPrefix) + OutlineArt::names().front()))
+  if (!store || !path.starts_with(PageThumbnails::kPrefix) ||
+      Resources::Load<Sprite>(std::string(PageThumbnails::kPrefix) + OutlineArt::names().front()))
     return nullptr;
-  OutlineArt::installThumbnails(*store);
+  PageThumbnails::install(*store, pageStoreOf(world()).folder());
   return Resources::Load<Sprite>(path);
 }
 
@@ -62,7 +67,7 @@ void IMP_OBJECT_Set::setDrawingItem() {
     Transform* image = item->GetChild(0)->GetChild(0);
     const std::string name = i < AllSpriteNames.size() ? AllSpriteNames[i] : std::string();
     if (auto* img = image->gameObject()->GetComponent<Image>())
-      img->sprite = LoadSprite(std::string(OutlineArt::kThumbnailPrefix) + name);
+      img->sprite = LoadSprite(std::string(PageThumbnails::kPrefix) + name);
     image->gameObject()->setName(name);
     ++i;
   }
@@ -77,6 +82,8 @@ void IMP_OBJECT_Set::setColorBook_Names() {
 }
 
 void IMP_OBJECT_Set::frameReset() {
+  // The page inside the frame leaves its pan and zoom too.
+  if (auto* view = m_ColoringBookShape->GetComponentInChildren<CanvasObjectManipulation>(true)) view->resetView();
   const float s = FloatingText::m_ColoringBookShape_Scale_Y;
   m_ColoringBookShape->transform()->setLocalScale({s, s, s});
   RectTransform& rt = rectOf(*m_ColoringBookShape);

@@ -17,6 +17,8 @@ class ZoomPan : public Component, public IPointerClickHandler {
   Ref<IMP_OBJECT_Set> m_IMP_OBJECT_Set_Script;
 
   void OnPointerClick(PointerEventData& e) override;
+  // Pan/zoom mode is on: the toggle's image shows the sprite named "ON".
+  [[nodiscard]] bool isOn() const;
 };
 
 }  // namespace tw

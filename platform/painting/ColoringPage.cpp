@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "platform/painting/GloabalVariable.hpp"
 #include "platform/painting/OutlineArt.hpp"
+#include "platform/painting/PageThumbnails.hpp"
 #include "platform/painting/PaintSettings.hpp"
 
 namespace tw {
@@ -113,7 +114,12 @@ void ColoringPage::Update() {
   const bool pressFrame = pressedThisFrame_;
   pressedThisFrame_ = false;
   if (!cv || !pressed_) return;
-  if (GloabalVariable::m_IsMovingOrZooming) return;
+  if (GloabalVariable::m_IsMovingOrZooming) {
+    // A pinch whose first finger landed a frame or two before the second has already laid a
+    // dab: the gesture takes its stroke back, so moving the picture leaves no paint.
+    if (cv->strokePainted()) cv->cancelStroke();
+    return;
+  }
   if (PaintSettings::tool == PaintTool::Bucket) {
     // A fill is a tap: only the frame of the press fills, at the press.
     if (pressFrame && cv->fill(static_cast<int>(std::floor(pressAt_.x)), static_cast<int>(std::floor(pressAt_.y)),
@@ -130,15 +136,19 @@ void ColoringPage::OnPointerUp(PointerEventData&) {
   saveIfChanged();
 }
 
-bool ColoringPage::Undo() {
+bool ColoringPage::Undo() { return stepHistory(&PaintCanvas::undo); }
+
+bool ColoringPage::Redo() { return stepHistory(&PaintCanvas::redo); }
+
+bool ColoringPage::stepHistory(bool (PaintCanvas::*step)()) {
   PaintCanvas* cv = canvas();
   if (!cv) return false;
   if (cv->endStroke()) dirty_ = true;
   pressed_ = false;
-  const bool undone = cv->undo();
-  if (undone) dirty_ = true;
+  const bool changed = (cv->*step)();
+  if (changed) dirty_ = true;
   saveIfChanged();
-  return undone;
+  return changed;
 }
 
 void ColoringPage::ClearPage() {
@@ -152,6 +162,7 @@ void ColoringPage::ClearPage() {
 void ColoringPage::saveIfChanged() {
   if (!dirty_ || !canvas_ || loadedName_.empty()) return;
   dirty_ = false;
+  if (AssetStore* assets = world().module<AssetStore>()) PageThumbnails::show(*assets, loadedName_, canvas_->texture());
   pageStoreOf(world()).save(loadedName_, canvas_->texture());
 }
 

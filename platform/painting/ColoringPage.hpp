@@ -23,8 +23,9 @@ class Image;
 // pages cost nothing, and is kept while the page is hidden.
 //
 // Finger movement is ignored while GloabalVariable::m_IsMovingOrZooming is set: no dab, no
-// segment, no fill. Press (the stroke's start) and release (its end: one undo step, and the
-// page written to the data directory) are handled whatever the flag says.
+// segment, no fill, and a stroke that had painted when the flag came on is taken back. Press
+// (the stroke's start) and release (its end: one undo step, and the page written to the data
+// directory) are handled whatever the flag says.
 class ColoringPage : public Component, public IPointerDownHandler, public IPointerUpHandler {
  public:
   std::string pictureName;
@@ -52,9 +53,11 @@ class ColoringPage : public Component, public IPointerDownHandler, public IPoint
   [[nodiscard]] const std::string& loadedName() const noexcept { return loadedName_; }
   // Takes back the last stroke or fill of this page and saves it; false when there was none.
   bool Undo();
+  // Puts back what Undo took back and saves it; false when there is nothing to put back.
+  bool Redo();
   // Brings back the blank page (undoable) and saves it.
   void ClearPage();
-  // Writes the page now when it has unsaved changes.
+  // Writes the page now when it has unsaved changes, and draws its thumbnail again.
   void saveIfChanged();
   // Saves and frees the canvas; the next use loads it again from the data directory.
   void releaseCanvas();
@@ -67,6 +70,7 @@ class ColoringPage : public Component, public IPointerDownHandler, public IPoint
 
  private:
   void load(const std::string& name);
+  bool stepHistory(bool (PaintCanvas::*step)());
   void releaseIdleCanvases();
   [[nodiscard]] std::string wantedName() const;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/content/AssetStore.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/SpriteLoader.hpp"
 #include "platform/painting/PageStore.hpp"
@@ -45,19 +44,6 @@ std::unique_ptr<Texture2D> OutlineArt::render(const std::filesystem::path& asset
                 art.data().data() + static_cast<std::size_t>(y) * art.width() * 4,
                 static_cast<std::size_t>(art.width()) * 4);
   return page;
-}
-
-int OutlineArt::installThumbnails(AssetStore& store, int size) {
-  int added = 0;
-  for (const std::string& name : names()) {
-    auto tex = render(store.root(), name, size, size);
-    if (!tex) continue;
-    tex->setName(name);
-    auto sprite = std::make_unique<Sprite>(name, std::shared_ptr<Texture2D>(std::move(tex)));
-    store.adopt(std::string(kThumbnailPrefix) + name, std::move(sprite));
-    ++added;
-  }
-  return added;
 }
 
 }  // namespace tw

@@ -10,16 +10,11 @@
 
 namespace tw {
 
-class AssetStore;
-
 // The outline pictures of the coloring book: one SVG per picture name under the assets folder,
-// drawn at page size for the pages and at thumbnail size for the built-in resources
-// "Outlines_Thumb/" + name.
+// drawn at page size for the pages and at thumbnail size for the strip (PageThumbnails).
 class OutlineArt {
  public:
   static constexpr std::string_view kFolder = "outlines";
-  static constexpr std::string_view kThumbnailPrefix = "Outlines_Thumb/";
-  static constexpr int kThumbnailSize = 160;
 
   // The catalogue's 46 names: "_1".."_12", then "1".."34".
   [[nodiscard]] static const std::vector<std::string>& names();
@@ -29,9 +24,6 @@ class OutlineArt {
   // when there is no such picture or it cannot be read.
   [[nodiscard]] static std::unique_ptr<Texture2D> render(const std::filesystem::path& assetsRoot, std::string_view name,
                                                          int width, int height);
-  // Makes "Outlines_Thumb/" + name loadable as a sprite for every catalogue name whose SVG
-  // exists, drawn at size x size. Returns how many were added.
-  static int installThumbnails(AssetStore& store, int size = kThumbnailSize);
 };
 
 }  // namespace tw

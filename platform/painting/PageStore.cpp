@@ -103,14 +103,21 @@ bool PageStore::save(std::string_view name, const Texture2D& page) const {
   return true;
 }
 
+std::unique_ptr<Texture2D> PageStore::read(std::string_view name) const {
+  const fs::path file = fileFor(name);
+  std::error_code ec;
+  if (file.empty() || !fs::is_regular_file(file, ec)) return nullptr;
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return in.bad() ? nullptr : DecodePNG(bytes);
+}
+
 PageStore::LoadResult PageStore::load(std::string_view name, Texture2D& into) const {
   const fs::path file = fileFor(name);
   if (file.empty()) return LoadResult::BadName;
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) return LoadResult::Missing;
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::unique_ptr<Texture2D> page = in.bad() ? nullptr : DecodePNG(bytes);
+  std::unique_ptr<Texture2D> page = read(name);
   if (!page || page->width() != into.width() || page->height() != into.height()) {
     Debug::LogWarning("Coloring page \"" + std::string(name) + "\": " + file.string() +
                       " cannot be read as a page of " + std::to_string(into.width()) + "x" +

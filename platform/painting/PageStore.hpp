@@ -36,6 +36,8 @@ class PageStore {
   // Reads the page into `into` (which keeps its size). A file that is not a readable picture of
   // that size is Damaged, reported with one warning line; `into` is then unchanged.
   LoadResult load(std::string_view name, Texture2D& into) const;
+  // The saved page at whatever size it has; nullptr when there is none or it cannot be read.
+  [[nodiscard]] std::unique_ptr<Texture2D> read(std::string_view name) const;
 
   [[nodiscard]] const std::filesystem::path& folder() const noexcept { return folder_; }
 

@@ -283,8 +283,7 @@ bool PaintCanvas::paintSegmentRow(const Capsule& c, const BrushShape& brush, int
   return changed;
 }
 
-bool PaintCanvas::endStroke() {
-  if (!stroking_) return false;
+void PaintCanvas::closeStroke() {
   stroking_ = false;
   for (int y = by0_; y < by1_; ++y) {
     auto& first = rowFirst_[static_cast<std::size_t>(y)];
@@ -293,11 +292,23 @@ bool PaintCanvas::endStroke() {
     first = width_;
     last = -1;
   }
+}
+
+bool PaintCanvas::endStroke() {
+  if (!stroking_) return false;
+  closeStroke();
   if (!strokeChanged_) {
     history_.discard();
     return false;
   }
   return history_.commit();
+}
+
+void PaintCanvas::cancelStroke() {
+  if (!stroking_) return;
+  closeStroke();
+  history_.revert(texture_->data().data());
+  if (strokeChanged_) texture_->Apply();
 }
 
 // ---------------------------------------------------------------- bucket
@@ -431,6 +442,13 @@ bool PaintCanvas::clear() {
 bool PaintCanvas::undo() {
   if (stroking_) endStroke();
   if (!history_.undo(texture_->data().data())) return false;
+  texture_->Apply();
+  return true;
+}
+
+bool PaintCanvas::redo() {
+  if (stroking_) endStroke();
+  if (!history_.redo(texture_->data().data())) return false;
   texture_->Apply();
   return true;
 }

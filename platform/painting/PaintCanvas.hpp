@@ -50,7 +50,11 @@ class PaintCanvas {
   void strokeTo(Vector2 p);
   // Ends the stroke and keeps it as one undo step; true when it changed any pixel.
   bool endStroke();
+  // Ends the stroke and takes back everything it painted; it leaves no undo step.
+  void cancelStroke();
   [[nodiscard]] bool strokeActive() const noexcept { return stroking_; }
+  // A stroke is on and has laid paint (its first dab at least).
+  [[nodiscard]] bool strokePainted() const noexcept { return stroking_ && strokePainted_; }
 
   // --- bucket ---
   // Fills the region around (x, y) bounded by the outline with `color` as one undo step. Returns
@@ -62,7 +66,11 @@ class PaintCanvas {
   bool clear();
   // Takes back the last stroke, fill or clear; false when there is nothing to take back.
   bool undo();
+  // Puts back what undo took back, latest first, until a new stroke, fill or clear; false when
+  // there is nothing to put back.
+  bool redo();
   [[nodiscard]] int undoDepth() const noexcept { return history_.depth(); }
+  [[nodiscard]] int redoDepth() const noexcept { return history_.redoDepth(); }
   [[nodiscard]] const UndoHistory& history() const noexcept { return history_; }
   // Replaces the pixels with saved ones of the same size (false otherwise); drops the undo steps.
   bool loadPixels(const Texture2D& saved);
@@ -82,6 +90,8 @@ class PaintCanvas {
   struct BrushShape {
     float R = 0.0f, soft = 0.0f, inner = 0.0f;
   };
+  // Clears the stroke's coverage; the caller settles its undo step.
+  void closeStroke();
   void paintSegment(Vector2 a, Vector2 b);
   static void capsuleRowCut(const Capsule& c, float qy, float r, float& lo, float& hi);
   bool paintSegmentRow(const Capsule& c, const BrushShape& brush, int y, int xmin, int xmax);

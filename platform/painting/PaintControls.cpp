@@ -7,6 +7,7 @@ namespace tw {
 
 PaintControls::PaintControls() {
   invokable("Undo", [this] { Undo(); });
+  invokable("Redo", [this] { Redo(); });
   invokable("ClearPage", [this] { ClearPage(); });
   invokable("UseBrush", [this] { UseBrush(); });
   invokable("UseBucket", [this] { UseBucket(); });
@@ -18,6 +19,10 @@ PaintControls::PaintControls() {
 
 void PaintControls::Undo() {
   if (ColoringPage* p = ColoringPage::shown(world())) p->Undo();
+}
+
+void PaintControls::Redo() {
+  if (ColoringPage* p = ColoringPage::shown(world())) p->Redo();
 }
 
 void PaintControls::ClearPage() {

@@ -7,7 +7,7 @@ namespace tw {
 
 PaintTool PaintSettings::tool = PaintTool::Brush;
 Color PaintSettings::color = Color(1.0f, 0.0f, 0.0f, 1.0f);
-float PaintSettings::brushSize = 32.0f;
+float PaintSettings::brushSize = kDefaultBrushSize;
 
 void PaintSettings::setBrushSize(float size) {
   if (!std::isfinite(size)) return;
@@ -17,7 +17,7 @@ void PaintSettings::setBrushSize(float size) {
 void PaintSettings::resetStatics() {
   tool = PaintTool::Brush;
   color = Color(1.0f, 0.0f, 0.0f, 1.0f);
-  brushSize = 32.0f;
+  brushSize = kDefaultBrushSize;
 }
 
 }  // namespace tw

@@ -11,6 +11,8 @@ class PaintSettings {
  public:
   static constexpr float kMinBrushSize = 4.0f;
   static constexpr float kMaxBrushSize = 160.0f;
+  // The medium size of the screen's brush buttons, so that one of them shows as chosen.
+  static constexpr float kDefaultBrushSize = 28.0f;
 
   static PaintTool tool;
   static Color color;

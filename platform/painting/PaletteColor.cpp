@@ -4,6 +4,10 @@
 
 namespace tw {
 
+void PaletteColor::Start() {
+  if (chosenAtStart) PaintSettings::color = color;
+}
+
 void PaletteColor::OnPointerClick(PointerEventData&) { PaintSettings::color = color; }
 
 }  // namespace tw

@@ -6,11 +6,15 @@
 
 namespace tw {
 
-// A palette swatch: a click makes its colour the one every page paints with.
+// A palette swatch: a click makes its colour the one every page paints with. The swatch marked
+// `chosenAtStart` makes it so when its screen starts, so that a swatch shows as chosen from the
+// first frame.
 class PaletteColor : public Component, public IPointerClickHandler {
  public:
   Color color = Color::black();
+  bool chosenAtStart = false;
 
+  void Start() override;
   void OnPointerClick(PointerEventData& e) override;
 };
 

@@ -29,7 +29,8 @@ void UndoHistory::begin() {
   }
 }
 
-void UndoHistory::copyTile(std::uint32_t tile, const std::uint8_t* from, std::uint8_t* to, bool intoPage) const {
+template <class RowFn>
+void UndoHistory::forEachRow(std::uint32_t tile, RowFn fn) const {
   const int tx = static_cast<int>(tile % static_cast<std::uint32_t>(tilesX_));
   const int ty = static_cast<int>(tile / static_cast<std::uint32_t>(tilesX_));
   const int x0 = tx * kTile, y0 = ty * kTile;
@@ -38,11 +39,16 @@ void UndoHistory::copyTile(std::uint32_t tile, const std::uint8_t* from, std::ui
   for (int r = 0; r < h; ++r) {
     const std::size_t pageOff =
         (static_cast<std::size_t>(y0 + r) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x0)) * 4;
-    const std::size_t tileOff = static_cast<std::size_t>(r) * kTile * 4;
-    if (intoPage)
-      std::memcpy(to + pageOff, from + tileOff, rowBytes);
-    else
-      std::memcpy(to + tileOff, from + pageOff, rowBytes);
+    fn(pageOff, static_cast<std::size_t>(r) * kTile * 4, rowBytes);
+  }
+}
+
+void UndoHistory::swapTiles(Step& s, std::uint8_t* pixels) const {
+  for (std::size_t i = 0; i < s.tiles.size(); ++i) {
+    std::uint8_t* step = s.data.bytes.get() + i * kTileBytes;
+    forEachRow(s.tiles[i], [&](std::size_t pageOff, std::size_t stepOff, std::size_t n) {
+      std::swap_ranges(step + stepOff, step + stepOff + n, pixels + pageOff);
+    });
   }
 }
 
@@ -65,8 +71,12 @@ void UndoHistory::reserve(std::size_t tiles) {
 void UndoHistory::saveMarked(const std::uint8_t* pixels) {
   if (!open_ || saved_ == current_.tiles.size()) return;
   reserve(current_.tiles.size());
-  for (; saved_ < current_.tiles.size(); ++saved_)
-    copyTile(current_.tiles[saved_], pixels, current_.data.bytes.get() + saved_ * kTileBytes, false);
+  for (; saved_ < current_.tiles.size(); ++saved_) {
+    std::uint8_t* step = current_.data.bytes.get() + saved_ * kTileBytes;
+    forEachRow(current_.tiles[saved_], [&](std::size_t pageOff, std::size_t stepOff, std::size_t n) {
+      std::memcpy(step + stepOff, pixels + pageOff, n);
+    });
+  }
 }
 
 void UndoHistory::markRect(int x0, int y0, int x1, int y1) {
@@ -89,6 +99,7 @@ bool UndoHistory::commit() {
   if (!open_) return false;
   open_ = false;
   if (current_.tiles.empty()) return false;
+  dropRedo();  // a new step: what was undone before it cannot come back
   keptTiles_ += current_.tiles.size();
   steps_.push_back(std::move(current_));
   current_ = {};
@@ -98,11 +109,22 @@ bool UndoHistory::commit() {
   return true;
 }
 
+// The largest buffer given back is kept for the next step.
+void UndoHistory::keepBuffer(Buffer& b) {
+  if (b.capacity > spare_.capacity) spare_ = std::move(b);
+}
+
 void UndoHistory::dropOldest() {
   Step& oldest = steps_.front();
   keptTiles_ -= oldest.tiles.size();
-  if (oldest.data.capacity > spare_.capacity) spare_ = std::move(oldest.data);
+  keepBuffer(oldest.data);
   steps_.pop_front();
+}
+
+void UndoHistory::dropRedo() {
+  for (Step& s : redone_) keepBuffer(s.data);
+  redone_.clear();
+  redoneTiles_ = 0;
 }
 
 void UndoHistory::discard() {
@@ -111,22 +133,42 @@ void UndoHistory::discard() {
   saved_ = 0;
 }
 
-bool UndoHistory::undo(std::uint8_t* pixels) {
-  if (steps_.empty()) return false;
-  const Step& s = steps_.back();
-  for (std::size_t i = 0; i < s.tiles.size(); ++i)
-    copyTile(s.tiles[i], s.data.bytes.get() + i * kTileBytes, pixels, true);
-  keptTiles_ -= s.tiles.size();
-  if (s.data.capacity > spare_.capacity) spare_ = std::move(steps_.back().data);
-  steps_.pop_back();
+void UndoHistory::revert(std::uint8_t* pixels) {
+  if (!open_) return;
+  for (std::size_t i = 0; i < saved_; ++i) {
+    const std::uint8_t* step = current_.data.bytes.get() + i * kTileBytes;
+    forEachRow(current_.tiles[i], [&](std::size_t pageOff, std::size_t stepOff, std::size_t n) {
+      std::memcpy(pixels + pageOff, step + stepOff, n);
+    });
+  }
+  discard();
+}
+
+bool UndoHistory::swapLatest(std::deque<Step>& from, std::size_t& fromTiles, std::deque<Step>& to, std::size_t& toTiles,
+                             std::uint8_t* pixels) {
+  if (from.empty()) return false;
+  Step& s = from.back();
+  swapTiles(s, pixels);
+  fromTiles -= s.tiles.size();
+  toTiles += s.tiles.size();
+  to.push_back(std::move(s));
+  from.pop_back();
   return true;
 }
 
-std::size_t UndoHistory::bytes() const noexcept { return (current_.tiles.size() + keptTiles_) * kTileBytes; }
+bool UndoHistory::undo(std::uint8_t* pixels) { return swapLatest(steps_, keptTiles_, redone_, redoneTiles_, pixels); }
+
+bool UndoHistory::redo(std::uint8_t* pixels) { return swapLatest(redone_, redoneTiles_, steps_, keptTiles_, pixels); }
+
+std::size_t UndoHistory::bytes() const noexcept {
+  return (current_.tiles.size() + keptTiles_ + redoneTiles_) * kTileBytes;
+}
 
 void UndoHistory::clear() {
   steps_.clear();
   keptTiles_ = 0;
+  redone_.clear();
+  redoneTiles_ = 0;
   discard();
   current_.data = {};
   spare_ = {};

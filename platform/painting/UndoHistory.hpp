@@ -11,7 +11,9 @@ namespace tw {
 
 // Undo steps of one RGBA page, kept as the tiles a step changed rather than whole pages: before a
 // step first writes into a tile, the tile's old pixels are copied into the step. A stroke that
-// crosses a page keeps a band of tiles; a fill keeps the tiles of its region.
+// crosses a page keeps a band of tiles; a fill keeps the tiles of its region. Undoing a step
+// swaps its tiles with the page's, so the step then holds what redo puts back: the two cost no
+// copy beyond the swap and no memory beyond the step.
 class UndoHistory {
  public:
   static constexpr int kTile = 32;
@@ -33,14 +35,19 @@ class UndoHistory {
   // then save everything marked in one go.
   void markRect(int x0, int y0, int x1, int y1);
   void saveMarked(const std::uint8_t* pixels);
-  // Closes the step. A step that saved nothing is dropped: false.
+  // Closes the step. A step that saved nothing is dropped: false. A kept step ends the redo steps.
   bool commit();
   // Drops the open step without keeping it (nothing was changed after all).
   void discard();
+  // Drops the open step and puts back the pixels it saved: what it changed is taken back.
+  void revert(std::uint8_t* pixels);
   // Puts back the pixels of the last committed step; false when there is none.
   bool undo(std::uint8_t* pixels);
+  // Puts back what the last undo took away; false when there is nothing to redo.
+  bool redo(std::uint8_t* pixels);
 
   [[nodiscard]] int depth() const noexcept { return static_cast<int>(steps_.size()); }
+  [[nodiscard]] int redoDepth() const noexcept { return static_cast<int>(redone_.size()); }
   [[nodiscard]] int maxSteps() const noexcept { return maxSteps_; }
   [[nodiscard]] std::size_t bytes() const noexcept;
   void clear();
@@ -65,13 +72,23 @@ class UndoHistory {
   };
   void reserve(std::size_t tiles);
   void dropOldest();
-  void copyTile(std::uint32_t tile, const std::uint8_t* from, std::uint8_t* to, bool intoPage) const;
+  void dropRedo();
+  void keepBuffer(Buffer& b);
+  // Calls fn(page offset, offset in the tile's bytes, bytes) for each row of a tile.
+  template <class RowFn>
+  void forEachRow(std::uint32_t tile, RowFn fn) const;
+  void swapTiles(Step& s, std::uint8_t* pixels) const;
+  // Swaps the latest step of `from` with the page and moves it onto `to` (undo, or redo).
+  bool swapLatest(std::deque<Step>& from, std::size_t& fromTiles, std::deque<Step>& to, std::size_t& toTiles,
+                  std::uint8_t* pixels);
 
   int width_, height_, maxSteps_;
   std::size_t budget_;
-  std::size_t keptTiles_ = 0;  // tiles in steps_
+  std::size_t keptTiles_ = 0;    // tiles in steps_
+  std::size_t redoneTiles_ = 0;  // tiles in redone_
   int tilesX_, tilesY_;
   std::deque<Step> steps_;
+  std::deque<Step> redone_;  // undone steps, the latest last
   Step current_;
   std::size_t saved_ = 0;  // tiles of current_ whose pixels are copied
   Buffer spare_;

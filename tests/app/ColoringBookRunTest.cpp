@@ -3,10 +3,13 @@
 // the share record, and the painted page after a restart.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/math/Vector2.hpp"
 #include "engine/render/ImageCodec.hpp"
 #include "tests/app/PictureScene.hpp"
+#include "tests/support/DumpJson.hpp"
 
 namespace tw::test {
 namespace {
@@ -173,6 +176,109 @@ TEST(ColoringBookRun, TheHomeScreenOpensBothScenesAndTheirHomeButtonsComeBack) {
   const std::string dump = readFile(dir / "dump.json");
   EXPECT_NE(dump.find("\"name\": \"LevelGameButton\""), std::string::npos);
   EXPECT_EQ(dump.find("\"name\": \"Hub\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+Vector2 positionIn(const nlohmann::json& dump, const std::string& under, const std::string& name) {
+  const nlohmann::json* root = findObject(dump["objects"], under);
+  const nlohmann::json* o = root ? findObject((*root)["children"], name) : nullptr;
+  if (!o) throw std::runtime_error("no " + under + "/.../" + name + " in the dump");
+  return {(*o)["position"][0].get<float>(), (*o)["position"][1].get<float>()};
+}
+
+// Pixels of a screen picture within `r` pixels of a point that pass `is`.
+template <class Is>
+int around(const Texture2D& t, Vector2 at, int r, Is is) {
+  int n = 0;
+  for (int y = static_cast<int>(at.y) - r; y <= static_cast<int>(at.y) + r; ++y)
+    for (int x = static_cast<int>(at.x) - r; x <= static_cast<int>(at.x) + r; ++x) n += is(t.GetPixel(x, y));
+  return n;
+}
+
+bool dark(const Color& c) { return c.r < 0.25f && c.g < 0.25f && c.b < 0.3f; }
+bool green(const Color& c) { return c.g > 0.55f && c.r < 0.6f && c.b < 0.4f && c.g > c.r + 0.1f; }
+bool purple(const Color& c) { return c.r > 0.4f && c.b > 0.5f && c.g < 0.3f; }
+
+// The checks a player would make on the first page: a fast stroke, two drags in pan/zoom mode,
+// the palette showing the chosen colour, a fill taken back and brought back, and the thumbnail.
+TEST(ColoringBookRun, AFastStrokePaintsPanModeOnlyPansTheChoiceShowsAndRedoBringsTheFillBack) {
+  TempDir dir;
+  const auto shot = [&](double t, const char* name) {
+    return event(t, "\"type\": \"screenshot\", \"file\": \"" + (dir / name).string() + "\"");
+  };
+  const auto dump = [&](double t, const char* name) {
+    return event(t, "\"type\": \"dump\", \"file\": \"" + (dir / name).string() + "\"");
+  };
+  const auto drag = [&](double t, int x0, int y0, int dx, int dy, int frames) {
+    std::string s = event(t, "\"type\": \"down\", \"x\": " + std::to_string(x0) + ", \"y\": " + std::to_string(y0));
+    for (int i = 1; i <= frames; ++i)
+      s += event(t + (i + 0.5) / 60.0, "\"type\": \"move\", \"x\": " + std::to_string(x0 + dx * i / frames) +
+                                           ", \"y\": " + std::to_string(y0 + dy * i / frames));
+    return s + event(t + (frames + 1.5) / 60.0, "\"type\": \"up\", \"x\": " + std::to_string(x0 + dx) +
+                                                    ", \"y\": " + std::to_string(y0 + dy));
+  };
+  constexpr int kAroundDog[2] = {170, 1640};  // page "_1", beside the dog
+  std::string script = "[\n" + click(0.3, "StartButton") + dump(0.5, "rest.json") + shot(0.5, "rest.png") +
+                       tap(0.7, kAroundDog) +       // lets painting start
+                       drag(1.0, 200, 900, 680, 0, 4) +  // 170 pixels a frame, in red
+                       dump(1.3, "stroke.json") + shot(1.3, "stroke.png") + click(1.4, "Color_9") +
+                       shot(1.5, "purple.png") + click(1.6, "ZoomPanButton") + drag(1.7, 500, 1300, 100, 0, 10) +
+                       dump(2.0, "pan1.json") + drag(2.1, 600, 1300, -100, 60, 10) + dump(2.4, "pan2.json") +
+                       click(2.5, "ZoomPanButton") + click(2.6, "BucketButton") + click(2.65, "Color_4") +
+                       tap(2.8, kAroundDog) + click(3.0, "UndoButton") + shot(3.1, "undone.png") +
+                       click(3.2, "RedoButton") + shot(3.3, "redone.png") + R"({"t": 3.4, "type": "quit"}])";
+  writeFile(dir / "script.json", script);
+  const RunResult r = runApp("--headless --scene coloring --seconds 10 --data-dir " + dir.str() + " --dump-state " +
+                             (dir / "end.json").string() + " --script " + (dir / "script.json").string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  const auto json = [&](const char* name) { return nlohmann::json::parse(readFile(dir / name)); };
+  const auto png = [&](const char* name) {
+    auto t = decodePngFile(dir / name);
+    if (!t) throw std::runtime_error(std::string("no picture ") + name);
+    return t;
+  };
+  const std::string pages = "DrawingCanvas";
+
+  // The fast stroke left a line across the page, and the page where it was.
+  const Vector2 rest = positionIn(json("rest.json"), pages, "CB_GM_SET");
+  EXPECT_EQ(positionIn(json("stroke.json"), pages, "CB_GM_SET"), rest);
+  int red = 0;
+  const auto stroke = png("stroke.png");
+  for (int x = 200; x <= 880; ++x) red += stroke->GetPixel(x, 900).r > 0.8f && stroke->GetPixel(x, 900).g < 0.35f;
+  EXPECT_GT(red, 680 * 8 / 10);
+
+  // The palette shows the chosen colour: the ring left the red swatch for the purple one.
+  const Vector2 redSwatch = positionIn(json("rest.json"), "UICanvas", "Color_1");
+  const Vector2 purpleSwatch = positionIn(json("rest.json"), "UICanvas", "Color_9");
+  const auto edge = [](Vector2 swatch) { return Vector2(swatch.x - 74, swatch.y); };  // inside the ring's dark band
+  const auto before = png("stroke.png"), after = png("purple.png");
+  EXPECT_GT(around(*before, edge(redSwatch), 1, dark), 6);
+  EXPECT_EQ(around(*before, edge(purpleSwatch), 1, dark), 0);
+  EXPECT_EQ(around(*after, edge(redSwatch), 1, dark), 0);
+  EXPECT_GT(around(*after, edge(purpleSwatch), 1, dark), 6);
+
+  // In pan/zoom mode both drags panned the page, one to one, and painted nothing (in purple).
+  EXPECT_EQ(positionIn(json("pan1.json"), pages, "CB_GM_SET"), rest + Vector2(100, 0));
+  EXPECT_EQ(positionIn(json("pan2.json"), pages, "CB_GM_SET"), rest + Vector2(0, 60));
+  const auto page = decodePngFile(dir / "pages" / "_1.png");
+  ASSERT_TRUE(page);
+  int purpleOnPage = 0;
+  for (const Color& c : page->GetPixels()) purpleOnPage += purple(c);
+  EXPECT_EQ(purpleOnPage, 0);
+
+  // The fill around the dog, undone and redone, is back; its thumbnail in the strip shows it.
+  const Vector2 fillAt(static_cast<float>(kAroundDog[0]), static_cast<float>(kAroundDog[1]));
+  const auto undone = png("undone.png"), redone = png("redone.png");
+  EXPECT_EQ(around(*undone, fillAt, 10, green), 0);
+  EXPECT_EQ(around(*redone, fillAt, 10, green), 21 * 21);
+  const Vector2 thumb = positionIn(json("end.json"), "ThumbnailStrip", "_1");
+  EXPECT_EQ(around(*undone, thumb, 60, green), 0);
+  EXPECT_GT(around(*redone, thumb, 60, green), 121 * 121 / 3);
 }
 
 }  // namespace

@@ -26,9 +26,8 @@ int reddish(const Texture2D& t) {
 TEST(ColoringPageRun, AScriptedStrokeIsKeptAcrossARestartAndAScriptedPinchZoomsWithoutPainting) {
   TempDir dir;
   writeFile(dir / "page.json", kPageScene);
-  // The first tap only lets painting start; then a stroke across the apple, 8 pixels a frame
-  // (a longer move between frames would pan the canvas instead), one move in the middle of each
-  // frame; then a pinch that doubles the zoom.
+  // The first tap only lets painting start; then a stroke across the apple, 8 pixels a frame,
+  // one move in the middle of each frame; then a pinch that doubles the zoom.
   std::string stroke;
   for (int i = 1; i <= 30; ++i)
     stroke += R"({"t": )" + std::to_string(0.5 + (i + 0.5) / 60.0) + R"(, "type": "move", "x": )" +

@@ -1,4 +1,5 @@
-// Pan, pinch zoom and the paint-blocking flag of the coloring canvas, and the pan/zoom toggle.
+// Pan, pinch and wheel zoom and the paint-blocking flag of the coloring canvas, in the two modes
+// of the pan/zoom toggle.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,16 +16,31 @@
 namespace tw {
 namespace {
 
-// A 400 x 400 screen: the zoomed frame holding the panned canvas, and a main menu (hidden).
+// A 400 x 400 screen: a frame at three quarters scale (as the device layout scales the page's
+// frame) holding the canvas that is panned and zoomed, a main menu (hidden), and the pan/zoom
+// toggle, off.
 struct CanvasScene {
   CanvasScene() : ui(400, 400) {
     frame = ui.widget("Frame", {0, 0}, {300, 300});
+    frame->setLocalScale({0.75f, 0.75f, 0.75f});
     canvas = ui.widget("Canvas", {0, 0}, {300, 300}, frame);
     menu = ui.widget("MainMenu", {0, 0}, {10, 10})->gameObject();
     menu->SetActive(false);
-    manip = frame->gameObject()->AddComponent<CanvasObjectManipulation>();
+    book = ui.widget("Book", {0, 0}, {10, 10})->gameObject()->AddComponent<IMP_OBJECT_Set>();
+    for (Ref<GameObject>* c : {&book->m_ColorRollerGM, &book->m_CanRollerGM, &book->m_BrushRollerGM,
+                               &book->m_DrawingPanelGM, &book->m_ColorPanelGM, &book->m_ExportGM})
+      *c = ui.widget("Control", {0, 0}, {5, 5})->gameObject();
+    toggleImage = ui.image("ZoomPanButton", {150, 150}, {40, 40}, Color::white());
+    toggleImage->sprite = &off;
+    book->m_ZoomPanControll = toggleImage;
+    toggle = toggleImage->gameObject()->AddComponent<ZoomPan>();
+    toggle->OnSprite = &on;
+    toggle->OffSprite = &off;
+    toggle->m_IMP_OBJECT_Set_Script = book;
+    manip = canvas->gameObject()->AddComponent<CanvasObjectManipulation>();
     manip->m_MainMenuDialog = menu;
     manip->canvasObject = canvas;
+    manip->m_ZoomPan = toggle;
     ui.step();
   }
   // Two fingers, each kept by its id across frames.
@@ -32,13 +48,28 @@ struct CanvasScene {
     ui.input->setTouches({{0, a}, {1, b}});
     ui.step();
   }
+  void drag(Vector2 from, Vector2 step, int frames) {
+    ui.press(from);
+    for (int i = 1; i <= frames; ++i) ui.moveTo(from + step * static_cast<float>(i));
+    ui.release(from + step * static_cast<float>(frames));
+  }
   void wait(float seconds) {
     for (long i = 0; i < std::lround(seconds * 60.0f); ++i) ui.step();
   }
+  [[nodiscard]] Vector2 at() const { return canvas->position().xy(); }
+  // The canvas's own point under a screen point.
+  [[nodiscard]] Vector2 under(Vector2 p) const {
+    const Vector3 s = canvas->lossyScale();
+    return {(p.x - at().x) / s.x, (p.y - at().y) / s.y};
+  }
   test::UiScene ui;
+  Sprite on{"ON"}, off{"OFF"};
   RectTransform* frame = nullptr;
   RectTransform* canvas = nullptr;
   GameObject* menu = nullptr;
+  IMP_OBJECT_Set* book = nullptr;
+  Image* toggleImage = nullptr;
+  ZoomPan* toggle = nullptr;
   CanvasObjectManipulation* manip = nullptr;
 };
 
@@ -76,53 +107,107 @@ TEST_F(CanvasObjectManipulationTest, AnotherReleaseRestartsTheReleaseTimer) {
 }
 
 struct DragCase {
+  bool panZoomMode;
   float stepPixels;  // pointer movement per frame
-  bool pans;
 };
 
-class DragThresholdTest : public CanvasObjectManipulationTest, public ::testing::WithParamInterface<DragCase> {};
+class DragTest : public CanvasObjectManipulationTest, public ::testing::WithParamInterface<DragCase> {};
 
-TEST_P(DragThresholdTest, OnlyMovesLongerThanTenPixelsBetweenFramesPanAndBlockPainting) {
+TEST_P(DragTest, OneFingerPansOneToOneInPanZoomModeOnlyAndThatModeBlocksPaintingThroughReleases) {
   CanvasScene s;
-  GloabalVariable::m_IsMovingOrZooming = false;
-  const float step = GetParam().stepPixels;
-  s.ui.press({100, 100});
-  for (int i = 1; i <= 6; ++i) s.ui.moveTo({100 + step * static_cast<float>(i), 100});
-  const Vector2 moved = s.canvas->anchoredPosition();
-  if (GetParam().pans) {
-    // Each frame adds the move times moveSpeed times the frame time.
-    EXPECT_NEAR(moved.x, 6 * step * 5.0f / 60.0f, 1e-3f);
-    EXPECT_TRUE(GloabalVariable::m_IsMovingOrZooming);
-  } else {
-    EXPECT_EQ(moved.x, 0.0f);
-    EXPECT_FALSE(GloabalVariable::m_IsMovingOrZooming);
+  GloabalVariable::m_IsMovingOrZooming = false;  // as after the first release
+  const DragCase c = GetParam();
+  if (c.panZoomMode) s.ui.click({350, 350});  // the toggle
+  s.wait(0.2f);
+  EXPECT_EQ(GloabalVariable::m_IsMovingOrZooming, c.panZoomMode);
+  for (const float way : {1.0f, -1.0f}) {  // there and back
+    SCOPED_TRACE(way);
+    const Vector2 start = s.at();
+    const float step = c.stepPixels * way;
+    s.drag({200, 180}, {step, -step * 0.5f}, 6);
+    const Vector2 moved = s.at() - start;
+    if (c.panZoomMode) {
+      // The page moved as far on the screen as the finger did, at three quarters scale too.
+      EXPECT_NEAR(moved.x, 6 * step, 1e-3f);
+      EXPECT_NEAR(moved.y, -3 * step, 1e-3f);
+    } else {
+      EXPECT_EQ(moved, Vector2());
+    }
+    s.wait(0.3f);  // long past the release timer
+    EXPECT_EQ(GloabalVariable::m_IsMovingOrZooming, c.panZoomMode);
   }
-  EXPECT_EQ(moved.y, 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, DragThresholdTest,
-                         ::testing::Values(DragCase{4, false}, DragCase{10, false}, DragCase{10.5f, true},
-                                           DragCase{40, true}));
+INSTANTIATE_TEST_SUITE_P(Modes, DragTest,
+                         ::testing::Values(DragCase{false, 4}, DragCase{false, 15}, DragCase{false, 60},
+                                           DragCase{true, 4}, DragCase{true, 15}));
 
-TEST_F(CanvasObjectManipulationTest, PinchZoomsTheFrameWithinItsLimitsAndFlattensZ) {
+TEST_F(CanvasObjectManipulationTest, APanStopsWhereThePageStillCoversTheMiddleOfItsFrame) {
+  CanvasScene s;
+  s.ui.click({350, 350});
+  s.drag({120, 200}, {50, 0}, 6);  // 300 pixels right: the page is 225 wide
+  EXPECT_NEAR(s.at().x, 200 + 112.5f, 1e-3f);
+  EXPECT_NEAR(s.at().y, 200, 1e-3f);
+  s.manip->resetView();
+  EXPECT_EQ(s.canvas->anchoredPosition(), Vector2());
+}
+
+TEST_F(CanvasObjectManipulationTest, APinchZoomsWithinItsLimitsAboutTheFingersAndBlocksPainting) {
   CanvasScene s;
   GloabalVariable::m_IsMovingOrZooming = false;
-  s.fingers({150, 200}, {250, 200});
-  s.fingers({100, 200}, {300, 200});  // 100 apart, then 200: +1.0
-  EXPECT_FLOAT_EQ(s.frame->localScale().x, 2.0f);
-  EXPECT_FLOAT_EQ(s.frame->localScale().z, 0.0f);
+  const Vector2 mid{150, 150};
+  const Vector2 held = s.under(mid);
+  s.fingers({120, 150}, {180, 150});
+  s.fingers({90, 150}, {210, 150});  // 60 apart, then 120: +0.6
+  EXPECT_FLOAT_EQ(s.canvas->localScale().x, 1.6f);
+  EXPECT_FLOAT_EQ(s.canvas->localScale().z, 0.0f);
+  EXPECT_NEAR(s.under(mid).x, held.x, 1e-3f);  // the page stays under the fingers
+  EXPECT_NEAR(s.under(mid).y, held.y, 1e-3f);
   EXPECT_TRUE(GloabalVariable::m_IsMovingOrZooming);
+  s.fingers({110, 170}, {230, 170});  // both 20 right and 20 up: the page goes along
+  EXPECT_NEAR(s.under({170, 170}).x, held.x, 1e-3f);
+  EXPECT_NEAR(s.under({170, 170}).y, held.y, 1e-3f);
   s.fingers({-1000, 200}, {1400, 200});  // far beyond the largest zoom
-  EXPECT_FLOAT_EQ(s.frame->localScale().x, 8.0f);
-  EXPECT_FLOAT_EQ(s.frame->localScale().y, 8.0f);
+  EXPECT_FLOAT_EQ(s.canvas->localScale().x, 8.0f);
+  EXPECT_FLOAT_EQ(s.canvas->localScale().y, 8.0f);
   s.fingers({199, 200}, {201, 200});  // and back below the smallest
-  EXPECT_FLOAT_EQ(s.frame->localScale().x, 1.0f);
-  EXPECT_EQ(s.canvas->localScale().x, 1.0f);  // zoom scales the frame, not the panned canvas
+  EXPECT_FLOAT_EQ(s.canvas->localScale().x, 1.0f);
+  EXPECT_EQ(s.frame->localScale().x, 0.75f);  // the frame keeps its own scale
   for (const auto& [inc, want] :
        std::vector<std::pair<float, float>>{{0.5f, 1.5f}, {20, 8}, {-0.25f, 7.75f}, {-9, 1}}) {
     s.manip->zoom(inc);
-    EXPECT_FLOAT_EQ(s.frame->localScale().x, want) << inc;
+    EXPECT_FLOAT_EQ(s.canvas->localScale().x, want) << inc;
   }
+  s.ui.input->setTouches({});
+  s.ui.step();
+  s.wait(0.12f);
+  EXPECT_FALSE(GloabalVariable::m_IsMovingOrZooming);  // painting again once the fingers lift
+}
+
+TEST_F(CanvasObjectManipulationTest, TheWheelZoomsAboutThePointerOverTheFrameAndLeavesPaintingAlone) {
+  CanvasScene s;
+  GloabalVariable::m_IsMovingOrZooming = false;
+  const Vector2 p{260, 130};
+  const Vector2 held = s.under(p);
+  s.ui.input->pointerMove(p);
+  s.ui.input->wheel(1);
+  s.ui.step();
+  EXPECT_FLOAT_EQ(s.canvas->localScale().x, 1.25f);
+  EXPECT_NEAR(s.under(p).x, held.x, 1e-3f);
+  EXPECT_NEAR(s.under(p).y, held.y, 1e-3f);
+  s.ui.input->wheel(2);
+  s.ui.step();
+  EXPECT_NEAR(s.canvas->localScale().x, 1.25f * 1.25f * 1.25f, 1e-4f);
+  EXPECT_FALSE(GloabalVariable::m_IsMovingOrZooming);
+  // Outside the frame the wheel does nothing; zooming out stops at the rest scale.
+  s.ui.input->pointerMove({30, 30});
+  s.ui.input->wheel(-1);
+  s.ui.step();
+  EXPECT_NEAR(s.canvas->localScale().x, 1.25f * 1.25f * 1.25f, 1e-4f);
+  s.ui.input->pointerMove(p);
+  s.ui.input->wheel(-10);
+  s.ui.step();
+  EXPECT_FLOAT_EQ(s.canvas->localScale().x, 1.0f);
 }
 
 TEST_F(CanvasObjectManipulationTest, UnderTheMainMenuOrWhileAListScrollsNothingMovesAndNoTimerIsArmed) {
@@ -130,6 +215,7 @@ TEST_F(CanvasObjectManipulationTest, UnderTheMainMenuOrWhileAListScrollsNothingM
     SCOPED_TRACE(menu ? "main menu" : "scrolling");
     GloabalVariable::resetStatics();
     CanvasScene s;
+    s.toggleImage->sprite = &s.on;  // pan/zoom mode, where a drag would pan
     if (menu)
       s.menu->SetActive(true);
     else
@@ -138,49 +224,33 @@ TEST_F(CanvasObjectManipulationTest, UnderTheMainMenuOrWhileAListScrollsNothingM
     s.ui.moveTo({160, 100});
     s.fingers({150, 200}, {250, 200});
     s.fingers({100, 200}, {300, 200});
+    s.ui.input->wheel(1);
     s.ui.input->setTouches({});
     s.ui.release({160, 100});
+    s.toggleImage->sprite = &s.off;
     s.wait(0.3f);
-    EXPECT_EQ(s.canvas->anchoredPosition().x, 0.0f);
-    EXPECT_FLOAT_EQ(s.frame->localScale().x, 1.0f);
+    EXPECT_EQ(s.at(), Vector2(200, 200));
+    EXPECT_FLOAT_EQ(s.canvas->localScale().x, 1.0f);
     EXPECT_TRUE(GloabalVariable::m_IsMovingOrZooming);  // still blocked: the release was not seen
   }
 }
 
 TEST_F(CanvasObjectManipulationTest, TheToggleSwitchesModesByTheNameOfTheSpriteItShows) {
   CanvasScene s;
-  auto* set = s.ui.widget("Book", {0, 0}, {10, 10})->gameObject()->AddComponent<IMP_OBJECT_Set>();
-  GameObject* controls[6];
-  for (int i = 0; i < 6; ++i) controls[i] = s.ui.widget("Control" + std::to_string(i), {0, 0}, {5, 5})->gameObject();
-  set->m_ColorRollerGM = controls[0];
-  set->m_CanRollerGM = controls[1];
-  set->m_BrushRollerGM = controls[2];
-  set->m_DrawingPanelGM = controls[3];
-  set->m_ColorPanelGM = controls[4];
-  set->m_ExportGM = controls[5];
-  Sprite on("ON"), off("OFF");
-  Image* toggleImage = s.ui.image("ZoomPanButton", {150, 150}, {40, 40}, Color::white());
-  toggleImage->sprite = &off;
-  set->m_ZoomPanControll = toggleImage;
-  auto* zp = toggleImage->gameObject()->AddComponent<ZoomPan>();
-  zp->OnSprite = &on;
-  zp->OffSprite = &off;
-  zp->m_IMP_OBJECT_Set_Script = set;
   GloabalVariable::m_IsMovingOrZooming = false;
-
   s.ui.click({350, 350});
-  EXPECT_EQ(toggleImage->sprite.get(), &on);
+  EXPECT_EQ(s.toggleImage->sprite.get(), &s.on);
+  EXPECT_TRUE(s.toggle->isOn());
   EXPECT_TRUE(GloabalVariable::m_IsMovingOrZooming);
-  for (GameObject* c : controls) EXPECT_FALSE(c->activeSelf());
-  // The click's own release re-arms the canvas timer, so the flag drops again 0.1 s later,
-  // while the paint controls stay hidden.
+  for (Ref<GameObject>* c : {&s.book->m_ColorRollerGM, &s.book->m_ExportGM}) EXPECT_FALSE((*c)->activeSelf());
+  s.wait(0.2f);  // the click's own release does not let painting back in
+  EXPECT_TRUE(GloabalVariable::m_IsMovingOrZooming);
+  s.ui.click({350, 350});
+  EXPECT_EQ(s.toggleImage->sprite.get(), &s.off);
+  EXPECT_FALSE(GloabalVariable::m_IsMovingOrZooming);
+  for (Ref<GameObject>* c : {&s.book->m_ColorRollerGM, &s.book->m_ExportGM}) EXPECT_TRUE((*c)->activeSelf());
   s.wait(0.2f);
   EXPECT_FALSE(GloabalVariable::m_IsMovingOrZooming);
-  GloabalVariable::m_IsMovingOrZooming = true;
-  s.ui.click({350, 350});
-  EXPECT_EQ(toggleImage->sprite.get(), &off);
-  EXPECT_FALSE(GloabalVariable::m_IsMovingOrZooming);
-  for (GameObject* c : controls) EXPECT_TRUE(c->activeSelf());
 }
 
 }  // namespace

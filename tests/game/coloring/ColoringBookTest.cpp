@@ -2,6 +2,7 @@
 // counter, the device layout, the start button's paint gate and list scrolling.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,10 @@
 #include "game/shell/ZU_SceneManager.hpp"
 #include "platform/analytics/GameAnalytics.hpp"
 #include "platform/painting/GloabalVariable.hpp"
+#include "platform/painting/PageStore.hpp"
 #include "tests/engine/ui/UiScene.hpp"
 #include "tests/support/ShellServices.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace tw {
 namespace {
@@ -31,6 +34,7 @@ namespace {
 struct BookScene {
   BookScene() : ui(1080, 1920) {
     ui.world.addModule<AssetStore>(ui.world, TW_ASSETS_DIR);
+    installPageStore(ui.world, std::make_unique<PageStore>(PageStore::folderIn(dataDir.path())));
     GameObject* holder = ui.world.CreateGameObject("Controller");
     book = holder->AddComponent<IMP_OBJECT_Set>();
     GameObject* shell = ui.world.CreateGameObject("SceneManager");
@@ -85,6 +89,7 @@ struct BookScene {
       if (auto* h = dynamic_cast<IPointerClickHandler*>(c.get())) h->OnPointerClick(e);
   }
 
+  test::TempDir dataDir;  // before the scene, whose page store writes into it
   test::UiScene ui;
   IMP_OBJECT_Set* book = nullptr;
   RectTransform* drawingPanel = nullptr;

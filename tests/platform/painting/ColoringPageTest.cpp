@@ -16,7 +16,7 @@
 namespace tw {
 namespace {
 
-using test::ScratchDir;
+using test::TempDir;
 
 // A 200 x 200 screen covered by one page showing picture `name` at one page pixel per screen pixel.
 struct PageScene {
@@ -44,7 +44,7 @@ class ColoringPageTest : public ::testing::Test {
     GloabalVariable::resetStatics();
     PaintSettings::resetStatics();
   }
-  ScratchDir dir;
+  test::TempDir dir;
 };
 
 constexpr std::uint32_t kBlue = 0xFFFF0000u;
@@ -66,15 +66,23 @@ TEST_F(ColoringPageTest, MovementPaintsNothingWhileTheFlagIsSetButPressAndReleas
   s.ui.moveTo({100, 60});
   EXPECT_EQ(s.canvas().rgba(22, 60), kBlue);
   EXPECT_EQ(s.canvas().rgba(98, 60), kBlue);
-  // A pinch sets the flag mid-stroke: the finger's further movement is dropped...
-  GloabalVariable::m_IsMovingOrZooming = true;
-  s.ui.moveTo({100, 160});
-  EXPECT_EQ(s.canvas().rgba(100, 150), 0xFFFFFFFFu);
-  // ...but the release under the flag still ends the stroke: one undo step, saved.
-  s.ui.release({100, 160});
-  EXPECT_FALSE(s.canvas().strokeActive());
+  s.ui.release({100, 60});
   EXPECT_EQ(s.canvas().undoDepth(), 1);
   EXPECT_TRUE(std::filesystem::exists(PageStore::folderIn(dir.path()) / "blank.png"));
+  // A pinch sets the flag mid-stroke (its first finger landed before the second): the finger's
+  // further movement is dropped and what the stroke had painted is taken back; the release
+  // keeps no step.
+  s.ui.press({20, 140});
+  s.ui.moveTo({100, 140});
+  ASSERT_EQ(s.canvas().rgba(60, 140), kBlue);
+  GloabalVariable::m_IsMovingOrZooming = true;
+  s.ui.moveTo({100, 180});
+  EXPECT_EQ(s.canvas().rgba(60, 140), 0xFFFFFFFFu);
+  EXPECT_EQ(s.canvas().rgba(100, 170), 0xFFFFFFFFu);
+  s.ui.release({100, 180});
+  EXPECT_FALSE(s.canvas().strokeActive());
+  EXPECT_EQ(s.canvas().undoDepth(), 1);
+  EXPECT_EQ(s.canvas().rgba(98, 60), kBlue);
 }
 
 TEST_F(ColoringPageTest, TheBucketFillsOnATapOnlyWhenPaintingIsAllowed) {
@@ -164,10 +172,11 @@ TEST_F(ColoringPageTest, OnlyAFewHiddenPagesKeepTheirCanvasesAndAGivenBackPageCo
     if (i == 0) {
       ui.click({100, 100});
       ASSERT_FALSE(pages[0]->canvas()->isBlank());
-      // The undo button reaches the page shown now; painting again gives it something to undo.
+      // The undo and redo buttons reach the page shown now.
       ASSERT_TRUE(controls->SendMessage("Undo"));
       EXPECT_TRUE(pages[0]->canvas()->isBlank());
-      ui.click({100, 100});
+      ASSERT_TRUE(controls->SendMessage("Redo"));
+      EXPECT_FALSE(pages[0]->canvas()->isBlank());
     }
     pages[i]->gameObject()->SetActive(false);
   }

@@ -11,6 +11,7 @@
 #include "engine/core/World.hpp"
 #include "engine/render/Sprite.hpp"
 #include "platform/painting/OutlineArt.hpp"
+#include "platform/painting/PageThumbnails.hpp"
 #include "platform/painting/PaintCanvas.hpp"
 
 namespace tw {
@@ -65,13 +66,13 @@ TEST(OutlineArtTest, EveryPictureIsItsOwnAndKeepsTheBucketInsideARegionAtPageSiz
 TEST(OutlineArtTest, ThumbnailsAreBuiltInResourcesDrawnFromTheSamePictures) {
   World world;
   AssetStore& store = world.addModule<AssetStore>(world, kAssets);
-  EXPECT_EQ(OutlineArt::installThumbnails(store), 46);
+  EXPECT_EQ(PageThumbnails::install(store, {}), 46);
   for (const std::string& name : OutlineArt::names()) {
-    Sprite* thumb = Resources::Load<Sprite>(std::string(OutlineArt::kThumbnailPrefix) + name);
+    Sprite* thumb = Resources::Load<Sprite>(std::string(PageThumbnails::kPrefix) + name);
     ASSERT_TRUE(thumb) << name;
     ASSERT_TRUE(thumb->texture());
-    EXPECT_EQ(thumb->texture()->width(), OutlineArt::kThumbnailSize);
-    EXPECT_EQ(thumb->texture()->height(), OutlineArt::kThumbnailSize);
+    EXPECT_EQ(thumb->texture()->width(), PageThumbnails::kSize);
+    EXPECT_EQ(thumb->texture()->height(), PageThumbnails::kSize);
     int dark = 0;
     for (const Color& c : thumb->texture()->GetPixels()) dark += c.a > 0.5f && c.r < 0.3f;
     EXPECT_GT(dark, 400) << name;  // the outline shows at this size too

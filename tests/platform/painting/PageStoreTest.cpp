@@ -10,7 +10,7 @@ namespace tw {
 namespace {
 
 TEST(PageStoreTest, OnlyPlainPictureNamesBecomeFiles) {
-  test::ScratchDir dir;
+  test::TempDir dir;
   const PageStore store(dir.path() / "pages");
   for (const char* good : {"_1", "7", "34", "my-page_2"}) EXPECT_TRUE(PageStore::validName(good)) << good;
   Texture2D page(4, 4);
@@ -25,7 +25,7 @@ TEST(PageStoreTest, OnlyPlainPictureNamesBecomeFiles) {
 }
 
 TEST(PageStoreTest, APictureOfAnotherSizeIsDamagedAndLeavesThePageAsItWas) {
-  test::ScratchDir dir;
+  test::TempDir dir;
   const PageStore store(dir.path());
   Texture2D small(8, 8);
   ASSERT_TRUE(store.save("7", small));

@@ -1,4 +1,4 @@
-// The page's pixels: fills bounded by anti-aliased outlines, strokes, the eraser and undo.
+// The page's pixels: fills bounded by anti-aliased outlines, strokes, the eraser, undo and redo.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -152,6 +152,60 @@ TEST(PaintCanvasTest, UndoTakesBackFillsStrokesAndClearsExactlyTwentyStepsDeep) 
   d.setOutline(s.tex);
   d.fill(100, 100, kRed);
   EXPECT_LT(d.history().bytes(), d.texture().data().size() / 20);
+}
+
+TEST(PaintCanvasTest, RedoPutsBackWhatUndoTookLatestFirstUntilANewStepThatChangesThePage) {
+  PaintCanvas c = splitRing();
+  std::vector<std::vector<std::uint8_t>> at{c.texture().data()};
+  c.fill(120, 80, kRed);
+  at.push_back(c.texture().data());
+  c.beginStroke(PaintTool::Brush, kBlue, 12, {10, 100});
+  c.strokeTo({190, 100});
+  c.endStroke();
+  at.push_back(c.texture().data());
+  c.clear();
+  at.push_back(c.texture().data());
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(c.undo());
+  EXPECT_TRUE(c.texture().data() == at[0]);
+  EXPECT_EQ(c.redoDepth(), 3);
+  // A press that paints nothing (the eraser on a blank page) is no new step: redo stays.
+  c.beginStroke(PaintTool::Eraser, kRed, 30, {50, 50});
+  c.strokeTo({60, 60});
+  EXPECT_FALSE(c.endStroke());
+  for (int i = 1; i <= 2; ++i) {
+    ASSERT_TRUE(c.redo()) << i;
+    EXPECT_TRUE(c.texture().data() == at[static_cast<std::size_t>(i)]) << "redo " << i;
+  }
+  ASSERT_TRUE(c.undo());
+  EXPECT_TRUE(c.texture().data() == at[1]);
+  ASSERT_TRUE(c.redo());
+  EXPECT_TRUE(c.texture().data() == at[2]);
+  // A new fill ends what could still be redone (the clear).
+  c.fill(80, 120, kBlue);
+  EXPECT_EQ(c.redoDepth(), 0);
+  EXPECT_FALSE(c.redo());
+  EXPECT_EQ(c.undoDepth(), 3);
+}
+
+TEST(PaintCanvasTest, ACancelledStrokeLeavesThePageAsItWasAndNoStep) {
+  PaintCanvas c = splitRing();
+  c.fill(120, 80, kRed);
+  ASSERT_TRUE(c.undo());
+  const auto before = c.texture().data();
+  c.beginStroke(PaintTool::Brush, kBlue, 40, {10, 100});
+  c.strokeTo({190, 120});
+  ASSERT_TRUE(c.strokePainted());
+  ASSERT_FALSE(c.texture().data() == before);
+  c.cancelStroke();
+  EXPECT_FALSE(c.strokeActive());
+  EXPECT_TRUE(c.texture().data() == before);
+  EXPECT_EQ(c.undoDepth(), 0);
+  EXPECT_EQ(c.redoDepth(), 1);  // nothing new was kept, so the fill can still come back
+  // The next stroke starts from clean coverage: it paints as fully as a first one.
+  c.beginStroke(PaintTool::Brush, kBlue, 40, {10, 100});
+  c.strokeTo({190, 120});
+  EXPECT_TRUE(c.endStroke());
+  EXPECT_EQ(blue(c.rgba(100, 110)), 255);
 }
 
 TEST(PaintCanvasTest, UndoWithNothingLeftSaysSo) {

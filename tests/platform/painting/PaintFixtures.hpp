@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <random>
-#include <string>
 
 #include "engine/render/Texture2D.hpp"
 #include "platform/painting/PaintCanvas.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace tw::test {
 
@@ -51,25 +49,5 @@ class OutlineSketch {
 inline int red(std::uint32_t v) { return static_cast<int>(v & 0xFFu); }
 inline int green(std::uint32_t v) { return static_cast<int>((v >> 8) & 0xFFu); }
 inline int blue(std::uint32_t v) { return static_cast<int>((v >> 16) & 0xFFu); }
-
-// A fresh directory under the system temp folder, removed with the object.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("tw-paint-" + std::to_string(rd()) + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 }  // namespace tw::test
