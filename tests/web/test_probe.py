@@ -120,6 +120,8 @@ class ProbeTest(BrowserTest):
         self.page.tap(100, 600)
         self.page.tap(300, 700)
         self.assertTrue(self.page.evaluate("window.tintwhirl.flush()"))
+        # Written to IndexedDB, so the journal of unfinished writes is empty: the reload reads it.
+        self.assertIsNone(self.page.evaluate("localStorage.getItem('tintwhirl-journal')"))
         self.page.reload()
         state = self.started()
         self.assertEqual(state["restoredMarks"], 2)
@@ -128,6 +130,16 @@ class ProbeTest(BrowserTest):
         shot = self.page.screenshot()
         self.assertTrue(is_red(shot.getpixel(device(100, 600))))
         self.assertTrue(is_red(shot.getpixel(device(300, 700))))
+
+    def test_a_reload_right_after_a_tap_loses_nothing(self):
+        self.open()
+        self.page.touch("start", [(100, 600)])
+        self.page.frames(2)
+        self.page.touch("end", [])
+        self.page.frames(1)  # the tap is stored; its write to IndexedDB has only begun
+        self.page.reload()
+        state = self.started()
+        self.assertEqual((state["restoredMarks"], state["taps"]), (1, 1))
 
     def test_url_parameters_are_the_programs_options(self):
         self.open("?background=204080")
@@ -150,7 +162,7 @@ class ProbeTest(BrowserTest):
         self.page.on_new_document("Object.defineProperty(window, 'indexedDB', { value: undefined });")
         self.open()
         self.page.tap(150, 650)
-        self.assertTrue(self.page.evaluate("window.tintwhirl.flush()"))
+        self.assertFalse(self.page.evaluate("window.tintwhirl.flush()"))
         notice = self.page.evaluate("[document.getElementById('notice').hidden, document.getElementById('notice').textContent]")
         self.assertFalse(notice[0])
         self.assertIn("does not keep your progress", notice[1])

@@ -204,7 +204,7 @@ void Probe::downloadFrame() {
   const int status = tjCompress2(encoder, reinterpret_cast<const unsigned char*>(pixels_.data()), width_, width_ * 4,
                                  height_, TJPF_BGRA, &jpeg, &size, TJSAMP_420, 90, 0);
   if (status == 0) {
-    const char* path = "/data/probe-frame.jpg";
+    const char* path = "/tmp/probe-frame.jpg";
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(jpeg), static_cast<std::streamsize>(size));
     tintwhirl_download(path, "probe-frame.jpg", "image/jpeg");

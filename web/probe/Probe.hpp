@@ -29,7 +29,7 @@ class Probe {
   void frame();
   // The probe's state as JSON for the page's tintwhirl.state().
   [[nodiscard]] std::string state() const;
-  // Encodes the frame as JPEG into /data and offers it as a download.
+  // Encodes the frame as JPEG and offers it as a download.
   void downloadFrame();
 
  private:
