@@ -88,6 +88,18 @@ class ProbeTest(BrowserTest):
         shot = self.page.screenshot()
         self.assertEqual(shot.getpixel(device(200, 800)), BACKGROUND)
 
+    def test_a_rotation_keeps_the_screen_portrait_and_sizes_it_anew(self):
+        self.open()
+        landscape = {**PHONE, "width": PHONE["height"], "height": PHONE["width"],
+                     "screenOrientation": {"type": "landscapePrimary", "angle": 90}}
+        for metrics, css in [(landscape, (int(PHONE["width"] * 9 / 16), PHONE["width"])),
+                             (PHONE, (PHONE["width"], PHONE["height"]))]:
+            self.page.call("Emulation.setDeviceMetricsOverride", **metrics)
+            self.page.frames(3)
+            screen = self.state()["screen"]
+            self.assertEqual((screen["cssWidth"], screen["cssHeight"]), css)
+            self.assertEqual((screen["width"], screen["height"]), (int(css[0] * RATIO), int(css[1] * RATIO)))
+
     def test_a_tap_and_a_drag_paint_under_the_finger(self):
         self.open()
         self.page.tap(100, 600)
