@@ -1,4 +1,5 @@
-// The browser build's probe: see Probe.hpp. Options come from the page's URL (?background=RRGGBB).
+// The browser build's probe: see Probe.hpp. Options come from the page's URL (?background=RRGGBB,
+// ?renderer=software).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -34,9 +35,13 @@ int main(int argc, char** argv) {
                ? std::string()
                : std::string("expected RRGGBB");
   });
+  std::string renderer_name;
+  cli.add_option("--renderer", renderer_name, "SDL's render driver (opengles2: WebGL, software: the 2D canvas)")
+      ->check(CLI::IsMember({"opengles2", "software"}));
   CLI11_PARSE(cli, argc, argv);
 
   SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+  if (!renderer_name.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderer_name.c_str());
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 || TTF_Init() != 0) {
     spdlog::error("probe: {}", SDL_GetError());
     return 1;
