@@ -156,6 +156,13 @@ class ProbeTest(BrowserTest):
     def test_url_parameters_are_the_programs_options(self):
         self.open("?background=204080")
         self.assertEqual(self.page.screenshot().getpixel(device(200, 800)), (0x20, 0x40, 0x80))
+        # One the program does not know: its complaint on the loading screen, which stays.
+        self.page.goto(self.server.url + "?colour=red")
+        status = self.page.evaluate("new Promise(done => { const check = () => { const text = document"
+                                    ".getElementById('status').textContent; text.includes('--colour') ? "
+                                    "done(text) : setTimeout(check, 50); }; check(); })", timeout=20)
+        self.assertIn("not expected", status)
+        self.assertFalse(self.page.evaluate("document.getElementById('loading').hidden"))
 
     def test_the_frame_downloads_as_a_jpeg(self):
         self.open()

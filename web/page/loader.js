@@ -62,6 +62,7 @@
     const buffers = await Promise.all(wanted.map(f => download(f, n => showProgress((done += n), total))));
     const byUrl = Object.fromEntries(wanted.map((f, i) => [f.url, buffers[i]]));
     status.textContent = 'Starting…';
+    const complaints = [];
     const base = list.main.replace(/\.js$/, '');
     window.Module = {
       // The page's URL parameters are the program's options: ?scene=levels is --scene levels.
@@ -77,9 +78,18 @@
         loading.classList.add('done');
         firstFrame();
       },
-      onAbort: what => { status.textContent = `Stopped: ${what}`; },
+      onAbort: what => {
+        status.textContent = `Stopped: ${what}`;
+        window.tintwhirlNotice(`Tintwhirl stopped: ${what}`);
+      },
       print: text => console.log(text),
-      printErr: text => console.warn(text),
+      // Before the first frame the program's complaints (a bad URL option) show on the screen.
+      printErr: text => {
+        console.warn(text);
+        if (loading.classList.contains('done')) return;
+        complaints.push(text);
+        status.textContent = complaints.slice(-3).join('\n');
+      },
     };
     const script = document.createElement('script');
     script.src = URL.createObjectURL(new Blob([byUrl[list.main]], { type: 'text/javascript' }));
