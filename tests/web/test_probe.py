@@ -85,6 +85,7 @@ class ProbeTest(BrowserTest):
         self.assertRegex(libraries["sqlite"], r"^3\.\d+\.\d+$")
         self.assertRegex(libraries["sdl"], r"^2\.\d+\.\d+$")
         self.assertTrue(all(libraries[k] for k in ("fmt", "spdlog", "json", "cli11")))
+        self.assertIs(libraries["fmtErrorCaught"], True)
         shot = self.page.screenshot()
         self.assertEqual(shot.getpixel(device(200, 800)), BACKGROUND)
 

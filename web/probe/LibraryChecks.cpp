@@ -65,6 +65,16 @@ unsigned long jpegBytes() {
   return size;
 }
 
+// Whether an exception thrown inside fmt reaches a catch here, as the app's callback guards need.
+bool fmtErrorCaught() {
+  try {
+    (void)fmt::format(fmt::runtime("{:d}"), "not a number");
+  } catch (const fmt::format_error&) {
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 nlohmann::json LibraryChecks::run(const char* assets) {
@@ -81,6 +91,7 @@ nlohmann::json LibraryChecks::run(const char* assets) {
       {"sqlite", sqlite3_libversion()},
       {"jpegBytes", jpegBytes()},
       {"fmt", FMT_VERSION},
+      {"fmtErrorCaught", fmtErrorCaught()},
       {"spdlog", fmt::format("{}.{}.{}", SPDLOG_VER_MAJOR, SPDLOG_VER_MINOR, SPDLOG_VER_PATCH)},
       {"json",
        fmt::format("{}.{}.{}", NLOHMANN_JSON_VERSION_MAJOR, NLOHMANN_JSON_VERSION_MINOR, NLOHMANN_JSON_VERSION_PATCH)},
