@@ -5,6 +5,7 @@ in a context of its own (its storage and service workers start empty) with helpe
 browser tests do: a phone's viewport and touches, screenshots as pixels, reloads, script results,
 the network off, downloads into a folder."""
 
+import atexit
 import base64
 import io
 import json
@@ -52,6 +53,8 @@ class Chromium:
                                                suppress_origin=True)
         self._next_id = 0
         self._events = []
+        # A script that stops on an error leaves no browser behind.
+        atexit.register(self.close)
 
     def _endpoint(self):
         # Chromium writes the port it picked and the browser's path here once it listens.
@@ -129,6 +132,8 @@ class Chromium:
                   browserContextId=context, eventsEnabled=True)
 
     def close(self):
+        if self.process.poll() is not None and self.log.closed:
+            return
         try:
             self.call("Browser.close", timeout=5)
         except (DevToolsError, websocket.WebSocketException, OSError):

@@ -1,6 +1,5 @@
 // Runs inside the program's module before main(): the data folder /data kept in IndexedDB, its
 // saving, and the page's test hooks. The page (web/page/loader.js) defines Module before this runs.
-'use strict';
 Module.preRun = Module.preRun || [];
 Module.preRun.push(() => {
   FS.mkdir('/data');
