@@ -1,0 +1,125 @@
+// Runs inside the program's module before main(): the data folder /data kept in IndexedDB, its
+// saving, and the page's test hooks. The page (web/page/loader.js) defines Module before this runs.
+Module.preRun = Module.preRun || [];
+Module.preRun.push(() => {
+  FS.mkdir('/data');
+  // Without IndexedDB (some private modes) emscripten's IDBFS stops the program: /data then
+  // stays a folder in memory.
+  if (typeof indexedDB === 'undefined' || !indexedDB) {
+    tintwhirlStorageRefused('no IndexedDB');
+    return;
+  }
+  FS.mount(IDBFS, {}, '/data');
+  // main() starts once the files kept from earlier visits are back in /data.
+  addRunDependency('tintwhirl-data');
+  FS.syncfs(true, error => {
+    if (error) {
+      tintwhirlStorageRefused(error);
+    } else {
+      tintwhirlSynced = tintwhirlScan('/data', {});
+      if (tintwhirlReplayJournal()) tintwhirlPersist();
+    }
+    removeRunDependency('tintwhirl-data');
+  });
+});
+
+// A reload right after a save would lose it: IndexedDB is written asynchronously, and a page that
+// goes away takes an unfinished write with it. So each save also puts the files changed since the
+// last finished write into localStorage, which is written at once, and the next start lays them
+// over what IndexedDB had. (A file deleted in that moment comes back; storage that is full for
+// the journal leaves IndexedDB alone.)
+const tintwhirlJournalKey = 'tintwhirl-journal';
+let tintwhirlSynced = {}; // path -> modification time of what IndexedDB holds
+function tintwhirlScan(folder, files) {
+  for (const name of FS.readdir(folder)) {
+    if (name === '.' || name === '..') continue;
+    const path = folder + '/' + name;
+    const stat = FS.stat(path);
+    if (FS.isDir(stat.mode)) tintwhirlScan(path, files);
+    else files[path] = stat.mtime.getTime();
+  }
+  return files;
+}
+function tintwhirlWriteJournal(files) {
+  const entries = {};
+  // (No destructuring in a for-of: emscripten 3.1.6's JavaScript optimizer breaks it.)
+  for (const path of Object.keys(files)) {
+    if (tintwhirlSynced[path] === files[path]) continue;
+    let text = '';
+    const bytes = FS.readFile(path);
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    entries[path] = btoa(text);
+  }
+  try {
+    if (Object.keys(entries).length) localStorage.setItem(tintwhirlJournalKey, JSON.stringify(entries));
+    else localStorage.removeItem(tintwhirlJournalKey);
+  } catch (error) {
+    console.warn('storage journal: ' + error);
+  }
+}
+function tintwhirlReplayJournal() {
+  let entries = {};
+  try {
+    entries = JSON.parse(localStorage.getItem(tintwhirlJournalKey) || '{}');
+  } catch (error) {
+    console.warn('storage journal: ' + error);
+  }
+  for (const path of Object.keys(entries)) {
+    FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+    FS.writeFile(path, Uint8Array.from(atob(entries[path]), c => c.charCodeAt(0)));
+  }
+  return Object.keys(entries).length > 0;
+}
+
+// Storage that is full or refused is said once; the program goes on with /data in memory.
+let tintwhirlStorageOk = true;
+function tintwhirlStorageRefused(error) {
+  if (!tintwhirlStorageOk) return;
+  tintwhirlStorageOk = false;
+  console.warn('storage: ' + error);
+  if (window.tintwhirlNotice) window.tintwhirlNotice('This browser does not keep your progress: it is lost when the page closes.');
+}
+
+// Writes /data to IndexedDB and resolves true once it is there (false where storage is refused);
+// calls made while a write runs are served by one more write after it.
+const tintwhirlSaving = { running: false, waiting: [] };
+function tintwhirlPersist() {
+  return new Promise(resolve => {
+    tintwhirlSaving.waiting.push(resolve);
+    if (!tintwhirlSaving.running) tintwhirlSaveNow();
+  });
+}
+function tintwhirlSaveNow() {
+  const done = tintwhirlSaving.waiting;
+  tintwhirlSaving.waiting = [];
+  if (!tintwhirlStorageOk) {
+    done.forEach(resolve => resolve(false));
+    return;
+  }
+  tintwhirlSaving.running = true;
+  const files = tintwhirlScan('/data', {});
+  tintwhirlWriteJournal(files);
+  FS.syncfs(false, error => {
+    if (error) {
+      tintwhirlStorageRefused(error);
+    } else {
+      tintwhirlSynced = files;
+      tintwhirlWriteJournal(tintwhirlScan('/data', {}));
+    }
+    tintwhirlSaving.running = false;
+    done.forEach(resolve => resolve(!error));
+    if (tintwhirlSaving.waiting.length) tintwhirlSaveNow();
+  });
+}
+Module.tintwhirlPersist = tintwhirlPersist;
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'hidden') tintwhirlPersist();
+});
+window.addEventListener('pagehide', () => tintwhirlPersist());
+
+// Hooks for tests and tools; state() is the program's own JSON (tintwhirl_state()).
+window.tintwhirl = Object.assign(window.tintwhirl || {}, {
+  state: () => JSON.parse(UTF8ToString(Module._tintwhirl_state())),
+  flush: () => tintwhirlPersist(),
+  storageKept: () => tintwhirlStorageOk,
+});
