@@ -6,16 +6,14 @@
 #include <exception>
 #include <utility>
 
+#include "engine/core/SmallBlockPool.hpp"
+
 namespace tw {
 
 class World;
 
 namespace detail {
 struct RoutineRecord;
-// Routine frames come from per-size free lists: texts, pop-ins and pools start routines every
-// frame, and a warm game should not touch the heap for them.
-void* allocateRoutineFrame(std::size_t size);
-void freeRoutineFrame(void* frame, std::size_t size) noexcept;
 }  // namespace detail
 
 // The return type of a resumable routine: `Coroutine Build() { ...; co_await nextFrame(); ... }`.
@@ -27,8 +25,10 @@ class Coroutine {
     detail::RoutineRecord* record = nullptr;
     std::exception_ptr error;
 
-    static void* operator new(std::size_t size) { return detail::allocateRoutineFrame(size); }
-    static void operator delete(void* frame, std::size_t size) noexcept { detail::freeRoutineFrame(frame, size); }
+    // Frames come from the small-block pools: texts, pop-ins and pools start routines every frame,
+    // and a warm game should not touch the heap for them.
+    static void* operator new(std::size_t size) { return SmallBlockPool::allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { SmallBlockPool::deallocate(frame, size); }
 
     Coroutine get_return_object() { return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
