@@ -18,9 +18,10 @@ void* SmallBlockPool::allocate(std::size_t size) { return ::operator new(size); 
 void* SmallBlockPool::allocate(std::size_t size, std::size_t alignment) {
   return ::operator new (size, std::align_val_t{alignment});
 }
-void SmallBlockPool::deallocate(void* block, std::size_t size) noexcept { ::operator delete(block, size); }
-void SmallBlockPool::deallocate(void* block, std::size_t size, std::size_t alignment) noexcept {
-  ::operator delete (block, size, std::align_val_t{alignment});
+// Unsized: clang offers the sized forms only with -fsized-deallocation.
+void SmallBlockPool::deallocate(void* block, std::size_t /*size*/) noexcept { ::operator delete(block); }
+void SmallBlockPool::deallocate(void* block, std::size_t /*size*/, std::size_t alignment) noexcept {
+  ::operator delete (block, std::align_val_t{alignment});
 }
 
 #else
@@ -277,7 +278,7 @@ void* SmallBlockPool::allocate(std::size_t size, std::size_t alignment) {
 void SmallBlockPool::deallocate(void* block, std::size_t size) noexcept {
   if (!block) return;
   if (size > kLargestBlock) {
-    ::operator delete(block, size);
+    ::operator delete(block);
     return;
   }
   give(block);
@@ -285,7 +286,7 @@ void SmallBlockPool::deallocate(void* block, std::size_t size) noexcept {
 
 void SmallBlockPool::deallocate(void* block, std::size_t size, std::size_t alignment) noexcept {
   if (alignment > kGrain) {
-    ::operator delete (block, size, std::align_val_t{alignment});
+    ::operator delete (block, std::align_val_t{alignment});
     return;
   }
   deallocate(block, size);
