@@ -34,7 +34,7 @@ constexpr std::size_t kFineLimit = 1024;
 constexpr std::size_t kCoarseGrain = 256;
 constexpr std::size_t kFineClasses = kFineLimit / kGrain;
 constexpr std::size_t kClasses = kFineClasses + (SmallBlockPool::kLargestBlock - kFineLimit) / kCoarseGrain;
-constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
 // A class's chunks are made in batches that lie next to each other, growing to this many, so that
 // many objects of one class lie in long runs (a run's breaks slow a walk over them) while a class
 // with few objects keeps one chunk.
@@ -98,7 +98,8 @@ struct Chunk {
     return static_cast<std::byte*>(::operator new (n* kChunkBytes, std::align_val_t{kChunkBytes}));
   }
   static Chunk* of(void* block) {
-    return reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(block) & ~(kChunkBytes - 1));
+    auto* at = static_cast<std::byte*>(block);
+    return reinterpret_cast<Chunk*>(at - (reinterpret_cast<std::uintptr_t>(at) & (kChunkBytes - 1)));
   }
 
   // Only with free blocks.
