@@ -103,6 +103,28 @@ void BM_CreateAndDestroyObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateAndDestroyObjects)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// A routine that waits a frame and ends, as a pop-in or a delayed sound does.
+tw::Coroutine waitAFrame(int& ended) {
+  co_await tw::nextFrame();
+  ++ended;
+}
+
+// Routines started and ended every frame: each frame starts N routines and ends the N started in
+// the frame before, so each frame makes and frees N routine frames.
+void BM_StartRoutinesEveryFrame(benchmark::State& state) {
+  tw::World world;
+  const int n = static_cast<int>(state.range(0));
+  Spinner* owner = world.CreateGameObject("owner")->AddComponent<Spinner>();
+  int ended = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < n; ++i) owner->StartCoroutine(waitAFrame(ended));
+    world.step(1.0f / 60);
+  }
+  benchmark::DoNotOptimize(ended);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_StartRoutinesEveryFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -8,17 +8,25 @@
 namespace tw {
 
 namespace {
-constexpr std::int64_t kTicksPerSecond = 10000000LL;
-constexpr std::int64_t kTicksPerDay = 86400LL * kTicksPerSecond;
+using namespace std::chrono;
 
-bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-int daysInMonth(int y, int m) {
-  static const int d[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && isLeap(y) ? 29 : d[m - 1];
+// The unit of ticks(): 100 ns.
+using Ticks = duration<std::int64_t, std::ratio<1, 10000000>>;
+constexpr sys_days kYearOne = year{1} / January / 1;
+
+// Outside the class, where year, month and day name the calendar's types and not the fields.
+year_month_day dateOf(const LocalDateTime& t) {
+  return year{t.year} / month{static_cast<unsigned>(t.month)} / day{static_cast<unsigned>(t.day)};
 }
-std::int64_t daysBeforeYear(int y) {
-  const std::int64_t p = y - 1;
-  return p * 365 + p / 4 - p / 100 + p / 400;
+
+LocalDateTime fromDayAndTime(year_month_day date, hh_mm_ss<Ticks> time) {
+  return {static_cast<int>(date.year()),
+          static_cast<int>(static_cast<unsigned>(date.month())),
+          static_cast<int>(static_cast<unsigned>(date.day())),
+          static_cast<int>(time.hours().count()),
+          static_cast<int>(time.minutes().count()),
+          static_cast<int>(time.seconds().count()),
+          static_cast<int>(duration_cast<milliseconds>(time.subseconds()).count())};
 }
 }  // namespace
 
@@ -28,41 +36,28 @@ bool LocalDateTime::parse(const std::string& text, LocalDateTime& out) {
   if (!std::regex_match(text, m, re)) return false;
   LocalDateTime t{
       std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5]), std::stoi(m[6]), 0};
-  if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > daysInMonth(t.year, t.month) || t.hour > 23 ||
-      t.minute > 59 || t.second > 59)
-    return false;
+  if (t.year < 1 || !dateOf(t).ok() || t.hour > 23 || t.minute > 59 || t.second > 59) return false;
   out = t;
   return true;
 }
 
 std::int64_t LocalDateTime::ticks() const {
-  std::int64_t days = daysBeforeYear(year);
-  for (int m = 1; m < month; ++m) days += daysInMonth(year, m);
-  days += day - 1;
-  const std::int64_t secs = hour * 3600LL + minute * 60LL + second;
-  return days * kTicksPerDay + secs * kTicksPerSecond + millisecond * 10000LL;
+  const Ticks since =
+      sys_days{dateOf(*this)} - kYearOne + hours{hour} + minutes{minute} + seconds{second} + milliseconds{millisecond};
+  return since.count();
 }
 
 LocalDateTime LocalDateTime::fromTicks(std::int64_t ticks) {
-  LocalDateTime t;
-  std::int64_t days = ticks / kTicksPerDay;
-  std::int64_t rest = ticks % kTicksPerDay;
-  int y = static_cast<int>(days / 366) + 1;
-  while (daysBeforeYear(y + 1) <= days) ++y;
-  days -= daysBeforeYear(y);
-  int m = 1;
-  while (days >= daysInMonth(y, m)) days -= daysInMonth(y, m++);
-  t.year = y;
-  t.month = m;
-  t.day = static_cast<int>(days) + 1;
-  t.hour = static_cast<int>(rest / (3600 * kTicksPerSecond));
-  rest %= 3600 * kTicksPerSecond;
-  t.minute = static_cast<int>(rest / (60 * kTicksPerSecond));
-  rest %= 60 * kTicksPerSecond;
-  t.second = static_cast<int>(rest / kTicksPerSecond);
-  t.millisecond = static_cast<int>((rest % kTicksPerSecond) / 10000);
-  return t;
+  const Ticks since{ticks};
+  const days whole = floor<days>(since);
+  return fromDayAndTime(year_month_day{kYearOne + whole}, hh_mm_ss<Ticks>{since - whole});
 }
+
+LocalDateTime LocalDateTime::addSeconds(double s) const {
+  return fromTicks(ticks() + duration_cast<Ticks>(duration<double>{s}).count());
+}
+
+LocalDateTime LocalDateTime::addDays(int d) const { return fromTicks(ticks() + Ticks{days{d}}.count()); }
 
 std::string LocalDateTime::format(const std::string& pattern) const {
   std::string out;
@@ -84,9 +79,10 @@ std::string LocalDateTime::format(const std::string& pattern) const {
   return out;
 }
 
+// The machine's time zone comes from the C library: neither standard library the app is built
+// with has std::chrono's time zones yet.
 Clock::Clock() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t tt = std::chrono::system_clock::to_time_t(now);
+  const std::time_t tt = system_clock::to_time_t(system_clock::now());
   std::tm tm{};
   localtime_r(&tt, &tm);
   start_ = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, 0};

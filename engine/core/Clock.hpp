@@ -23,12 +23,8 @@ struct LocalDateTime {
 
   // 100-nanosecond units since midnight of 1 January of year 1.
   [[nodiscard]] std::int64_t ticks() const;
-  [[nodiscard]] LocalDateTime addSeconds(double s) const {
-    return fromTicks(ticks() + static_cast<std::int64_t>(s * 1e7));
-  }
-  [[nodiscard]] LocalDateTime addDays(int d) const {
-    return fromTicks(ticks() + static_cast<std::int64_t>(d) * 864000000000LL);
-  }
+  [[nodiscard]] LocalDateTime addSeconds(double s) const;
+  [[nodiscard]] LocalDateTime addDays(int d) const;
   [[nodiscard]] LocalDateTime date() const { return {year, month, day, 0, 0, 0, 0}; }
 
   // "MM/dd/yyyy" and other patterns made of yyyy, MM, dd, HH, mm, ss; other characters stay.

@@ -1,46 +1,19 @@
 #include "engine/core/Component.hpp"
 
-#include <memory_resource>
-
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/SmallBlockPool.hpp"
 #include "engine/core/World.hpp"
 
 namespace tw {
 
-namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TW_COMPONENTS_FROM_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TW_COMPONENTS_FROM_HEAP 1
-#endif
-#endif
-
-#if defined(TW_COMPONENTS_FROM_HEAP)
-// Under the address sanitizer every component keeps a heap block of its own, so that a component
-// used after it was freed is still caught.
-std::pmr::memory_resource& componentMemory() { return *std::pmr::new_delete_resource(); }
-#else
-// Never destroyed: components of worlds held by statics may be freed after this file's statics.
-// Larger components than the largest pool go to the general heap.
-std::pmr::memory_resource& componentMemory() {
-  static auto* pools = new std::pmr::synchronized_pool_resource(
-      std::pmr::pool_options{.max_blocks_per_chunk = 0, .largest_required_pool_block = 1024});
-  return *pools;
-}
-#endif
-
-}  // namespace
-
-void* Component::operator new(std::size_t size) { return componentMemory().allocate(size); }
+void* Component::operator new(std::size_t size) { return SmallBlockPool::allocate(size); }
 void* Component::operator new(std::size_t size, std::align_val_t align) {
-  return componentMemory().allocate(size, static_cast<std::size_t>(align));
+  return SmallBlockPool::allocate(size, static_cast<std::size_t>(align));
 }
-void Component::operator delete(void* p, std::size_t size) noexcept { componentMemory().deallocate(p, size); }
+void Component::operator delete(void* p, std::size_t size) noexcept { SmallBlockPool::deallocate(p, size); }
 void Component::operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
-  componentMemory().deallocate(p, size, static_cast<std::size_t>(align));
+  SmallBlockPool::deallocate(p, size, static_cast<std::size_t>(align));
 }
 
 Component::~Component() = default;

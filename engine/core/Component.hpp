@@ -30,7 +30,7 @@ class Component : public Object {
   enum FrameCallback : std::uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllFrameCallbacks = 7 };
   static constexpr int kFrameCallbackCount = 3;
 
-  // Components come from pools of like-sized blocks instead of the general heap, so that the
+  // Components come from the small-block pools instead of the general heap, so that the
   // components made one after another lie next to each other without the heap's headers and
   // other allocations between them: a frame's walk over many then reads memory densely.
   static void* operator new(std::size_t size);

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/core/Portability.hpp"
+#include "engine/core/SmallBlockPool.hpp"
 
 namespace tw {
 
@@ -12,10 +14,6 @@ class World;
 
 namespace detail {
 struct RoutineRecord;
-// Routine frames come from per-size free lists: texts, pop-ins and pools start routines every
-// frame, and a warm game should not touch the heap for them.
-void* allocateRoutineFrame(std::size_t size);
-void freeRoutineFrame(void* frame, std::size_t size) noexcept;
 }  // namespace detail
 
 // The return type of a resumable routine: `Coroutine Build() { ...; co_await nextFrame(); ... }`.
@@ -27,16 +25,18 @@ class Coroutine {
     detail::RoutineRecord* record = nullptr;
     std::exception_ptr error;
 
-    static void* operator new(std::size_t size) { return detail::allocateRoutineFrame(size); }
-    static void operator delete(void* frame, std::size_t size) noexcept { detail::freeRoutineFrame(frame, size); }
+    // Frames come from the small-block pools: texts, pop-ins and pools start routines every frame,
+    // and a warm game should not touch the heap for them.
+    static void* operator new(std::size_t size) { return SmallBlockPool::allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { SmallBlockPool::deallocate(frame, size); }
 
-    Coroutine get_return_object() { return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Coroutine get_return_object() { return Coroutine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { error = std::current_exception(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Coroutine() = default;
   explicit Coroutine(Handle h) : handle_(h) {}

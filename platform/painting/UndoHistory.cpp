@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/Portability.hpp"
+
 namespace tw {
 
 namespace {
@@ -62,7 +64,7 @@ void UndoHistory::reserve(std::size_t tiles) {
   Buffer& b = current_.data;
   if (b.capacity >= need) return;
   const std::size_t cap = std::max(need, b.capacity * 2);
-  auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(cap);
+  auto bigger = tw::make_unique_for_overwrite<std::uint8_t[]>(cap);
   if (b.bytes) std::memcpy(bigger.get(), b.bytes.get(), saved_ * kTileBytes);
   b.bytes = std::move(bigger);
   b.capacity = cap;

@@ -20,6 +20,8 @@ TEST(LocalDateTimes, TicksCountFromTheFirstDayOfYearOne) {
   EXPECT_EQ(at("1970-01-01T00:00:00").ticks(), 621355968000000000LL);
   const LocalDateTime t{2024, 2, 29, 23, 59, 58, 250};
   EXPECT_EQ(LocalDateTime::fromTicks(t.ticks()), t);
+  // Half a second before a leap day ends, and a second and a half on: into 1 March.
+  EXPECT_EQ((LocalDateTime{2024, 2, 29, 23, 59, 59, 500}).addSeconds(1.5), (LocalDateTime{2024, 3, 1, 0, 0, 1, 0}));
 }
 
 TEST(LocalDateTimes, FormatsWithPatterns) {
@@ -51,6 +53,11 @@ INSTANTIATE_TEST_SUITE_P(Steps, AddDays,
                                            DayStep{"1900-02-28T00:00:00", 1, "1900-03-01T00:00:00"},
                                            DayStep{"2026-03-01T08:00:00", -1, "2026-02-28T08:00:00"},
                                            DayStep{"2027-01-01T00:00:00", -1, "2026-12-31T00:00:00"},
+                                           DayStep{"2024-02-29T12:00:00", 1, "2024-03-01T12:00:00"},
+                                           DayStep{"2024-03-01T00:00:00", -1, "2024-02-29T00:00:00"},
+                                           DayStep{"2024-02-29T00:00:00", 365, "2025-02-28T00:00:00"},
+                                           DayStep{"2100-02-28T00:00:00", 1, "2100-03-01T00:00:00"},
+                                           DayStep{"0001-01-01T00:00:00", 1, "0001-01-02T00:00:00"},
                                            DayStep{"2026-05-03T15:30:00", 365, "2027-05-03T15:30:00"},
                                            DayStep{"2026-05-03T15:30:00", 7, "2026-05-10T15:30:00"}));
 
@@ -68,10 +75,12 @@ INSTANTIATE_TEST_SUITE_P(Texts, ParseRejects,
                                            "2026-05-03T15:30:00Z", " 2026-05-03T15:30:00", "2026-13-01T00:00:00",
                                            "2026-00-10T00:00:00", "2026-02-29T00:00:00", "2026-04-31T00:00:00",
                                            "2026-05-00T00:00:00", "2026-05-03T24:00:00", "2026-05-03T15:60:00",
-                                           "2026-05-03T15:30:60", "0000-01-01T00:00:00", "abcd-ef-ghTij:kl:mn"));
+                                           "2026-05-03T15:30:60", "0000-01-01T00:00:00", "abcd-ef-ghTij:kl:mn",
+                                           "1900-02-29T00:00:00", "2100-02-29T00:00:00", "2024-02-30T00:00:00"));
 
 TEST(LocalDateTimes, ParseAcceptsTheEdgesOfValidDates) {
   EXPECT_EQ(at("2024-02-29T23:59:59"), (LocalDateTime{2024, 2, 29, 23, 59, 59, 0}));
+  EXPECT_EQ(at("2000-02-29T00:00:00").day, 29);
   EXPECT_EQ(at("9999-12-31T00:00:00").year, 9999);
 }
 
