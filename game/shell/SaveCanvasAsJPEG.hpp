@@ -9,6 +9,7 @@
 
 #include "engine/core/Clock.hpp"
 #include "engine/core/Component.hpp"
+#include "engine/files/FileWriteResult.hpp"
 #include "engine/render/PixelBuffer.hpp"
 #include "engine/render/Texture2D.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -21,8 +22,11 @@ namespace tw {
 // "Saved to Gallery" and, one second later, offers a PNG of it to the share sheet.
 //
 // The JPEG stays a JPEG: the PNG the share sends goes beside it under the same name with ".png".
-// Both are encoded off the main thread: the JPEG's album copy and confirmation follow in the
-// frame it is written, and the PNG is complete before the share reads it.
+// Both are encoded off the main thread and written whole or not at all: the JPEG's album copy and
+// confirmation follow in the frame it is written, and the PNG is complete before the share reads
+// it. A failure is one error line with its reason and is never confirmed: a JPEG that cannot be
+// written shows "Could not save" and shares nothing; a good JPEG whose album copy fails shows
+// "Not saved to Gallery" and is shared; a PNG that cannot be written is not shared.
 class SaveCanvasAsJPEG : public Component {
  public:
   Ref<Canvas> canvas;
@@ -36,6 +40,9 @@ class SaveCanvasAsJPEG : public Component {
 
   static constexpr const char* kAlbum = "MyGallery";
   static constexpr const char* kShareTitle = "Share My ArtWork";
+  static constexpr const char* kSavedText = "Saved to Gallery";
+  static constexpr const char* kNotSavedText = "Could not save";
+  static constexpr const char* kNotInGalleryText = "Not saved to Gallery";
   static constexpr float kShareDelay = 1.0f;
   // The fixed message of the share after a gallery save.
   [[nodiscard]] static std::string gallerySaveShareMessage();
@@ -83,15 +90,22 @@ class SaveCanvasAsJPEG : public Component {
   bool captureIntoScratch();
   [[nodiscard]] std::shared_ptr<const Texture2D> cropReusing(const std::uint8_t* rgba, int width, int height);
   void shareImage(std::shared_ptr<const Texture2D> texture, const std::string& fileName);
+  // The floating text over this object that tells how an export went.
+  void confirm(const char* text);
 
   // Kept between exports: a page-sized picture costs page faults every time it is made anew.
   std::unique_ptr<Texture2D> capture_;
   std::shared_ptr<Texture2D> crop_;
   PixelBuffer scratch_;
 
-  std::vector<std::shared_future<bool>> pending_;  // PNG encodings
+  struct PendingPng {
+    std::string path;
+    std::shared_future<FileWriteResult> written;
+  };
+  std::vector<PendingPng> pending_;  // PNG encodings
+  std::string destinationError_;     // why destination_path1 could not be written; empty when it was
   struct PendingSave {
-    std::shared_future<bool> written;  // the JPEG, encoded and written off the main thread
+    std::shared_future<FileWriteResult> written;  // the JPEG, encoded and written off the main thread
     std::shared_ptr<const Texture2D> texture;
     std::string fileName;
     std::filesystem::path path;

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/TempDir.hpp"
@@ -53,6 +57,22 @@ inline ProcessOutput runProcessCapturing(const std::vector<std::string>& argv) {
   r.out = readFile(tmp / "out");
   r.err = readFile(tmp / "err");
   return r;
+}
+
+// Runs `work` in a forked child and kills it with SIGKILL after `delay`, as a phone's system or a
+// user's kill -9 would end the app mid-write. True when the child died of that signal (and not
+// before it, of something else).
+inline bool killedAfter(const std::function<void()>& work, std::chrono::microseconds delay) {
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    work();
+    _exit(0);
+  }
+  std::this_thread::sleep_for(delay);
+  kill(pid, SIGKILL);
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 }  // namespace tw::test

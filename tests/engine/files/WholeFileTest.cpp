@@ -19,13 +19,6 @@ namespace fs = std::filesystem;
 using test::readFile;
 using test::writeFile;
 
-std::vector<std::string> namesIn(const fs::path& dir) {
-  std::vector<std::string> out;
-  for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
-  std::sort(out.begin(), out.end());
-  return out;
-}
-
 // Three pieces of writing: a failure in the middle leaves half a temporary behind it.
 std::string bigText(char c) { return std::string(150 * 1024, c); }
 
@@ -52,7 +45,7 @@ TEST(WholeFile, AFailureAtEachStepLeavesTheOldFileAndNoTemporaryAndNamesTheStepA
     EXPECT_FALSE(r);
     EXPECT_EQ(r.error, std::string(named[n - 1]) + ": No space left on device");
     EXPECT_EQ(readFile(file), "old");
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"page.png"});
+    EXPECT_EQ(test::fileNamesIn(dir.path()), std::vector<std::string>{"page.png"});
   }
   // The next write, with nothing failing, goes through.
   ASSERT_TRUE(writeFileWhole(file, bigText('c')));
@@ -68,7 +61,7 @@ TEST(WholeFile, TargetsThatAreNotPlainFiles) {
   EXPECT_TRUE(fs::is_directory(dir / "taken.jpg" / "inside"));
   // A folder that is not there.
   EXPECT_EQ(writeFileWhole(dir / "none" / "x.png", "x").error, "create: No such file or directory");
-  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"taken.jpg"});
+  EXPECT_EQ(test::fileNamesIn(dir.path()), std::vector<std::string>{"taken.jpg"});
 
   // Devices are written in place and stay devices.
   EXPECT_EQ(writeFileWhole("/dev/full", "x").error, "write: No space left on device");
@@ -106,7 +99,7 @@ TEST(WholeFile, WritersRacingForOneNameLeaveOneOfTheirFilesWhole) {
   b.join();
   const std::string end = readFile(file);
   EXPECT_TRUE(end == bigText('a') || end == bigText('b'));
-  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"same.jpg"});
+  EXPECT_EQ(test::fileNamesIn(dir.path()), std::vector<std::string>{"same.jpg"});
 }
 
 }  // namespace
