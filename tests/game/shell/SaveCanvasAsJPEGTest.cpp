@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/share/NativeShare.hpp"
 #include "tests/engine/ui/UiScene.hpp"
 #include "tests/game/FloatingTextSpy.hpp"
+#include "tests/support/ChildProcess.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace tw {
@@ -362,6 +364,34 @@ TEST(SaveCanvasAsJPEG, AFailureAtAnyStepOfAnExportKeepsTheEarlierFilesIsOneError
   }
   // Create, write, flush, close and rename of each of the three files.
   for (int k : phasesFailed) EXPECT_EQ(k, 5);
+}
+
+// The app killed while it exports: every JPEG and PNG in the data directory and the album is a
+// whole picture (a truncated one does not decode), and a temporary the kill left is hidden and no
+// picture by its name.
+TEST(SaveCanvasAsJPEG, AnExportKilledAtARandomMomentLeavesWholePicturesOrNone) {
+  ExportScene s;
+  std::mt19937 rng(11);
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 300000)(rng));
+    ASSERT_TRUE(test::killedAfter(
+        [&] {
+          for (;;) s.exportAndShare();
+        },
+        delay));
+    for (const auto& folder : {s.dir.path(), s.dir / "Pictures" / "MyGallery"})
+      for (const std::string& name : test::fileNamesIn(folder)) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path file = folder / name;
+        if (name == "Pictures" || (name.front() == '.' && name.ends_with(".tmp"))) continue;
+        ASSERT_TRUE(name.ends_with(".jpg") || name.ends_with(".png"));
+        const auto picture = name.ends_with(".jpg") ? DecodeJPG(bytesOf(file)) : DecodePNG(bytesOf(file));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->width(), 100);
+      }
+  }
+  EXPECT_FALSE(s.files(".jpg").empty()) << "the kills came after some exports";
 }
 
 TEST(SaveCanvasAsJPEG, ADirectShareWhosePngCannotBeWrittenStartsNoChooser) {
