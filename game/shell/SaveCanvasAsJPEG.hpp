@@ -26,7 +26,7 @@ namespace tw {
 // confirmation follow in the frame it is written, and the PNG is complete before the share reads
 // it. A failure is one error line with its reason and is never confirmed: a JPEG that cannot be
 // written shows "Could not save" and shares nothing; a good JPEG whose album copy fails shows
-// "Not saved to Gallery" and is shared; a PNG that cannot be written is not shared.
+// "Not in Gallery" and is shared; a PNG that cannot be written is not shared.
 class SaveCanvasAsJPEG : public Component {
  public:
   Ref<Canvas> canvas;
@@ -42,7 +42,7 @@ class SaveCanvasAsJPEG : public Component {
   static constexpr const char* kShareTitle = "Share My ArtWork";
   static constexpr const char* kSavedText = "Saved to Gallery";
   static constexpr const char* kNotSavedText = "Could not save";
-  static constexpr const char* kNotInGalleryText = "Not saved to Gallery";
+  static constexpr const char* kNotInGalleryText = "Not in Gallery";
   static constexpr float kShareDelay = 1.0f;
   // The fixed message of the share after a gallery save.
   [[nodiscard]] static std::string gallerySaveShareMessage();

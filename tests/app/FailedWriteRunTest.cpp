@@ -65,7 +65,7 @@ TEST(FailedWriteRun, AFolderWhereTheRunWritesAFileIsOneErrorLineAndNothingFalseI
       {"the album copy", "pictures/MyGallery/" + photo + ".jpg",
        "Artwork saved to {dir}/data/" + photo +
            ".jpg, but its copy into the album MyGallery failed: rename: Is a directory",
-       "Not saved to Gallery", true},
+       "Not in Gallery", true},
       {"the PNG to share", "data/" + photo + ".png",
        "Share skipped: {dir}/data/" + photo + ".png was not written: rename: Is a directory", "Saved to Gallery",
        false},
@@ -87,7 +87,7 @@ TEST(FailedWriteRun, AFolderWhereTheRunWritesAFileIsOneErrorLineAndNothingFalseI
     const bool saved = std::string(c.shown) == "Saved to Gallery";
     EXPECT_EQ(r.output.find("Screenshot saved to gallery") != std::string::npos, saved);
     const std::string dump = readFile(dir / "dump.json");
-    for (const char* text : {"Saved to Gallery", "Could not save", "Not saved to Gallery"})
+    for (const char* text : {"Saved to Gallery", "Could not save", "Not in Gallery"})
       EXPECT_EQ(dump.find(std::string("\"") + text + "\"") != std::string::npos, std::string(text) == c.shown) << text;
     EXPECT_EQ(readFile(dir / "data" / "shares.jsonl").find("\"kind\":\"share\"") != std::string::npos, c.shared);
     EXPECT_TRUE(fs::is_directory(dir / c.blocked));

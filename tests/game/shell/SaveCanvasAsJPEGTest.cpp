@@ -317,7 +317,7 @@ void expectFailedAt(Phase phase, const ExportScene& s, const ExportFiles& f, con
   EXPECT_NE(errors[0].find(": No space left on device"), std::string::npos) << errors[0];
   const char* says[] = {"Artwork not saved: ", "Artwork saved to ", "Share skipped: "};
   EXPECT_EQ(errors[0].rfind(says[static_cast<int>(phase)], 0), 0u) << errors[0];
-  const char* shown[] = {"Could not save", "Not saved to Gallery", "Saved to Gallery"};
+  const char* shown[] = {"Could not save", "Not in Gallery", "Saved to Gallery"};
   ASSERT_EQ(s.floating->requests.size(), 1u);
   EXPECT_EQ(s.floating->requests[0].message, shown[static_cast<int>(phase)]);
   EXPECT_EQ(log.count("Screenshot saved to gallery: "), phase == Phase::Png ? 1 : 0);
