@@ -32,20 +32,26 @@ namespace tw {
 
 namespace {
 
-// Encodes the picture off the main thread and writes the file whole; the answer says why not.
-// The picture is let go as soon as it is encoded, so that the next export may reuse it.
-template <class Encode>
-std::shared_future<FileWriteResult> writeInBackground(std::filesystem::path path,
-                                                      std::shared_ptr<const Texture2D> picture, Encode encode) {
+// Encodes the picture off the main thread, writes the file whole and, once it is written, takes
+// the next step (the album copy), whose flush to disk would stall a frame on the main thread. The
+// picture is let go as soon as it is encoded, so that the next export may reuse it.
+template <class Encode, class Then>
+std::shared_future<SaveCanvasAsJPEG::Written> writeInBackground(std::filesystem::path path,
+                                                                std::shared_ptr<const Texture2D> picture, Encode encode,
+                                                                Then then) {
   return std::async(std::launch::async,
-                    [path = std::move(path), picture = std::move(picture), encode = std::move(encode)]() mutable {
+                    [path = std::move(path), picture = std::move(picture), encode = std::move(encode),
+                     then = std::move(then)]() mutable {
+                      SaveCanvasAsJPEG::Written w;
                       try {
                         const std::vector<std::uint8_t> bytes = encode(*picture);
                         picture.reset();
-                        return writeFileWhole(path, bytes);
+                        w.file = writeFileWhole(path, bytes);
                       } catch (const std::exception& e) {
-                        return FileWriteResult{std::string("encoding: ") + e.what()};
+                        w.file.error = std::string("encoding: ") + e.what();
                       }
+                      if (w.file) w.next = then();
+                      return w;
                     })
       .share();
 }
@@ -288,7 +294,10 @@ void SaveCanvasAsJPEG::saveAsJPEG(const std::shared_ptr<const Texture2D>& textur
   const std::filesystem::path path = Application::persistentDataPath() / fileName;
   const int quality = jpegQuality;
   PendingSave save{{}, texture, fileName, path, world().time().frameCount};
-  save.written = writeInBackground(path, texture, [quality](const Texture2D& t) { return EncodeToJPG(t, quality); });
+  GallerySaver& gallery = galleryOf(world());
+  save.written = writeInBackground(
+      path, texture, [quality](const Texture2D& t) { return EncodeToJPG(t, quality); },
+      [&gallery, path, fileName] { return gallery.SaveImageToGallery(path, kAlbum, fileName); });
   saves_.push_back(std::move(save));
 }
 
@@ -304,13 +313,14 @@ void SaveCanvasAsJPEG::finishWrittenSaves(bool all) {
     if (!all && front.frame >= world().time().frameCount) return;
     PendingSave save = std::move(front);
     saves_.erase(saves_.begin());
-    if (const FileWriteResult jpeg = save.written.get(); !jpeg) {
-      // Nothing written: nothing to copy, confirm or share.
-      Debug::LogError("Artwork not saved: " + save.path.string() + ": " + jpeg.error);
+    const Written& written = save.written.get();
+    if (!written.file) {
+      // Nothing written: nothing copied, confirmed or shared.
+      Debug::LogError("Artwork not saved: " + save.path.string() + ": " + written.file.error);
       confirm(kNotSavedText);
       continue;
     }
-    if (const FileWriteResult album = galleryOf(world()).SaveImageToGallery(save.path, kAlbum, save.fileName); album) {
+    if (const FileWriteResult& album = written.next; album) {
       Debug::Log("Screenshot saved to gallery: " + save.path.string());
       confirm(kSavedText);
     } else {
@@ -341,8 +351,9 @@ void SaveCanvasAsJPEG::shareImage(std::shared_ptr<const Texture2D> texture, cons
   const std::filesystem::path png =
       Application::persistentDataPath() / std::filesystem::path(fileName).replace_extension(".png");
   // The share a second later waits for the encoding if need be.
-  pending_.push_back(
-      {png.string(), writeInBackground(png, std::move(texture), [](const Texture2D& t) { return EncodeToPNG(t); })});
+  pending_.push_back({png.string(), writeInBackground(
+                                        png, std::move(texture), [](const Texture2D& t) { return EncodeToPNG(t); },
+                                        [] { return FileWriteResult{}; })});
   destination_path1 = png.string();
   destinationError_.clear();
   Invoke("callShare", kShareDelay);
@@ -352,7 +363,7 @@ void SaveCanvasAsJPEG::callShare() {
   // Every encoding started so far is complete before the file is handed over. A PNG that could
   // not be written is said once; a share of it is skipped.
   for (PendingPng& p : pending_) {
-    const FileWriteResult written = p.written.get();
+    const FileWriteResult written = p.written.get().file;
     if (p.path == destination_path1)
       destinationError_ = written.error;
     else if (!written)

@@ -22,11 +22,11 @@ namespace tw {
 // "Saved to Gallery" and, one second later, offers a PNG of it to the share sheet.
 //
 // The JPEG stays a JPEG: the PNG the share sends goes beside it under the same name with ".png".
-// Both are encoded off the main thread and written whole or not at all: the JPEG's album copy and
-// confirmation follow in the frame it is written, and the PNG is complete before the share reads
-// it. A failure is one error line with its reason and is never confirmed: a JPEG that cannot be
-// written shows "Could not save" and shares nothing; a good JPEG whose album copy fails shows
-// "Not in Gallery" and is shared; a PNG that cannot be written is not shared.
+// Both are encoded, written whole or not at all and flushed to disk off the main thread, the
+// JPEG's album copy too: its confirmation follows in the frame after the export, and the PNG is
+// complete before the share reads it. A failure is one error line with its reason and is never confirmed: a JPEG that
+// cannot be written shows "Could not save" and shares nothing; a good JPEG whose album copy fails shows "Not in
+// Gallery" and is shared; a PNG that cannot be written is not shared.
 class SaveCanvasAsJPEG : public Component {
  public:
   Ref<Canvas> canvas;
@@ -44,13 +44,19 @@ class SaveCanvasAsJPEG : public Component {
   static constexpr const char* kNotSavedText = "Could not save";
   static constexpr const char* kNotInGalleryText = "Not in Gallery";
   static constexpr float kShareDelay = 1.0f;
+  // What the work behind an export did off the main thread: the file, and the step after it (the
+  // album copy), taken only when the file was written.
+  struct Written {
+    FileWriteResult file;
+    FileWriteResult next;
+  };
   // The fixed message of the share after a gallery save.
   [[nodiscard]] static std::string gallerySaveShareMessage();
 
   SaveCanvasAsJPEG();
   ~SaveCanvasAsJPEG() override;
   void OnDestroy() override;
-  // Finishes the exports whose JPEG has been written: album copy, log, "Saved to Gallery", share.
+  // Finishes the exports whose JPEG and album copy have been written: log, "Saved to Gallery", share.
   void Update() override;
   void OnApplicationQuit() override;
 
@@ -100,12 +106,12 @@ class SaveCanvasAsJPEG : public Component {
 
   struct PendingPng {
     std::string path;
-    std::shared_future<FileWriteResult> written;
+    std::shared_future<Written> written;
   };
   std::vector<PendingPng> pending_;  // PNG encodings
   std::string destinationError_;     // why destination_path1 could not be written; empty when it was
   struct PendingSave {
-    std::shared_future<FileWriteResult> written;  // the JPEG, encoded and written off the main thread
+    std::shared_future<Written> written;  // the JPEG and its album copy, off the main thread
     std::shared_ptr<const Texture2D> texture;
     std::string fileName;
     std::filesystem::path path;
