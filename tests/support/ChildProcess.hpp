@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,5 +75,23 @@ inline bool killedAfter(const std::function<void()>& work, std::chrono::microsec
   int status = 0;
   return waitpid(pid, &status, 0) == pid && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
+
+// Kills a forked `work` `rounds` times, each at a random moment up to `latest` after its start
+// (the same moments on every run), and calls `afterKill` with the round after each. False when a
+// child was not killed (it ended, or could not be started).
+inline bool killAtRandomMoments(int rounds, std::chrono::microseconds latest, const std::function<void()>& work,
+                                const std::function<void(int)>& afterKill) {
+  std::mt19937 rng(static_cast<unsigned>(rounds));
+  std::uniform_int_distribution<long long> moment(0, latest.count());
+  for (int round = 0; round < rounds; ++round) {
+    if (!killedAfter(work, std::chrono::microseconds(moment(rng)))) return false;
+    afterKill(round);
+  }
+  return true;
+}
+
+// The name of a temporary that writeFileWhole leaves behind only when it is killed mid-write:
+// hidden, and no picture by its name.
+inline bool isWriteTemporary(const std::string& name) { return name.front() == '.' && name.ends_with(".tmp"); }
 
 }  // namespace tw::test

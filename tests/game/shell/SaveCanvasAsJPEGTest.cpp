@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -371,26 +370,22 @@ TEST(SaveCanvasAsJPEG, AFailureAtAnyStepOfAnExportKeepsTheEarlierFilesIsOneError
 // picture by its name.
 TEST(SaveCanvasAsJPEG, AnExportKilledAtARandomMomentLeavesWholePicturesOrNone) {
   ExportScene s;
-  std::mt19937 rng(11);
-  for (int round = 0; round < 20; ++round) {
+  const auto exportForEver = [&] {
+    for (;;) s.exportAndShare();
+  };
+  EXPECT_TRUE(test::killAtRandomMoments(20, std::chrono::milliseconds(300), exportForEver, [&](int round) {
     SCOPED_TRACE(round);
-    const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 300000)(rng));
-    ASSERT_TRUE(test::killedAfter(
-        [&] {
-          for (;;) s.exportAndShare();
-        },
-        delay));
     for (const auto& folder : {s.dir.path(), s.dir / "Pictures" / "MyGallery"})
       for (const std::string& name : test::fileNamesIn(folder)) {
         SCOPED_TRACE(name);
-        const std::filesystem::path file = folder / name;
-        if (name == "Pictures" || (name.front() == '.' && name.ends_with(".tmp"))) continue;
+        if (name == "Pictures" || test::isWriteTemporary(name)) continue;
         ASSERT_TRUE(name.ends_with(".jpg") || name.ends_with(".png"));
-        const auto picture = name.ends_with(".jpg") ? DecodeJPG(bytesOf(file)) : DecodePNG(bytesOf(file));
+        const auto bytes = bytesOf(folder / name);
+        const auto picture = name.ends_with(".jpg") ? DecodeJPG(bytes) : DecodePNG(bytes);
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->width(), 100);
       }
-  }
+  }));
   EXPECT_FALSE(s.files(".jpg").empty()) << "the kills came after some exports";
 }
 

@@ -105,25 +105,21 @@ TEST(PageStoreTest, ASaveKilledAtARandomMomentLeavesAWholePageOrNone) {
   test::TempDir dir;
   const PageStore store(dir.path());
   const auto a = noisePage(1), b = noisePage(2);
-  std::mt19937 rng(7);
-  for (int round = 0; round < 30; ++round) {
+  const auto saveForEver = [&] {
+    for (;;) {
+      (void)store.save("7", *a);
+      (void)store.save("7", *b);
+    }
+  };
+  EXPECT_TRUE(test::killAtRandomMoments(30, std::chrono::milliseconds(20), saveForEver, [&](int round) {
     SCOPED_TRACE(round);
-    const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(rng));
-    ASSERT_TRUE(test::killedAfter(
-        [&] {
-          for (;;) {
-            (void)store.save("7", *a);
-            (void)store.save("7", *b);
-          }
-        },
-        delay));
     if (std::filesystem::exists(store.fileFor("7"))) {
       const auto page = store.read("7");
       EXPECT_TRUE(samePixels(page, a) || samePixels(page, b));
     }
     for (const std::string& name : test::fileNamesIn(dir.path()))
-      EXPECT_TRUE(name == "7.png" || (name.front() == '.' && name.ends_with(".tmp"))) << name;
-  }
+      EXPECT_TRUE(name == "7.png" || test::isWriteTemporary(name)) << name;
+  }));
 }
 
 }  // namespace
