@@ -24,9 +24,10 @@ namespace tw {
 // The JPEG stays a JPEG: the PNG the share sends goes beside it under the same name with ".png".
 // Both are encoded, written whole or not at all and flushed to disk off the main thread, the
 // JPEG's album copy too: its confirmation follows in the frame after the export, and the PNG is
-// complete before the share reads it. A failure is one error line with its reason and is never confirmed: a JPEG that
-// cannot be written shows "Could not save" and shares nothing; a good JPEG whose album copy fails shows "Not in
-// Gallery" and is shared; a PNG that cannot be written is not shared.
+// complete before the share reads it. A failure is one error line with its reason and is never
+// confirmed: a JPEG that cannot be written shows "Could not save" and shares nothing; a good JPEG
+// whose album copy fails shows "Not in Gallery" and is shared; a PNG that cannot be written is
+// not shared.
 class SaveCanvasAsJPEG : public Component {
  public:
   Ref<Canvas> canvas;
@@ -56,7 +57,7 @@ class SaveCanvasAsJPEG : public Component {
   SaveCanvasAsJPEG();
   ~SaveCanvasAsJPEG() override;
   void OnDestroy() override;
-  // Finishes the exports whose JPEG and album copy have been written: log, "Saved to Gallery", share.
+  // Finishes the exports whose JPEG and album copy are written: log, "Saved to Gallery", share.
   void Update() override;
   void OnApplicationQuit() override;
 
@@ -109,7 +110,7 @@ class SaveCanvasAsJPEG : public Component {
     std::shared_future<Written> written;
   };
   std::vector<PendingPng> pending_;  // PNG encodings
-  std::string destinationError_;     // why destination_path1 could not be written; empty when it was
+  std::string destinationError_;     // why destination_path1 was not written; empty when it was
   struct PendingSave {
     std::shared_future<Written> written;  // the JPEG and its album copy, off the main thread
     std::shared_ptr<const Texture2D> texture;
