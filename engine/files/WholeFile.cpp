@@ -99,10 +99,13 @@ fs::path destination(const fs::path& target) {
   return ec ? target : real;
 }
 
-// There, and neither a file nor a folder: a device or a pipe, which a rename would replace.
-bool isSpecial(const fs::path& file) {
+// A device, a pipe or a descriptor's name (/dev/stdout, /proc/self/fd/1): a stream to write to,
+// which a rename would replace (or take from under whoever opened it).
+bool isStream(const fs::path& target) {
+  const std::string& name = target.native();
+  if (name.starts_with("/dev/") || name.starts_with("/proc/")) return true;
   std::error_code ec;
-  const auto st = fs::status(file, ec);
+  const auto st = fs::status(target, ec);
   return !ec && fs::exists(st) && !fs::is_regular_file(st) && !fs::is_directory(st);
 }
 
@@ -159,8 +162,8 @@ int readAll(const fs::path& file, std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 FileWriteResult writeFileWhole(const fs::path& target, std::span<const std::uint8_t> bytes) {
+  if (isStream(target)) return writeInPlace(target, bytes);
   const fs::path file = destination(target);
-  if (isSpecial(file)) return writeInPlace(file, bytes);
   fs::path tmp;
   const int fd = createTemporary(file, tmp);
   if (fd < 0) return failure("create", errno);

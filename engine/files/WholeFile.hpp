@@ -15,8 +15,8 @@ namespace tw {
 // folder flushed so that the new name survives a power cut (best effort, as SQLite does: a
 // platform may not flush folders). On any failure the temporary is removed and the error names
 // the step and the system's reason. A link is followed: the file it names is replaced. A target
-// that is a device or a pipe (/dev/null, /dev/stdout) has no file to replace and is written in
-// place.
+// that is a stream (a device, a pipe, a name under /dev or /proc such as /dev/stdout) has no file
+// to replace and is written in place.
 [[nodiscard]] FileWriteResult writeFileWhole(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 [[nodiscard]] FileWriteResult writeFileWhole(const std::filesystem::path& target, std::string_view text);
 

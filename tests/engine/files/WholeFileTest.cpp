@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,10 +64,22 @@ TEST(WholeFile, TargetsThatAreNotPlainFiles) {
   EXPECT_EQ(writeFileWhole(dir / "none" / "x.png", "x").error, "create: No such file or directory");
   EXPECT_EQ(test::fileNamesIn(dir.path()), std::vector<std::string>{"taken.jpg"});
 
-  // Devices are written in place and stay devices.
+  // Streams are written in place: devices stay devices, and what stdout leads to stays the
+  // file the caller opened.
   EXPECT_EQ(writeFileWhole("/dev/full", "x").error, "write: No space left on device");
   EXPECT_TRUE(writeFileWhole("/dev/null", "x"));
   for (const char* dev : {"/dev/full", "/dev/null"}) EXPECT_TRUE(fs::is_character_file(dev)) << dev;
+  FILE* out = std::fopen((dir / "stdout.txt").c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  ASSERT_TRUE(writeFileWhole("/proc/self/fd/" + std::to_string(fileno(out)), "dump"));
+  struct stat opened {
+  }, named{};
+  fstat(fileno(out), &opened);
+  stat((dir / "stdout.txt").c_str(), &named);
+  std::fclose(out);
+  EXPECT_EQ(opened.st_ino, named.st_ino);
+  EXPECT_EQ(readFile(dir / "stdout.txt"), "dump");
+  fs::remove(dir / "stdout.txt");
 
   // A link stays a link; the file it names is replaced.
   writeFile(dir / "real.json", "old");
