@@ -97,7 +97,7 @@ int edit(SqlitePrefsStore& store, const PrefsRequest& request, std::ostream& err
   const std::string& key = set ? request.entry.key : request.key;
   if (store.readOnly()) {
     err << "prefs: cannot " << (set ? "set" : "delete") << " '" << key << "': the store " << store.path().string()
-        << " is read-only\n";
+        << " is read-only" << (store.whyReadOnly().empty() ? "" : " (" + store.whyReadOnly() + ")") << '\n';
     return 1;
   }
   if (set) {

@@ -1,9 +1,9 @@
 #include "app/ScreenshotDriver.hpp"
 
 #include <algorithm>
-#include <fstream>
 
 #include "engine/core/Log.hpp"
+#include "engine/files/WholeFile.hpp"
 #include "engine/render/ImageCodec.hpp"
 #include "engine/render/RenderModule.hpp"
 
@@ -62,11 +62,8 @@ bool writePng(const PixelBuffer& picture, const std::filesystem::path& file) {
     Debug::LogError(std::string("screenshot: ") + e.what());
     return false;
   }
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-  out.close();  // a full disk shows only when the buffer is written out
-  if (!out) {
-    Debug::LogError("screenshot: cannot write '" + file.string() + "'");
+  if (const FileWriteResult written = writeFileWhole(file, png); !written) {
+    Debug::LogError("screenshot: cannot write '" + file.string() + "': " + written.error);
     return false;
   }
   Debug::Log("Screenshot " + std::to_string(picture.width()) + "x" + std::to_string(picture.height()) + " written to " +

@@ -1,11 +1,9 @@
 #include "app/StateDump.hpp"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/files/WholeFile.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/prefs/PrefsModule.hpp"
 #include "engine/prefs/PrefsStore.hpp"
@@ -76,11 +74,8 @@ std::string stateDumpJson(World& world) {
 }
 
 void writeStateDump(World& world, const std::filesystem::path& file) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("cannot write '" + file.string() + "': " + std::strerror(errno));
-  out << stateDumpJson(world);
-  out.close();  // a full disk shows only when the buffer is written out
-  if (!out) throw std::runtime_error("cannot write '" + file.string() + "': " + std::strerror(errno));
+  if (const FileWriteResult written = writeFileWhole(file, stateDumpJson(world)); !written)
+    throw std::runtime_error("cannot write '" + file.string() + "': " + written.error);
 }
 
 }  // namespace tw

@@ -12,6 +12,8 @@ namespace tw {
 // angular velocity, and on an active object the strings of its Text and TextMesh components
 // ("texts"). The same run gives the same text byte for byte.
 std::string stateDumpJson(World& world);
+// Writes that text to `file`, whole or not at all; throws std::runtime_error naming the file and
+// the reason when it cannot.
 void writeStateDump(World& world, const std::filesystem::path& file);
 
 }  // namespace tw

@@ -104,7 +104,10 @@ void BM_WriteJpegAndAlbumCopy(benchmark::State& state) {
   const auto bytes = EncodeToJPG(*page, e.saver->jpegQuality);
   for (auto _ : state) {
     const auto path = e.saver->SaveBytesToFile(bytes, "bench.jpg");
-    galleryOf(e.world).SaveImageToGallery(path, SaveCanvasAsJPEG::kAlbum, "bench.jpg");
+    if (const FileWriteResult copied =
+            galleryOf(e.world).SaveImageToGallery(path, SaveCanvasAsJPEG::kAlbum, "bench.jpg");
+        !copied)
+      state.SkipWithError(copied.error.c_str());
   }
 }
 BENCHMARK(BM_WriteJpegAndAlbumCopy)->Unit(benchmark::kMillisecond);

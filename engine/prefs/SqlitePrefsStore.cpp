@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -59,21 +60,31 @@ void bindText(sqlite3_stmt* s, int index, std::string_view text) {
   sqlite3_bind_text(s, index, text.data() ? text.data() : "", static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
+// SQLite's text, and for a failed system call the system's own reason, which SQLite keeps for
+// these two kinds of failure ("disk I/O error: No space left on device").
 std::string describe(sqlite3* db, int rc) {
   const char* msg = db ? sqlite3_errmsg(db) : nullptr;
-  return msg && *msg ? std::string(msg) : std::string(sqlite3_errstr(rc));
+  std::string text = msg && *msg ? std::string(msg) : std::string(sqlite3_errstr(rc));
+  const int primary = rc & 0xff;
+  const int error = db ? sqlite3_system_errno(db) : 0;
+  if (error != 0 && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN))
+    text += ": " + std::generic_category().message(error);
+  return text;
 }
 
 // Why a store file could not be used, and whether that is the file's fault.
 struct OpenFailure {
   bool damaged = false;  // the file itself is bad: move it aside and start fresh
   std::string reason;
+  // Writing failed (a full disk, an I/O error, no permission): a sound file may still be read.
+  bool writing = false;
 };
 
 struct OpenResult {
   DbPtr db;
   std::optional<OpenFailure> failure;
-  bool readOnly = false;  // a sound file this process may read but not write
+  bool readOnly = false;    // a sound file this process may read but not write
+  std::string whyReadOnly;  // when writing it failed; empty when the file itself is read-only
 };
 
 OpenResult fail(sqlite3* db, int rc, const fs::path& file) {
@@ -96,6 +107,17 @@ OpenResult fail(sqlite3* db, int rc, const fs::path& file) {
     }
     default:
       f.damaged = false;
+  }
+  switch (rc & 0xff) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+      f.writing = !f.damaged;
+      break;
+    default:
+      break;
   }
   return {nullptr, std::move(f)};
 }
@@ -157,6 +179,12 @@ bool hasForeignHeader(const fs::path& file) {
   if (!in) return false;  // let SQLite report why it cannot be read
   in.read(head, sizeof head);
   return in.gcount() != static_cast<std::streamsize>(sizeof head) || std::memcmp(head, kMagic, sizeof head) != 0;
+}
+
+fs::path withSuffix(const fs::path& p, std::string_view suffix) {
+  fs::path out = p;
+  out += std::string(suffix);
+  return out;
 }
 
 // Opens and checks one store file. Reads come first so that a file found damaged has not been
@@ -228,10 +256,52 @@ OpenResult tryOpen(const fs::path& file) {
   return {std::move(db), std::nullopt};
 }
 
-fs::path withSuffix(const fs::path& p, std::string_view suffix) {
-  fs::path out = p;
-  out += std::string(suffix);
+// A URI for SQLite: '?', '#' and '%' in a path would be read as its parts.
+std::string fileUri(const fs::path& file) {
+  std::string out = "file:";
+  for (const unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~')
+      out += static_cast<char>(c);
+    else
+      out += fmt::format("%{:02X}", c);
+  }
   return out;
+}
+
+bool emptyOrAbsent(const fs::path& p) {
+  std::error_code ec;
+  const auto size = fs::file_size(p, ec);
+  if (!ec) return size == 0;
+  return !fs::exists(fs::symlink_status(p, ec));
+}
+
+// Opens a store that cannot be written (a full disk, a failing device) so that reading it writes
+// nothing. With nothing beside it to replay, the file is read as it lies: immutable, no lock and
+// no shared-memory index, which a full disk cannot extend. A WAL left by a run that was killed is
+// replayed into this connection's own memory instead (exclusive locking: other connections wait
+// while the app runs), so that no commit in it is lost.
+OpenResult tryOpenReadOnly(const fs::path& file) {
+  std::error_code ec;
+  const bool asItLies = emptyOrAbsent(withSuffix(file, "-wal")) && !fs::exists(withSuffix(file, "-journal"), ec);
+  const std::string uri = fileUri(file) + (asItLies ? "?immutable=1" : "");
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(
+      uri.c_str(), &raw,
+      (asItLies ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  DbPtr db(raw);
+  if (rc != SQLITE_OK) return fail(db.get(), rc, file);
+  sqlite3_extended_result_codes(db.get(), 1);
+  sqlite3_busy_timeout(db.get(), 2000);
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  if ((!asItLies && (rc = exec(db.get(), "PRAGMA locking_mode=EXCLUSIVE")) != SQLITE_OK) ||
+      (rc = exec(db.get(), "PRAGMA query_only=1")) != SQLITE_OK)
+    return fail(db.get(), rc, file);
+  long long objects = 0;
+  if ((rc = queryInt(db.get(), "SELECT count(*) FROM sqlite_schema", &objects)) != SQLITE_OK)
+    return fail(db.get(), rc, file);
+  if (objects == 0) return {nullptr, OpenFailure{false, "the file is empty and cannot be written"}};
+  if (auto bad = validate(db.get(), file)) return std::move(*bad);
+  return {std::move(db), std::nullopt, true};
 }
 
 // Moves FILE and its -wal/-shm side files to FILE.damaged-N (and -N-wal, -N-shm, so that SQLite
@@ -301,6 +371,12 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::openFile(const fs::path& dat
   const fs::path file = dataDir / kFileName;
 
   OpenResult r = tryOpen(file);
+  if (r.failure && r.failure->writing) {
+    // Only a file that cannot be read, or fails its checks, costs the player's progress.
+    OpenResult readOnly = tryOpenReadOnly(file);
+    if (!readOnly.failure) readOnly.whyReadOnly = r.failure->reason;
+    if (!readOnly.failure || readOnly.failure->damaged) r = std::move(readOnly);
+  }
   if (r.failure && r.failure->damaged) {
     fs::path dest;
     std::string moveError;
@@ -320,6 +396,7 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::openFile(const fs::path& dat
 
   std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(file, r.db.release()));
   store->readOnly_ = r.readOnly;
+  store->whyReadOnly_ = std::move(r.whyReadOnly);
   if (!store->prepare(error)) return nullptr;
   store->refresh();
   return store;
@@ -329,7 +406,8 @@ std::unique_ptr<PrefsStore> SqlitePrefsStore::open(const fs::path& dataDir) {
   std::string error;
   if (auto store = openFile(dataDir, &error)) {
     if (store->readOnly())
-      Debug::LogWarning(fmt::format("Prefs store {} is read-only: progress will not be saved", store->path().string()));
+      Debug::LogWarning(fmt::format("Prefs store {} is read-only: progress will not be saved{}", store->path().string(),
+                                    store->whyReadOnly().empty() ? "" : " (" + store->whyReadOnly() + ")"));
     return store;
   }
   Debug::LogError(fmt::format("Prefs: {}; running on defaults in memory, nothing will be saved", error));

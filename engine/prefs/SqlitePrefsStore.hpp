@@ -33,8 +33,9 @@ class SqlitePrefsStore final : public PrefsStore {
   static constexpr std::size_t kMaxCached = 4096;
 
   // Never fails: a damaged store file is moved aside (DIR/prefs.sqlite.damaged-N) and the store
-  // starts empty; a sound file that cannot be written is used read-only (one warning); if no file
-  // can be used at all the app runs on a MemoryPrefsStore. Each is logged.
+  // starts empty; a sound file that cannot be written (its mode, a full disk, an I/O error on the
+  // write path) is used read-only (one warning); if no file can be read at all the app runs on a
+  // MemoryPrefsStore. Each is logged.
   static std::unique_ptr<PrefsStore> open(const std::filesystem::path& dataDir);
 
   // Like open() but returns null (and the reason in *error) instead of falling back to memory, for
@@ -57,6 +58,9 @@ class SqlitePrefsStore final : public PrefsStore {
   [[nodiscard]] bool lastWriteFailed() const;
   // A sound store file this process may only read: reads work, every write fails.
   [[nodiscard]] bool readOnly() const { return readOnly_; }
+  // Why a store that should be writable could not be written at opening (a full disk); empty
+  // when the file itself may only be read.
+  [[nodiscard]] const std::string& whyReadOnly() const { return whyReadOnly_; }
 
  private:
   SqlitePrefsStore(std::filesystem::path path, sqlite3* db);
@@ -80,6 +84,7 @@ class SqlitePrefsStore final : public PrefsStore {
   mutable std::mutex mu_;  // the statements are shared state
   bool writeFailing_ = false;
   bool readOnly_ = false;
+  std::string whyReadOnly_;
   // Keys as last read or written here; nullopt: known to be absent.
   mutable std::map<std::string, std::optional<Entry>, std::less<>> cache_;
   long long seenVersion_ = -1;  // data_version when cache_ was last known good

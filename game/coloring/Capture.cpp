@@ -2,11 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-
 #include "engine/core/Application.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/files/WholeFile.hpp"
 #include "engine/render/ImageCodec.hpp"
 #include "engine/render/ReadPixels.hpp"
 #include "engine/render/RenderTexture.hpp"
@@ -51,11 +50,9 @@ void Capture::makeScreenshot() {
   const std::filesystem::path folder = Application::persistentDataPath() / "screenshots";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  const auto bytes = EncodeToPNG(shot);
-  std::ofstream out(folder / fmt::format("{0}x{1}.png", _width, _height), std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out)
-    Debug::LogWarning("Capture: could not write " + (folder / fmt::format("{0}x{1}.png", _width, _height)).string());
+  const std::filesystem::path file = folder / fmt::format("{0}x{1}.png", _width, _height);
+  if (const FileWriteResult written = writeFileWhole(file, EncodeToPNG(shot)); !written)
+    Debug::LogError("Capture: could not write " + file.string() + ": " + written.error);
   RenderTexture::ReleaseTemporary(rt);
   cam.targetTexture = nullptr;
   cam.clearFlags = flags;

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <optional>
 
 #include "engine/core/Application.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "engine/files/WholeFile.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/ImageCodec.hpp"
 #include "engine/render/PixelBuffer.hpp"
@@ -32,17 +32,28 @@ namespace tw {
 
 namespace {
 
-bool writeAtomically(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
-  const std::filesystem::path part = path.string() + ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!out) return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(part, path, ec);
-  if (ec) std::filesystem::remove(part, ec);
-  return !ec;
+// Encodes the picture off the main thread, writes the file whole and, once it is written, takes
+// the next step (the album copy), whose flush to disk would stall a frame on the main thread. The
+// picture is let go as soon as it is encoded, so that the next export may reuse it.
+template <class Encode, class Then>
+std::shared_future<SaveCanvasAsJPEG::Written> writeInBackground(std::filesystem::path path,
+                                                                std::shared_ptr<const Texture2D> picture, Encode encode,
+                                                                Then then) {
+  return std::async(std::launch::async,
+                    [path = std::move(path), picture = std::move(picture), encode = std::move(encode),
+                     then = std::move(then)]() mutable {
+                      SaveCanvasAsJPEG::Written w;
+                      try {
+                        const std::vector<std::uint8_t> bytes = encode(*picture);
+                        picture.reset();
+                        w.file = writeFileWhole(path, bytes);
+                      } catch (const std::exception& e) {
+                        w.file.error = std::string("encoding: ") + e.what();
+                      }
+                      if (w.file) w.next = then();
+                      return w;
+                    })
+      .share();
 }
 
 bool isDescendant(const Transform* t, const Transform* root) {
@@ -102,8 +113,8 @@ void SaveCanvasAsJPEG::OnDestroy() {
 void SaveCanvasAsJPEG::finishPending() {
   for (auto& sv : saves_)
     if (sv.written.valid()) sv.written.wait();
-  for (auto& f : pending_)
-    if (f.valid()) f.wait();
+  for (auto& png : pending_)
+    if (png.written.valid()) png.written.wait();
   pending_.clear();
 }
 
@@ -263,8 +274,8 @@ std::shared_ptr<const Texture2D> SaveCanvasAsJPEG::cropReusing(const std::uint8_
 std::filesystem::path SaveCanvasAsJPEG::SaveBytesToFile(const std::vector<std::uint8_t>& bytes,
                                                         const std::string& fileName) {
   std::filesystem::path path = Application::persistentDataPath() / fileName;
-  if (!writeAtomically(path, bytes.data(), bytes.size())) {
-    Debug::LogWarning("Could not write " + path.string());
+  if (const FileWriteResult written = writeFileWhole(path, bytes); !written) {
+    Debug::LogError("Could not write " + path.string() + ": " + written.error);
     return {};
   }
   return path;
@@ -283,14 +294,10 @@ void SaveCanvasAsJPEG::saveAsJPEG(const std::shared_ptr<const Texture2D>& textur
   const std::filesystem::path path = Application::persistentDataPath() / fileName;
   const int quality = jpegQuality;
   PendingSave save{{}, texture, fileName, path, world().time().frameCount};
-  save.written = std::async(std::launch::async, [texture, path, quality] {
-                   try {
-                     const auto bytes = EncodeToJPG(*texture, quality);
-                     return writeAtomically(path, bytes.data(), bytes.size());
-                   } catch (const std::exception&) {
-                     return false;
-                   }
-                 }).share();
+  GallerySaver& gallery = galleryOf(world());
+  save.written = writeInBackground(
+      path, texture, [quality](const Texture2D& t) { return EncodeToJPG(t, quality); },
+      [&gallery, path, fileName] { return gallery.SaveImageToGallery(path, kAlbum, fileName); });
   saves_.push_back(std::move(save));
 }
 
@@ -306,16 +313,28 @@ void SaveCanvasAsJPEG::finishWrittenSaves(bool all) {
     if (!all && front.frame >= world().time().frameCount) return;
     PendingSave save = std::move(front);
     saves_.erase(saves_.begin());
-    if (!save.written.get()) {
-      Debug::LogWarning("Could not write " + save.path.string());
-      continue;  // nothing written: nothing to confirm or share
+    const Written& written = save.written.get();
+    if (!written.file) {
+      // Nothing written: nothing copied, confirmed or shared.
+      Debug::LogError("Artwork not saved: " + save.path.string() + ": " + written.file.error);
+      confirm(kNotSavedText);
+      continue;
     }
-    galleryOf(world()).SaveImageToGallery(save.path, kAlbum, save.fileName);
-    Debug::Log("Screenshot saved to gallery: " + save.path.string());
-    if (FloatingText* ft = FloatingText::instance.get())
-      ft->InitializeScriptableText(1, transform()->position(), "Saved to Gallery");
+    if (const FileWriteResult& album = written.next; album) {
+      Debug::Log("Screenshot saved to gallery: " + save.path.string());
+      confirm(kSavedText);
+    } else {
+      Debug::LogError("Artwork saved to " + save.path.string() + ", but its copy into the album " + kAlbum +
+                      " failed: " + album.error);
+      confirm(kNotInGalleryText);
+    }
+    // The picture is there to share even when the album has no copy of it.
     shareImage(std::move(save.texture), save.fileName);
   }
+}
+
+void SaveCanvasAsJPEG::confirm(const char* text) {
+  if (FloatingText* ft = FloatingText::instance.get()) ft->InitializeScriptableText(1, transform()->position(), text);
 }
 
 void SaveCanvasAsJPEG::ShareImage(const Texture2D* texture, const std::string& fileName) {
@@ -331,31 +350,32 @@ void SaveCanvasAsJPEG::ShareImage(const Texture2D* texture, const std::string& f
 void SaveCanvasAsJPEG::shareImage(std::shared_ptr<const Texture2D> texture, const std::string& fileName) {
   const std::filesystem::path png =
       Application::persistentDataPath() / std::filesystem::path(fileName).replace_extension(".png");
-  // The encoder holds the picture until it is done; the share a second later waits for it if
-  // need be.
-  std::erase_if(pending_, [](const std::shared_future<bool>& f) {
-    return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-  });
-  pending_.push_back(std::async(std::launch::async, [texture = std::move(texture), png] {
-                       try {
-                         const auto bytes = EncodeToPNG(*texture);
-                         return writeAtomically(png, bytes.data(), bytes.size());
-                       } catch (const std::exception&) {
-                         return false;
-                       }
-                     }).share());
+  // The share a second later waits for the encoding if need be.
+  pending_.push_back({png.string(), writeInBackground(
+                                        png, std::move(texture), [](const Texture2D& t) { return EncodeToPNG(t); },
+                                        [] { return FileWriteResult{}; })});
   destination_path1 = png.string();
+  destinationError_.clear();
   Invoke("callShare", kShareDelay);
 }
 
 void SaveCanvasAsJPEG::callShare() {
-  // Every encoding started so far is complete before the file is handed over.
-  bool written = true;
-  for (auto& f : pending_)
-    if (f.valid() && !f.get()) written = false;
+  // Every encoding started so far is complete before the file is handed over. A PNG that could
+  // not be written is said once; a share of it is skipped.
+  for (PendingPng& p : pending_) {
+    const FileWriteResult written = p.written.get().file;
+    if (p.path == destination_path1)
+      destinationError_ = written.error;
+    else if (!written)
+      Debug::LogError("Could not write " + p.path + ": " + written.error);
+  }
   pending_.clear();
-  if (!written || !std::filesystem::is_regular_file(destination_path1)) {
-    Debug::LogWarning("Share skipped: " + destination_path1 + " was not written");
+  if (!destinationError_.empty()) {
+    Debug::LogError("Share skipped: " + destination_path1 + " was not written: " + destinationError_);
+    return;
+  }
+  if (!std::filesystem::is_regular_file(destination_path1)) {
+    Debug::LogError("Share skipped: " + destination_path1 + " is not there");
     return;
   }
   shareScreenshot(destination_path1);

@@ -9,6 +9,7 @@
 
 #include "engine/core/Clock.hpp"
 #include "engine/core/Component.hpp"
+#include "engine/files/FileWriteResult.hpp"
 #include "engine/render/PixelBuffer.hpp"
 #include "engine/render/Texture2D.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -21,8 +22,12 @@ namespace tw {
 // "Saved to Gallery" and, one second later, offers a PNG of it to the share sheet.
 //
 // The JPEG stays a JPEG: the PNG the share sends goes beside it under the same name with ".png".
-// Both are encoded off the main thread: the JPEG's album copy and confirmation follow in the
-// frame it is written, and the PNG is complete before the share reads it.
+// Both are encoded, written whole or not at all and flushed to disk off the main thread, the
+// JPEG's album copy too: its confirmation follows in the frame after the export, and the PNG is
+// complete before the share reads it. A failure is one error line with its reason and is never
+// confirmed: a JPEG that cannot be written shows "Could not save" and shares nothing; a good JPEG
+// whose album copy fails shows "Not in Gallery" and is shared; a PNG that cannot be written is
+// not shared.
 class SaveCanvasAsJPEG : public Component {
  public:
   Ref<Canvas> canvas;
@@ -36,14 +41,23 @@ class SaveCanvasAsJPEG : public Component {
 
   static constexpr const char* kAlbum = "MyGallery";
   static constexpr const char* kShareTitle = "Share My ArtWork";
+  static constexpr const char* kSavedText = "Saved to Gallery";
+  static constexpr const char* kNotSavedText = "Could not save";
+  static constexpr const char* kNotInGalleryText = "Not in Gallery";
   static constexpr float kShareDelay = 1.0f;
+  // What the work behind an export did off the main thread: the file, and the step after it (the
+  // album copy), taken only when the file was written.
+  struct Written {
+    FileWriteResult file;
+    FileWriteResult next;
+  };
   // The fixed message of the share after a gallery save.
   [[nodiscard]] static std::string gallerySaveShareMessage();
 
   SaveCanvasAsJPEG();
   ~SaveCanvasAsJPEG() override;
   void OnDestroy() override;
-  // Finishes the exports whose JPEG has been written: album copy, log, "Saved to Gallery", share.
+  // Finishes the exports whose JPEG and album copy are written: log, "Saved to Gallery", share.
   void Update() override;
   void OnApplicationQuit() override;
 
@@ -83,15 +97,22 @@ class SaveCanvasAsJPEG : public Component {
   bool captureIntoScratch();
   [[nodiscard]] std::shared_ptr<const Texture2D> cropReusing(const std::uint8_t* rgba, int width, int height);
   void shareImage(std::shared_ptr<const Texture2D> texture, const std::string& fileName);
+  // The floating text over this object that tells how an export went.
+  void confirm(const char* text);
 
   // Kept between exports: a page-sized picture costs page faults every time it is made anew.
   std::unique_ptr<Texture2D> capture_;
   std::shared_ptr<Texture2D> crop_;
   PixelBuffer scratch_;
 
-  std::vector<std::shared_future<bool>> pending_;  // PNG encodings
+  struct PendingPng {
+    std::string path;
+    std::shared_future<Written> written;
+  };
+  std::vector<PendingPng> pending_;  // PNG encodings
+  std::string destinationError_;     // why destination_path1 was not written; empty when it was
   struct PendingSave {
-    std::shared_future<bool> written;  // the JPEG, encoded and written off the main thread
+    std::shared_future<Written> written;  // the JPEG and its album copy, off the main thread
     std::shared_ptr<const Texture2D> texture;
     std::string fileName;
     std::filesystem::path path;

@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "engine/core/Log.hpp"
 #include "engine/core/WorldService.hpp"
+#include "engine/files/WholeFile.hpp"
 
 namespace tw {
 
@@ -17,24 +17,14 @@ bool plainName(const std::string& s) {
 
 }  // namespace
 
-void FolderGallery::SaveImageToGallery(const std::filesystem::path& existingFile, const std::string& album,
-                                       const std::string& fileName) {
-  if (!plainName(album) || !plainName(fileName)) {
-    Debug::LogWarning("Gallery: refused album '" + album + "' / file '" + fileName + "'");
-    return;
-  }
-  std::error_code ec;
+FileWriteResult FolderGallery::SaveImageToGallery(const std::filesystem::path& existingFile, const std::string& album,
+                                                  const std::string& fileName) {
+  if (!plainName(album) || !plainName(fileName)) return {"refused album '" + album + "' / file '" + fileName + "'"};
   const std::filesystem::path folder = dir_ / album;
+  std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  // Copy beside the target, then rename: the album never shows a half-written picture.
-  const std::filesystem::path target = folder / fileName;
-  const std::filesystem::path part = folder / (fileName + ".part");
-  if (!ec) std::filesystem::copy_file(existingFile, part, std::filesystem::copy_options::overwrite_existing, ec);
-  if (!ec) std::filesystem::rename(part, target, ec);
-  if (ec) {
-    std::filesystem::remove(part, ec);
-    Debug::LogWarning("Gallery: could not copy " + existingFile.string() + " to " + target.string());
-  }
+  if (ec) return {"cannot make " + folder.string() + ": " + ec.message()};
+  return copyFileWhole(existingFile, folder / fileName);
 }
 
 GallerySaver& galleryOf(World& world) { return WorldService<GallerySaver>::of(world, "gallery (installGallery)"); }

@@ -1,31 +1,35 @@
 // Platform interface: the device gallery. A platform provides a GallerySaver that copies an image
-// file into a named album and logs a failure. Here FolderGallery: albums are folders of the
-// pictures directory.
+// file into a named album and says whether it did, and why not. Here FolderGallery: albums are
+// folders of the pictures directory.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "engine/files/FileWriteResult.hpp"
+
 namespace tw {
 
 class World;
 
 // The device gallery as the app uses it: an existing image file is copied into a named album.
-// There is no completion callback; failures are logged only.
+// The answer says whether the copy is there; the caller reports a failure (the gallery logs
+// nothing itself).
 class GallerySaver {
  public:
   virtual ~GallerySaver() = default;
-  virtual void SaveImageToGallery(const std::filesystem::path& existingFile, const std::string& album,
-                                  const std::string& fileName) = 0;
+  [[nodiscard]] virtual FileWriteResult SaveImageToGallery(const std::filesystem::path& existingFile,
+                                                           const std::string& album, const std::string& fileName) = 0;
 };
 
 // The desktop gallery: albums are folders of a pictures directory.
 class FolderGallery final : public GallerySaver {
  public:
   explicit FolderGallery(std::filesystem::path picturesDir) : dir_(std::move(picturesDir)) {}
-  void SaveImageToGallery(const std::filesystem::path& existingFile, const std::string& album,
-                          const std::string& fileName) override;
+  // The copy is written whole or not at all (copyFileWhole): the album never shows half a picture.
+  [[nodiscard]] FileWriteResult SaveImageToGallery(const std::filesystem::path& existingFile, const std::string& album,
+                                                   const std::string& fileName) override;
   [[nodiscard]] const std::filesystem::path& picturesDir() const noexcept { return dir_; }
 
  private:

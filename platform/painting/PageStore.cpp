@@ -1,10 +1,5 @@
 #include "platform/painting/PageStore.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -12,45 +7,12 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/WorldService.hpp"
+#include "engine/files/WholeFile.hpp"
 #include "engine/render/ImageCodec.hpp"
 
 namespace tw {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Writes all bytes and flushes them to the disk before the rename makes them the page.
-bool writeDurably(const fs::path& file, const std::vector<std::uint8_t>& bytes, std::string& why) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      why = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) {
-    why = std::strerror(errno);
-    ::close(fd);
-    return false;
-  }
-  if (::close(fd) != 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 PageStore::PageStore(fs::path folder) : folder_(std::move(folder)) {}
 
@@ -76,28 +38,22 @@ bool PageStore::save(std::string_view name, const Texture2D& page) const {
     Debug::LogError("Coloring page \"" + std::string(name) + "\" is not saved: not a usable file name");
     return false;
   }
+  const std::string notSaved = "Coloring page \"" + std::string(name) + "\" is not saved to " + file.string() + ": ";
   std::error_code ec;
   fs::create_directories(folder_, ec);
+  if (ec) {
+    Debug::LogError(notSaved + "cannot make " + folder_.string() + ": " + ec.message());
+    return false;
+  }
   std::vector<std::uint8_t> png;
   try {
     png = EncodeToPNG(page);
   } catch (const std::exception& e) {
-    Debug::LogError("Coloring page \"" + std::string(name) + "\" is not saved: " + e.what());
+    Debug::LogError(notSaved + e.what());
     return false;
   }
-  fs::path tmp = file;
-  tmp += ".tmp";
-  std::string why;
-  if (!writeDurably(tmp, png, why)) {
-    fs::remove(tmp, ec);
-    Debug::LogError("Coloring page \"" + std::string(name) + "\" is not saved to " + tmp.string() + ": " + why);
-    return false;
-  }
-  fs::rename(tmp, file, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    Debug::LogError("Coloring page \"" + std::string(name) + "\" is not saved to " + file.string() + ": " +
-                    ec.message());
+  if (const FileWriteResult written = writeFileWhole(file, png); !written) {
+    Debug::LogError(notSaved + written.error);
     return false;
   }
   return true;

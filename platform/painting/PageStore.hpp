@@ -1,6 +1,6 @@
-// Platform seam: painted page files. Pages are read and written through the C++ file system in
-// DIR/pages; a platform provides a data directory that keeps its files between runs and a rename
-// that replaces a file whole.
+// Platform seam: painted page files. Pages are read through the C++ file system and written
+// through writeFileWhole in DIR/pages; a platform provides a data directory that keeps its files
+// between runs and a rename that replaces a file whole.
 #pragma once
 
 #include <filesystem>
@@ -15,8 +15,8 @@ namespace tw {
 class World;
 
 // Painted pages on disk: one PNG per picture name in a folder of the data directory. A page is
-// written to a temporary file and renamed over the old one, so a crash mid-write leaves the last
-// complete page, never half of one.
+// written whole or not at all (writeFileWhole), so a crash or a full disk mid-write leaves the
+// last complete page, never half of one.
 class PageStore {
  public:
   enum class LoadResult { Missing, Loaded, Damaged, BadName };
@@ -31,7 +31,7 @@ class PageStore {
   // Empty for a name that is not valid.
   [[nodiscard]] std::filesystem::path fileFor(std::string_view name) const;
 
-  // Writes the page; logs an error and returns false when it cannot.
+  // Writes the page; when it cannot, logs one error with the reason and returns false.
   bool save(std::string_view name, const Texture2D& page) const;
   // Reads the page into `into` (which keeps its size). A file that is not a readable picture of
   // that size is Damaged, reported with one warning line; `into` is then unchanged.

@@ -8,26 +8,12 @@
 
 #include "engine/math/Vector2.hpp"
 #include "engine/render/ImageCodec.hpp"
+#include "tests/app/ColoringScript.hpp"
 #include "tests/app/PictureScene.hpp"
 #include "tests/support/DumpJson.hpp"
 
 namespace tw::test {
 namespace {
-
-// Screen points (y up, 1080 x 1920) inside regions of picture "7" (the apple) as the coloring
-// scene lays its page out: the body, the inside of the leaf, and the page around the apple.
-constexpr int kBody[2] = {540, 1220};
-constexpr int kLeaf[2] = {672, 1458};
-constexpr int kAround[2] = {160, 890};
-
-std::string event(double t, const std::string& body) { return "{\"t\": " + std::to_string(t) + ", " + body + "},\n"; }
-std::string click(double t, const std::string& name) {
-  return event(t, "\"type\": \"click\", \"object\": \"" + name + "\"");
-}
-std::string tap(double t, const int* p) {
-  const std::string at = ", \"x\": " + std::to_string(p[0]) + ", \"y\": " + std::to_string(p[1]);
-  return event(t, "\"type\": \"down\"" + at) + event(t + 0.05, "\"type\": \"up\"" + at);
-}
 
 struct Counts {
   int red = 0, blue = 0;
@@ -219,12 +205,12 @@ TEST(ColoringBookRun, AFastStrokePaintsPanModeOnlyPansTheChoiceShowsAndRedoBring
     for (int i = 1; i <= frames; ++i)
       s += event(t + (i + 0.5) / 60.0, "\"type\": \"move\", \"x\": " + std::to_string(x0 + dx * i / frames) +
                                            ", \"y\": " + std::to_string(y0 + dy * i / frames));
-    return s + event(t + (frames + 1.5) / 60.0, "\"type\": \"up\", \"x\": " + std::to_string(x0 + dx) +
-                                                    ", \"y\": " + std::to_string(y0 + dy));
+    return s + event(t + (frames + 1.5) / 60.0,
+                     "\"type\": \"up\", \"x\": " + std::to_string(x0 + dx) + ", \"y\": " + std::to_string(y0 + dy));
   };
   constexpr int kAroundDog[2] = {170, 1640};  // page "_1", beside the dog
   std::string script = "[\n" + click(0.3, "StartButton") + dump(0.5, "rest.json") + shot(0.5, "rest.png") +
-                       tap(0.7, kAroundDog) +       // lets painting start
+                       tap(0.7, kAroundDog) +            // lets painting start
                        drag(1.0, 200, 900, 680, 0, 4) +  // 170 pixels a frame, in red
                        dump(1.3, "stroke.json") + shot(1.3, "stroke.png") + click(1.4, "Color_9") +
                        shot(1.5, "purple.png") + click(1.6, "ZoomPanButton") + drag(1.7, 500, 1300, 100, 0, 10) +

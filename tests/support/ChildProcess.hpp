@@ -1,11 +1,16 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/TempDir.hpp"
@@ -54,5 +59,39 @@ inline ProcessOutput runProcessCapturing(const std::vector<std::string>& argv) {
   r.err = readFile(tmp / "err");
   return r;
 }
+
+// Runs `work` in a forked child and kills it with SIGKILL after `delay`, as a phone's system or a
+// user's kill -9 would end the app mid-write. True when the child died of that signal (and not
+// before it, of something else).
+inline bool killedAfter(const std::function<void()>& work, std::chrono::microseconds delay) {
+  const pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    work();
+    _exit(0);
+  }
+  std::this_thread::sleep_for(delay);
+  kill(pid, SIGKILL);
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// Kills a forked `work` `rounds` times, each at a random moment up to `latest` after its start
+// (the same moments on every run), and calls `afterKill` with the round after each. False when a
+// child was not killed (it ended, or could not be started).
+inline bool killAtRandomMoments(int rounds, std::chrono::microseconds latest, const std::function<void()>& work,
+                                const std::function<void(int)>& afterKill) {
+  std::mt19937 rng(static_cast<unsigned>(rounds));
+  std::uniform_int_distribution<long long> moment(0, latest.count());
+  for (int round = 0; round < rounds; ++round) {
+    if (!killedAfter(work, std::chrono::microseconds(moment(rng)))) return false;
+    afterKill(round);
+  }
+  return true;
+}
+
+// The name of a temporary that writeFileWhole leaves behind only when it is killed mid-write:
+// hidden, and no picture by its name.
+inline bool isWriteTemporary(const std::string& name) { return name.front() == '.' && name.ends_with(".tmp"); }
 
 }  // namespace tw::test

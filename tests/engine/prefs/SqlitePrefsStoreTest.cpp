@@ -19,6 +19,7 @@
 #include "engine/core/World.hpp"
 #include "engine/prefs/PrefsModule.hpp"
 #include "engine/prefs/SqlitePrefsStore.hpp"
+#include "tests/engine/prefs/FaultyVfs.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace tw {
@@ -240,6 +241,93 @@ TEST_F(SqlitePrefsStoreTest, WriteSurvivesSigkillRightAfterItReturns) {
     EXPECT_EQ(store->getInt("counter", -1), round * 1000 + 100);
     EXPECT_EQ(store->getString("last"), "round " + std::to_string(round));
     EXPECT_TRUE(log.texts(LogLevel::Error).empty());
+  }
+}
+
+// Every step of writing one commit failed in turn: the value stored before stays, the failure is
+// one error line, and the app's next write goes through.
+TEST_F(SqlitePrefsStoreTest, AFailureAtAnyStepOfACommitKeepsTheStoredValueAndTheNextWriteWorks) {
+  test::FaultyVfs vfs;
+  openStore()->setInt("LEVEL_INDEX", 4);
+  int n = 1;
+  for (;; ++n) {
+    SCOPED_TRACE(n);
+    LogCapture log;
+    auto store = openStore();
+    auto* sql = dynamic_cast<SqlitePrefsStore*>(store.get());
+    ASSERT_NE(sql, nullptr);
+    vfs.failAt(n);
+    store->setInt("LEVEL_INDEX", 5);
+    const bool fired = vfs.fired();
+    vfs.failAt(0);
+    if (!fired) {
+      EXPECT_FALSE(sql->lastWriteFailed());
+      store.reset();
+      EXPECT_EQ(openStore()->getInt("LEVEL_INDEX"), 5);
+      break;
+    }
+    EXPECT_TRUE(sql->lastWriteFailed());
+    EXPECT_EQ(store->getInt("LEVEL_INDEX"), 4);
+    const auto errors = log.texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(file().string() + ": write of LEVEL_INDEX failed: disk I/O error"), std::string::npos)
+        << errors[0];
+    store->setInt("COIN_SCORE", n);
+    EXPECT_FALSE(sql->lastWriteFailed());
+    store.reset();
+    auto again = openStore();
+    EXPECT_EQ(again->getInt("LEVEL_INDEX"), 4);
+    EXPECT_EQ(again->getInt("COIN_SCORE"), n);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_FALSE(fs::exists(damaged(1)));
+  }
+  EXPECT_GE(n, 3) << "a commit writes the WAL's header and its frames";
+}
+
+// A sound store on a disk that takes no more writes (full, or failing) is the player's progress:
+// read, with one warning, never moved aside. A WAL that a killed run left, and whose index is
+// gone, is read too.
+TEST_F(SqlitePrefsStoreTest, AStoreThatCannotBeWrittenAtStartIsReadOnlyWithOneWarning) {
+  for (const bool killedRun : {false, true}) {
+    SCOPED_TRACE(killedRun ? "a WAL left by a killed run" : "closed cleanly");
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    openStore()->setInt("LEVEL_INDEX", 4);
+    if (killedRun) {
+      const pid_t pid = fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        auto store = SqlitePrefsStore::open(dir_);
+        store->setInt("LEVEL_INDEX", 7);
+        raise(SIGKILL);
+      }
+      ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+      ASSERT_GT(fs::file_size(dir_ / "prefs.sqlite-wal"), 0u);
+      fs::remove(dir_ / "prefs.sqlite-shm");
+    }
+    const int stored = killedRun ? 7 : 4;
+    const std::string before = readFile(file());
+    {
+      test::FaultyVfs vfs;
+      vfs.failAt(1, true);
+      LogCapture log;
+      auto store = openStore();
+      auto* sql = dynamic_cast<SqlitePrefsStore*>(store.get());
+      ASSERT_NE(sql, nullptr);
+      EXPECT_TRUE(sql->readOnly());
+      EXPECT_EQ(store->getInt("LEVEL_INDEX"), stored);
+      store->setInt("LEVEL_INDEX", 8);
+      EXPECT_TRUE(sql->lastWriteFailed());
+      EXPECT_EQ(store->getInt("LEVEL_INDEX"), stored);
+      ASSERT_EQ(log.lines().size(), 1u);
+      EXPECT_EQ(log.lines()[0].level, LogLevel::Warning);
+      EXPECT_NE(log.lines()[0].text.find(" is read-only: progress will not be saved (disk I/O error"),
+                std::string::npos)
+          << log.lines()[0].text;
+    }
+    EXPECT_TRUE(readFile(file()) == before);
+    EXPECT_FALSE(fs::exists(damaged(1)));
+    EXPECT_EQ(openStore()->getInt("LEVEL_INDEX"), stored);
   }
 }
 

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/files/FileWriteFaults.hpp"
 #include "engine/render/ImageCodec.hpp"
 #include "game/GameStatics.hpp"
 #include "game/shell/SaveCanvasAsJPEG.hpp"
@@ -15,12 +17,14 @@
 #include "platform/share/NativeShare.hpp"
 #include "tests/engine/ui/UiScene.hpp"
 #include "tests/game/FloatingTextSpy.hpp"
+#include "tests/support/ChildProcess.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace tw {
 namespace {
 
 using test::readFile;
+using test::writeFile;
 
 std::vector<std::uint8_t> bytesOf(const std::filesystem::path& p) {
   const std::string s = readFile(p);
@@ -123,6 +127,11 @@ struct ExportScene {
     ui.step();
   }
   ~ExportScene() { resetGameStatics(); }
+  void exportAndShare() {
+    saver->SaveCanvasAsJPEG_CALL();
+    saver->finishWrittenSaves(true);
+    wait(1.2f);
+  }
   void wait(float seconds) {
     for (long i = 0; i < std::lround(seconds * 60.0f); ++i) ui.step();
   }
@@ -268,6 +277,129 @@ TEST(SaveCanvasAsJPEG, TheDirectShareWritesItsOwnPngAndStartsAChooserOfASendInte
   const std::string lines = readFile(s.dir / "shares.jsonl");
   EXPECT_NE(lines.find("\"title\":\"Share via\""), std::string::npos) << lines;
   EXPECT_NE(lines.find("shareImage.png"), std::string::npos);
+}
+
+// The three files of an export at 15:30:00: the JPEG, its album copy and the PNG the share sends.
+struct ExportFiles {
+  std::filesystem::path jpeg, album, png;
+  explicit ExportFiles(const ExportScene& s) {
+    const std::string name = "ColorBookPhoto_5-3-2026_3-30-00_PM";
+    jpeg = s.dir / (name + ".jpg");
+    album = s.dir / "Pictures" / "MyGallery" / (name + ".jpg");
+    png = s.dir / (name + ".png");
+  }
+};
+
+bool isRed(const std::filesystem::path& file, bool jpeg) {
+  const auto bytes = bytesOf(file);
+  const auto t = jpeg ? DecodeJPG(bytes) : DecodePNG(bytes);
+  return t && t->GetPixel(50, 40).r > 0.9f && t->GetPixel(50, 40).b < 0.1f;
+}
+
+enum class Phase { Jpeg, Album, Png };
+
+Phase phaseOf(const FileWriteFaults::Taken& step, const ExportFiles& f) {
+  if (step.file.parent_path() == f.album.parent_path()) return Phase::Album;
+  return step.file.filename().string().find(".png") != std::string::npos ? Phase::Png : Phase::Jpeg;
+}
+
+// What a player and the log see when the step of `phase` fails; `before` holds the files of the
+// earlier export, which every step not yet taken must leave as they were.
+void expectFailedAt(Phase phase, const ExportScene& s, const ExportFiles& f, const std::vector<std::string>& before,
+                    const LogCapture& log) {
+  const bool jpegNew = phase != Phase::Jpeg, albumNew = phase == Phase::Png, pngNew = phase == Phase::Album;
+  EXPECT_TRUE(jpegNew ? isRed(f.jpeg, true) : readFile(f.jpeg) == before[0]);
+  EXPECT_TRUE(albumNew ? isRed(f.album, true) : readFile(f.album) == before[1]);
+  EXPECT_TRUE(pngNew ? isRed(f.png, false) : readFile(f.png) == before[2]);
+  const auto errors = log.texts(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(": No space left on device"), std::string::npos) << errors[0];
+  const char* says[] = {"Artwork not saved: ", "Artwork saved to ", "Share skipped: "};
+  EXPECT_EQ(errors[0].rfind(says[static_cast<int>(phase)], 0), 0u) << errors[0];
+  const char* shown[] = {"Could not save", "Not in Gallery", "Saved to Gallery"};
+  ASSERT_EQ(s.floating->requests.size(), 1u);
+  EXPECT_EQ(s.floating->requests[0].message, shown[static_cast<int>(phase)]);
+  EXPECT_EQ(log.count("Screenshot saved to gallery: "), phase == Phase::Png ? 1 : 0);
+  EXPECT_EQ(s.share->requests.size(), phase == Phase::Album ? 1u : 0u);
+}
+
+TEST(SaveCanvasAsJPEG, AFailureAtAnyStepOfAnExportKeepsTheEarlierFilesIsOneErrorAndIsNeverConfirmed) {
+  ExportScene s;
+  const LocalDateTime at{2026, 5, 3, 15, 30, 0};
+  s.page->color = Color(0, 0, 1, 1);  // the earlier export, in blue
+  s.ui.step();
+  s.exportAndShare();
+  const ExportFiles f(s);
+  const std::vector<std::string> before = {readFile(f.jpeg), readFile(f.album), readFile(f.png)};
+  s.page->color = Color(1, 0, 0, 1);
+  s.ui.step();
+  int phasesFailed[3] = {};
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    writeFile(f.jpeg, before[0]);
+    writeFile(f.album, before[1]);
+    writeFile(f.png, before[2]);
+    s.share->requests.clear();
+    s.floating->requests.clear();
+    // Every export at 15:30:00: the same three names each time.
+    s.ui.world.setClock(Clock(at.addSeconds(0.5 - s.ui.world.time().realtimeSinceStartup)));
+    LogCapture log;
+    const FileWriteFaults faults(n, ENOSPC);
+    s.exportAndShare();
+    EXPECT_EQ(test::fileNamesIn(s.dir.path()),
+              (std::vector<std::string>{"ColorBookPhoto_5-3-2026_3-30-00_PM.jpg",
+                                        "ColorBookPhoto_5-3-2026_3-30-00_PM.png", "Pictures"}));
+    EXPECT_EQ(test::fileNamesIn(f.album.parent_path()),
+              std::vector<std::string>{"ColorBookPhoto_5-3-2026_3-30-00_PM.jpg"});
+    if (!faults.fired()) {
+      EXPECT_TRUE(isRed(f.jpeg, true) && isRed(f.album, true) && isRed(f.png, false));
+      EXPECT_TRUE(log.texts(LogLevel::Error).empty());
+      EXPECT_EQ(s.share->requests.size(), 1u);
+      break;
+    }
+    const Phase phase = phaseOf(faults.steps()[n - 1], f);
+    ++phasesFailed[static_cast<int>(phase)];
+    expectFailedAt(phase, s, f, before, log);
+  }
+  // Create, write, flush, close and rename of each of the three files.
+  for (int k : phasesFailed) EXPECT_EQ(k, 5);
+}
+
+// The app killed while it exports: every JPEG and PNG in the data directory and the album is a
+// whole picture (a truncated one does not decode), and a temporary the kill left is hidden and no
+// picture by its name.
+TEST(SaveCanvasAsJPEG, AnExportKilledAtARandomMomentLeavesWholePicturesOrNone) {
+  ExportScene s;
+  const auto exportForEver = [&] {
+    for (;;) s.exportAndShare();
+  };
+  EXPECT_TRUE(test::killAtRandomMoments(20, std::chrono::milliseconds(300), exportForEver, [&](int round) {
+    SCOPED_TRACE(round);
+    for (const auto& folder : {s.dir.path(), s.dir / "Pictures" / "MyGallery"})
+      for (const std::string& name : test::fileNamesIn(folder)) {
+        SCOPED_TRACE(name);
+        if (name == "Pictures" || test::isWriteTemporary(name)) continue;
+        ASSERT_TRUE(name.ends_with(".jpg") || name.ends_with(".png"));
+        const auto bytes = bytesOf(folder / name);
+        const auto picture = name.ends_with(".jpg") ? DecodeJPG(bytes) : DecodePNG(bytes);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->width(), 100);
+      }
+  }));
+  EXPECT_FALSE(s.files(".jpg").empty()) << "the kills came after some exports";
+}
+
+TEST(SaveCanvasAsJPEG, ADirectShareWhosePngCannotBeWrittenStartsNoChooser) {
+  ExportScene s;
+  std::filesystem::create_directories(s.dir / "shareImage.png");
+  Texture2D art(8, 6);
+  LogCapture log;
+  s.saver->ShareImageAndText(&art);
+  EXPECT_EQ(
+      log.texts(LogLevel::Error),
+      std::vector<std::string>{"Could not write " + (s.dir / "shareImage.png").string() + ": rename: Is a directory"});
+  EXPECT_TRUE(androidBridgeOf(s.ui.world).calls().empty());
+  EXPECT_FALSE(std::filesystem::exists(s.dir / "shares.jsonl"));
 }
 
 }  // namespace
