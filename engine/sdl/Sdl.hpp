@@ -1,0 +1,37 @@
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <string>
+
+namespace tw {
+
+// The SDL2 entry points the app calls, each named as in SDL. Only a window, its sounds, text
+// and pictures need SDL, and SDL brings some fifty libraries (X11, Wayland, PulseAudio, ...), so
+// it is opened on first use rather than by the loader at start-up: `--help` and a headless run
+// that draws nothing never load it.
+#define TW_SDL_FUNCTIONS(X)                                                                                           \
+  X(SDL_GetError)                                                                                                     \
+  X(SDL_InitSubSystem)                                                                                                \
+  X(SDL_QuitSubSystem) X(SDL_Quit) X(SDL_RWFromFile) X(SDL_RWseek) X(SDL_RWclose) X(SDL_CreateRGBSurfaceWithFormat)   \
+      X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_ConvertSurfaceFormat) X(SDL_SoftStretchLinear) X(SDL_LockSurface)   \
+          X(SDL_UnlockSurface) X(SDL_FreeSurface) X(SDL_LoadWAV_RW) X(SDL_FreeWAV) X(SDL_BuildAudioCVT)               \
+              X(SDL_ConvertAudio) X(SDL_OpenAudioDevice) X(SDL_PauseAudioDevice) X(SDL_CloseAudioDevice)              \
+                  X(SDL_GetCurrentVideoDriver) X(SDL_GetDisplayUsableBounds) X(SDL_CreateWindow) X(SDL_DestroyWindow) \
+                      X(SDL_GetWindowSize) X(SDL_CreateRenderer) X(SDL_DestroyRenderer) X(SDL_GetRendererOutputSize)  \
+                          X(SDL_CreateTexture) X(SDL_DestroyTexture) X(SDL_SetTextureScaleMode) X(SDL_UpdateTexture)  \
+                              X(SDL_SetRenderDrawColor) X(SDL_RenderClear) X(SDL_RenderCopyExF) X(SDL_RenderPresent)  \
+                                  X(SDL_PollEvent) X(SDL_GetModState)
+
+struct Sdl {
+#define TW_SDL_ENTRY(name) decltype(&::name) name = nullptr;
+  TW_SDL_FUNCTIONS(TW_SDL_ENTRY)
+#undef TW_SDL_ENTRY
+};
+
+// SDL2, opened the first time it is asked for; nullptr when it cannot be, with the reason in
+// sdlError().
+[[nodiscard]] const Sdl* sdl();
+[[nodiscard]] const std::string& sdlError();
+
+}  // namespace tw
