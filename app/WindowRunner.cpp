@@ -87,8 +87,8 @@ class Window {
     // Without a display server, SDL would probe for one noisily and then settle on its
     // off-screen driver, which shows nothing; say so plainly instead.
     if (!explicitDriver && !hasEnv("DISPLAY") && !hasEnv("WAYLAND_DISPLAY")) return "no display (DISPLAY is not set)";
-    sdl_ = sdl();
-    if (!sdl_) return "SDL cannot be opened: " + sdlError();
+    sdl_ = sdl().api();
+    if (!sdl_) return "SDL cannot be opened: " + sdl().error();
     if (sdl_->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return sdl_->SDL_GetError();
     started_ = true;
     const std::string driver = sdl_->SDL_GetCurrentVideoDriver() ? sdl_->SDL_GetCurrentVideoDriver() : "";

@@ -8,8 +8,8 @@
 namespace tw {
 
 std::unique_ptr<AudioClip> AudioClip::fromWav(const std::filesystem::path& file) {
-  const Sdl* sdl = tw::sdl();
-  if (!sdl) throw std::runtime_error("SDL, to read WAV files: " + sdlError());
+  const Sdl* sdl = tw::sdl().api();
+  if (!sdl) throw std::runtime_error("SDL, to read WAV files: " + tw::sdl().error());
   SDL_AudioSpec wavFormat;
   Uint8* raw = nullptr;
   Uint32 bytes = 0;

@@ -33,15 +33,15 @@ bool soundOutputLikely() {
 }  // namespace
 
 AudioMixer::~AudioMixer() {
-  if (device_) sdl()->SDL_CloseAudioDevice(device_);
-  if (subsystem_) sdl()->SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (device_) sdl().api()->SDL_CloseAudioDevice(device_);
+  if (subsystem_) sdl().api()->SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::string AudioMixer::open() {
   if (device_) return {};
   if (!soundOutputLikely()) return "no sound card or sound server";
-  const Sdl* sdl = tw::sdl();
-  if (!sdl) return "SDL cannot be opened: " + sdlError();
+  const Sdl* sdl = tw::sdl().api();
+  if (!sdl) return "SDL cannot be opened: " + tw::sdl().error();
   if (!subsystem_) {
     if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return sdl->SDL_GetError();
     subsystem_ = true;

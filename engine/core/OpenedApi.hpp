@@ -8,21 +8,43 @@
 
 namespace tw {
 
-// One library's table of entry points, filled when the library is opened: all or nothing. A
-// build that links the library itself (the browser's, where there is nothing to open) fills it
-// with the linked functions instead (see TW_BIND_ENTRY).
+// A table of a library's entry points, each named and typed as the library's header declares it:
+// a struct holds TW_API_TABLE(FUNCTIONS), FUNCTIONS(X) being X(name) for each entry point. A
+// build that links the library itself (the browser's, where there is nothing to open) fills the
+// table with the linked functions; elsewhere naming a function directly would make the loader
+// open its library at every start again.
+#define TW_API_ENTRY(name) decltype(&::name) name = nullptr;
+#ifdef __EMSCRIPTEN__
+#define TW_API_BIND(name) ((name = &::name), true)&&
+#else
+#define TW_API_BIND(name) bind(name, #name)&&
+#endif
+#define TW_API_TABLE(FUNCTIONS)                \
+  FUNCTIONS(TW_API_ENTRY)                      \
+  template <class Bind>                        \
+  bool bindAll([[maybe_unused]] Bind&& bind) { \
+    return FUNCTIONS(TW_API_BIND) true;        \
+  }
+
+// Opens the first of `names` that loads and fills the table from it, all or nothing; `start`,
+// when given, then readies the library (its global set-up) and may refuse it.
 template <class Api>
 class OpenedApi {
  public:
-  using Binder = std::function<bool(SharedLibrary&, Api&)>;
-  OpenedApi(const std::vector<std::string>& names, const Binder& bind) : library_(names) {
+  explicit OpenedApi(const std::vector<std::string>& names, const std::function<bool(Api&)>& start = nullptr)
+      : library_(names) {
 #ifdef __EMSCRIPTEN__
-    ok_ = bind(library_, api_);
+    ok_ = api_.bindAll(0);
 #else
-    ok_ = library_.loaded() && bind(library_, api_);
-    error_ = library_.error();
+    ok_ = library_.loaded() && api_.bindAll([this](auto*& fn, const char* name) { return library_.bind(fn, name); });
 #endif
+    error_ = library_.error();
+    if (ok_ && start && !start(api_)) {
+      ok_ = false;
+      error_ = "it would not start";
+    }
   }
+  // The table, or nullptr when the library cannot be used; error() says why.
   [[nodiscard]] const Api* api() const { return ok_ ? &api_ : nullptr; }
   [[nodiscard]] const std::string& error() const { return error_; }
 
@@ -32,11 +54,5 @@ class OpenedApi {
   bool ok_ = false;
   std::string error_;
 };
-
-#ifdef __EMSCRIPTEN__
-#define TW_BIND_ENTRY(name) api.name = &::name;
-#else
-#define TW_BIND_ENTRY(name) ok = ok && library.bind(api.name, #name);
-#endif
 
 }  // namespace tw

@@ -51,10 +51,10 @@ FontCache::~FontCache() {
 bool FontCache::available() {
   if (!initTried_) {
     initTried_ = true;
-    sdl_ = sdl();
-    ttf_ = sdl_ ? sdlTtf() : nullptr;
+    sdl_ = sdl().api();
+    ttf_ = sdl_ ? sdlTtf().api() : nullptr;
     if (!ttf_) {
-      Debug::LogError("text: cannot open SDL_ttf: " + (sdl_ ? sdlTtfError() : sdlError()));
+      Debug::LogError("text: cannot open SDL_ttf: " + (sdl_ ? sdlTtf().error() : sdl().error()));
       return ok_ = false;
     }
     if (ttf_->TTF_WasInit() == 0 && ttf_->TTF_Init() != 0) {

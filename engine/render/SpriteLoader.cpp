@@ -40,13 +40,13 @@ void fitSize(int w, int h, int& width, int& height) {
 }
 
 const Sdl& sdlFor(const std::filesystem::path& file) {
-  const Sdl* api = sdl();
-  if (!api) fail(file, "SDL cannot be opened: " + sdlError());
+  const Sdl* api = sdl().api();
+  if (!api) fail(file, "SDL cannot be opened: " + sdl().error());
   return *api;
 }
 
 struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { sdl()->SDL_FreeSurface(s); }
+  void operator()(SDL_Surface* s) const { sdl().api()->SDL_FreeSurface(s); }
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
@@ -67,8 +67,8 @@ TopDownPicture pictureOf(const Sdl& api, const std::filesystem::path& file, SDL_
 // the drawing's own aspect.
 TopDownPicture rasteriseSvg(const std::filesystem::path& file, int width, int height) {
   const Sdl& api = sdlFor(file);
-  const SdlImage* img = sdlImage();
-  if (!img) fail(file, "SDL_image cannot be opened: " + sdlImageError());
+  const SdlImage* img = sdlImage().api();
+  if (!img) fail(file, "SDL_image cannot be opened: " + sdlImage().error());
   SDL_RWops* rw = api.SDL_RWFromFile(file.string().c_str(), "rb");
   if (!rw) fail(file, "cannot be read");
   Surface loaded;

@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL.h>
 
-#include <string>
+#include "engine/core/OpenedApi.hpp"
 
 namespace tw {
 
@@ -13,7 +13,8 @@ namespace tw {
 #define TW_SDL_FUNCTIONS(X)                                                                                           \
   X(SDL_GetError)                                                                                                     \
   X(SDL_InitSubSystem)                                                                                                \
-  X(SDL_QuitSubSystem) X(SDL_Quit) X(SDL_RWFromFile) X(SDL_RWseek) X(SDL_RWclose) X(SDL_CreateRGBSurfaceWithFormat)   \
+  X(SDL_QuitSubSystem)                                                                                                \
+  X(SDL_Quit) X(SDL_RWFromFile) X(SDL_RWseek) X(SDL_RWclose) X(SDL_CreateRGBSurfaceWithFormat)                        \
       X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_ConvertSurfaceFormat) X(SDL_SoftStretchLinear) X(SDL_LockSurface)   \
           X(SDL_UnlockSurface) X(SDL_FreeSurface) X(SDL_LoadWAV_RW) X(SDL_FreeWAV) X(SDL_BuildAudioCVT)               \
               X(SDL_ConvertAudio) X(SDL_OpenAudioDevice) X(SDL_PauseAudioDevice) X(SDL_CloseAudioDevice)              \
@@ -24,14 +25,10 @@ namespace tw {
                                   X(SDL_PollEvent) X(SDL_GetModState)
 
 struct Sdl {
-#define TW_SDL_ENTRY(name) decltype(&::name) name = nullptr;
-  TW_SDL_FUNCTIONS(TW_SDL_ENTRY)
-#undef TW_SDL_ENTRY
+  TW_API_TABLE(TW_SDL_FUNCTIONS)
 };
 
-// SDL2, opened the first time it is asked for; nullptr when it cannot be, with the reason in
-// sdlError().
-[[nodiscard]] const Sdl* sdl();
-[[nodiscard]] const std::string& sdlError();
+// SDL2, opened the first time it is asked for.
+[[nodiscard]] const OpenedApi<Sdl>& sdl();
 
 }  // namespace tw

@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL_image.h>
 
-#include <string>
+#include "engine/core/OpenedApi.hpp"
 
 namespace tw {
 
@@ -12,13 +12,10 @@ namespace tw {
 #define TW_SDL_IMAGE_FUNCTIONS(X) X(IMG_LoadSVG_RW) X(IMG_LoadSizedSVG_RW)
 
 struct SdlImage {
-#define TW_SDL_IMAGE_ENTRY(name) decltype(&::name) name = nullptr;
-  TW_SDL_IMAGE_FUNCTIONS(TW_SDL_IMAGE_ENTRY)
-#undef TW_SDL_IMAGE_ENTRY
+  TW_API_TABLE(TW_SDL_IMAGE_FUNCTIONS)
 };
 
-// nullptr when SDL_image cannot be opened, with the reason in sdlImageError().
-[[nodiscard]] const SdlImage* sdlImage();
-[[nodiscard]] const std::string& sdlImageError();
+// SDL_image, opened the first time it is asked for.
+[[nodiscard]] const OpenedApi<SdlImage>& sdlImage();
 
 }  // namespace tw

@@ -35,9 +35,7 @@ int abortCheck(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 // libcurl's entry points. libcurl brings TLS, Kerberos, LDAP, SSH and more with it, so it is
 // opened on the first check that asks a server, never at start-up.
 struct CurlReachability::Curl {
-#define TW_CURL_ENTRY(name) decltype(&::name) name = nullptr;
-  TW_CURL_FUNCTIONS(TW_CURL_ENTRY)
-#undef TW_CURL_ENTRY
+  TW_API_TABLE(TW_CURL_FUNCTIONS)
 
   // One blocking 204 probe over HTTP; the status it gives. `abort` ends it early.
   [[nodiscard]] int probe204(const std::string& url, double timeoutSeconds, const std::atomic<bool>* abort) const;
@@ -76,12 +74,9 @@ const CurlReachability::Curl* CurlReachability::curl() {
   static std::map<std::vector<std::string>, std::unique_ptr<const OpenedApi<Curl>>> opened;
   auto& c = opened[libraryNames_];
   if (!c) {
-    c = std::make_unique<const OpenedApi<Curl>>(libraryNames_, []([[maybe_unused]] SharedLibrary& library, Curl& api) {
-      bool ok = true;
-      TW_CURL_FUNCTIONS(TW_BIND_ENTRY)
-      // Once, on the main thread, before any worker exists.
-      return ok && api.curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    });
+    // Its global set-up once, on the main thread, before any worker exists.
+    c = std::make_unique<const OpenedApi<Curl>>(
+        libraryNames_, [](Curl& api) { return api.curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
     if (!c->api())
       Debug::LogWarning("reachability: libcurl cannot be used (" + c->error() +
                         "); every connectivity check reports no connection");
