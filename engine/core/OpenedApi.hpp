@@ -13,7 +13,7 @@ namespace tw {
 // build that links the library itself (the browser's, where there is nothing to open) fills the
 // table with the linked functions; elsewhere naming a function directly would make the loader
 // open its library at every start again.
-#define TW_API_ENTRY(name) decltype(&::name) name = nullptr;
+#define TW_API_ENTRY(name) decltype(&::name) name = nullptr;  // NOLINT(bugprone-macro-parentheses): a declaration
 #ifdef __EMSCRIPTEN__
 #define TW_API_BIND(name) ((name = &::name), true)&&
 #else

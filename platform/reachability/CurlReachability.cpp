@@ -9,7 +9,6 @@
 #include <map>
 
 #include "engine/core/Log.hpp"
-#include "engine/core/OpenedApi.hpp"
 #include "engine/core/World.hpp"
 
 namespace tw {

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/OpenedApi.hpp"
 #include "platform/reachability/Reachability.hpp"
 
 namespace tw {
