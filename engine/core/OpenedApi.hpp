@@ -31,14 +31,16 @@ namespace tw {
 template <class Api>
 class OpenedApi {
  public:
-  explicit OpenedApi(const std::vector<std::string>& names, const std::function<bool(Api&)>& start = nullptr)
-      : library_(names) {
+  explicit OpenedApi([[maybe_unused]] const std::vector<std::string>& names,
+                     const std::function<bool(Api&)>& start = nullptr)
 #ifdef __EMSCRIPTEN__
+      : library_({}) {
     ok_ = api_.bindAll(0);
 #else
+      : library_(names) {
     ok_ = library_.loaded() && api_.bindAll([this](auto*& fn, const char* name) { return library_.bind(fn, name); });
-#endif
     error_ = library_.error();
+#endif
     if (ok_ && start && !start(api_)) {
       ok_ = false;
       error_ = "it would not start";
