@@ -27,9 +27,12 @@ int abortCheck(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
+// (Laid out by hand: clang-format makes a list of macro calls one ever deeper expression.)
+// clang-format off
 #define TW_CURL_FUNCTIONS(X) \
-  X(curl_global_init)        \
-  X(curl_easy_init) X(curl_easy_setopt) X(curl_easy_perform) X(curl_easy_getinfo) X(curl_easy_cleanup)
+  X(curl_global_init) X(curl_easy_init) X(curl_easy_setopt) \
+  X(curl_easy_perform) X(curl_easy_getinfo) X(curl_easy_cleanup)
+// clang-format on
 
 // libcurl's entry points. libcurl brings TLS, Kerberos, LDAP, SSH and more with it, so it is
 // opened on the first check that asks a server, never at start-up.
