@@ -1,13 +1,13 @@
 #include "app/WindowRunner.hpp"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "app/InputScript.hpp"
 #include "app/MirroredFinger.hpp"
@@ -16,6 +16,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/RenderModule.hpp"
+#include "engine/sdl/Sdl.hpp"
 
 namespace tw {
 
@@ -72,10 +73,10 @@ std::optional<Key> keyOf(SDL_Keycode k) {
 class Window {
  public:
   ~Window() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (started_) SDL_Quit();
+    if (texture_) sdl_->SDL_DestroyTexture(texture_);
+    if (renderer_) sdl_->SDL_DestroyRenderer(renderer_);
+    if (window_) sdl_->SDL_DestroyWindow(window_);
+    if (started_) sdl_->SDL_Quit();
   }
 
   // Empty on success, else why no window could be opened.
@@ -87,29 +88,33 @@ class Window {
     // Without a display server, SDL would probe for one noisily and then settle on its
     // off-screen driver, which shows nothing; say so plainly instead.
     if (!explicitDriver && !hasEnv("DISPLAY") && !hasEnv("WAYLAND_DISPLAY")) return "no display (DISPLAY is not set)";
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+    sdl_ = sdl().api();
+    if (!sdl_) return "SDL cannot be opened: " + sdl().error();
+    if (sdl_->SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return sdl_->SDL_GetError();
     started_ = true;
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const std::string driver = sdl_->SDL_GetCurrentVideoDriver() ? sdl_->SDL_GetCurrentVideoDriver() : "";
     if (!explicitDriver && (driver == "offscreen" || driver == "dummy"))
       return "no display (only SDL's " + driver + " driver)";
     // Shrunk to fit the display, keeping the picture's aspect; never enlarged.
     double scale = 1.0;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+    if (sdl_->SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
       scale = std::min({1.0, 0.95 * usable.w / width, 0.9 * usable.h / height});
     const int w = std::max(1, static_cast<int>(std::lround(width * scale)));
     const int h = std::max(1, static_cast<int>(std::lround(height * scale)));
-    window_ = SDL_CreateWindow("Tintwhirl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) return SDL_GetError();
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) return SDL_GetError();
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
-    if (!texture_) return SDL_GetError();
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
+    window_ = sdl_->SDL_CreateWindow("Tintwhirl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) return sdl_->SDL_GetError();
+    renderer_ = sdl_->SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = sdl_->SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return sdl_->SDL_GetError();
+    texture_ = sdl_->SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture_) return sdl_->SDL_GetError();
+    sdl_->SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
     return {};
   }
+
+  [[nodiscard]] const Sdl& api() const { return *sdl_; }
 
   // Where the picture sits in a window of this size: as large as fits, centred.
   [[nodiscard]] SDL_FRect fit(int windowW, int windowH) const {
@@ -121,7 +126,7 @@ class Window {
   // A mouse position (window points, y down) as world screen pixels (y up).
   [[nodiscard]] Vector2 toWorld(int x, int y) const {
     int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
+    sdl_->SDL_GetWindowSize(window_, &ww, &wh);
     const SDL_FRect r = fit(ww, wh);
     if (r.w <= 0 || r.h <= 0) return {};
     return {(static_cast<float>(x) - r.x) * width_ / r.w, height_ - (static_cast<float>(y) - r.y) * height_ / r.h};
@@ -129,18 +134,19 @@ class Window {
 
   void present(const PixelBuffer& picture) {
     if (picture.width() != width_ || picture.height() != height_) return;
-    SDL_UpdateTexture(texture_, nullptr, picture.bytes(), width_ * 4);
+    sdl_->SDL_UpdateTexture(texture_, nullptr, picture.bytes(), width_ * 4);
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    sdl_->SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     const SDL_FRect r = fit(ow, oh);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    sdl_->SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    sdl_->SDL_RenderClear(renderer_);
     // The picture is stored bottom row first; the window's rows go top down.
-    SDL_RenderCopyExF(renderer_, texture_, nullptr, &r, 0.0, nullptr, SDL_FLIP_VERTICAL);
-    SDL_RenderPresent(renderer_);
+    sdl_->SDL_RenderCopyExF(renderer_, texture_, nullptr, &r, 0.0, nullptr, SDL_FLIP_VERTICAL);
+    sdl_->SDL_RenderPresent(renderer_);
   }
 
  private:
+  const Sdl* sdl_ = nullptr;
   bool started_ = false;
   int width_ = 0, height_ = 0;
   SDL_Window* window_ = nullptr;
@@ -157,7 +163,7 @@ class EventPump {
   bool pump() {
     InputModule* input = world_.module<InputModule>();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (window_.api().SDL_PollEvent(&e)) {
       switch (e.type) {
         case SDL_QUIT:
           Debug::Log("Window: close requested");
@@ -166,7 +172,7 @@ class EventPump {
           if (e.button.button == SDL_BUTTON_LEFT && input) {
             const Vector2 p = window_.toWorld(e.button.x, e.button.y);
             input->pointerDown(p);
-            pinching_ = (SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0;
+            pinching_ = (window_.api().SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0;
             if (pinching_) {
               pinch_.begin(world_);
               input->setTouches(pinch_.fingers(p));
@@ -238,7 +244,7 @@ class EventPump {
 };
 
 double nowSeconds() {
-  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -287,7 +293,7 @@ int runWindow(const RunOptions& options) {
     if (render && !events.minimised()) window.present(render->screen());
     if (world->application().quitRequested) break;
     const double wait = 1.0 / rate - (nowSeconds() - frameStart);
-    if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+    if (wait > 0.001) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
   }
   return session.finish(options);
 }

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -66,16 +67,36 @@ BENCHMARK(BM_Instantiate100)->Unit(benchmark::kMicrosecond);
 
 // Process start to the end of the first frame of the headless runner on the level scene: the
 // app spawned directly (no shell), playing one frame (the runner plays llround(seconds * 60)
-// frames) and exiting.
+// frames) and exiting. Paired in each iteration with `tintwhirl --help`, the floor every start
+// pays (the loader, the libraries, the options): time is the level's, `help_ms` the help's, and
+// `first_frame_over_help` the ratio of the two over the run. A first run beforehand makes the
+// data directory and its stores, as a second start of the app finds them.
 void BM_ProcessStartToFirstFrame(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
   const auto dir = std::filesystem::temp_directory_path() / ("tw-bench-start-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  const std::vector<std::string> argv = {TW_EXE, "--headless", "--seconds", "0.016666667", "--data-dir", dir.string()};
-  for (auto _ : state)
-    if (test::runProcess(argv) != 0) state.SkipWithError("the app failed");
+  const std::vector<std::string> level = {TW_EXE,      "--headless",  "--scene",    "levels",
+                                          "--seconds", "0.016666667", "--data-dir", dir.string()};
+  const std::vector<std::string> help = {TW_EXE, "--help"};
+  if (test::runProcess(level) != 0) state.SkipWithError("the app failed");
+  Clock::duration levelTime{}, helpTime{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    if (test::runProcess(level) != 0) state.SkipWithError("the app failed");
+    const auto t1 = Clock::now();
+    if (test::runProcess(help) != 0) state.SkipWithError("--help failed");
+    const auto t2 = Clock::now();
+    levelTime += t1 - t0;
+    helpTime += t2 - t1;
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["help_ms"] = std::chrono::duration<double, std::milli>(helpTime).count() / n;
+  state.counters["first_frame_over_help"] =
+      std::chrono::duration<double>(levelTime).count() / std::chrono::duration<double>(helpTime).count();
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_ProcessStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_ProcessStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/sdl/Sdl.hpp"
+
 namespace tw {
 
 namespace {
@@ -31,15 +33,17 @@ bool soundOutputLikely() {
 }  // namespace
 
 AudioMixer::~AudioMixer() {
-  if (device_) SDL_CloseAudioDevice(device_);
-  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (device_) sdl().api()->SDL_CloseAudioDevice(device_);
+  if (subsystem_) sdl().api()->SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::string AudioMixer::open() {
   if (device_) return {};
   if (!soundOutputLikely()) return "no sound card or sound server";
+  const Sdl* sdl = tw::sdl().api();
+  if (!sdl) return "SDL cannot be opened: " + tw::sdl().error();
   if (!subsystem_) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
+    if (sdl->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return sdl->SDL_GetError();
     subsystem_ = true;
   }
   SDL_AudioSpec want{};
@@ -50,9 +54,9 @@ std::string AudioMixer::open() {
   want.callback = &AudioMixer::fill;
   want.userdata = this;
   SDL_AudioSpec got{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);  // SDL converts to the device's format
-  if (!device_) return SDL_GetError();
-  SDL_PauseAudioDevice(device_, 0);
+  device_ = sdl->SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);  // SDL converts to the device's format
+  if (!device_) return sdl->SDL_GetError();
+  sdl->SDL_PauseAudioDevice(device_, 0);
   return {};
 }
 

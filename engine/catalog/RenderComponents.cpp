@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/catalog/EngineComponents.hpp"
@@ -7,6 +9,7 @@
 #include "engine/content/AssetStore.hpp"
 #include "engine/content/ComponentRegistry.hpp"
 #include "engine/content/ContentError.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Font.hpp"
 #include "engine/render/Light.hpp"
@@ -51,6 +54,19 @@ std::unique_ptr<Object> loadFont(const std::filesystem::path& file, AssetStore&)
   return std::make_unique<Font>(file.stem().string(), static_cast<FontStyle>(style));
 }
 
+// Whether a file holds what its extension says (a PNG's signature, an SVG's root element),
+// without decoding it.
+bool looksLikePicture(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (file.extension() == ".png") {
+    static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+    char head[8] = {};
+    return in.read(head, sizeof head) && std::equal(head, head + sizeof head, kSignature);
+  }
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return text.find("<svg") != std::string::npos;
+}
+
 }  // namespace
 
 void registerRenderComponents(ComponentRegistry& r) {
@@ -79,13 +95,22 @@ void registerRenderComponents(ComponentRegistry& r) {
       .field("color", &TextMesh::color)
       .field("anchor", &TextMesh::anchor);
 
-  // A PNG or SVG picture at its own size.
+  // A PNG or SVG picture at its own size. What the file is, is checked now; its pixels are
+  // decoded when first drawn, and a file that cannot be is reported then, once (the sprite draws
+  // as a plain rectangle).
   AssetStore::registerLoader(typeid(Sprite), {".png", ".svg"}, [](const std::filesystem::path& file, AssetStore&) {
-    try {
-      return std::unique_ptr<Object>(loadSprite(file));
-    } catch (const std::runtime_error& e) {
-      throw ContentError(file.string(), "", "", std::string("a PNG or SVG picture (") + e.what() + ")");
-    }
+    if (!looksLikePicture(file))
+      throw ContentError(file.string(), "", "", "a PNG or SVG picture (" + file.extension().string() + " content)");
+    return std::unique_ptr<Object>(
+        std::make_unique<Sprite>(file.stem().string(), [file]() -> std::shared_ptr<Texture2D> {
+          try {
+            return loadSprite(file)->texture();
+          } catch (const std::runtime_error& e) {
+            Debug::LogError(
+                ContentError(file.string(), "", "", std::string("a PNG or SVG picture (") + e.what() + ")").what());
+            return nullptr;
+          }
+        }));
   });
   AssetStore::registerLoader(typeid(RenderTexture), {".json"}, loadRenderTexture);
   // {"color": [r, g, b, a]}

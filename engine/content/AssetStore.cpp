@@ -52,12 +52,22 @@ AssetStore& assetsOf(World& world) {
   return *s;
 }
 
+std::filesystem::path AssetStore::templateFile(std::string_view path) const {
+  if (!safeAssetPath(path)) throw ContentError(std::string(path), "", "", "an asset path inside the assets folder");
+  auto file = root_ / (std::string(path) + ".json");
+  if (!fileThere(file)) throw ContentError(file.string(), "", "", "a template file; it does not exist");
+  return file;
+}
+
+std::filesystem::path AssetStore::assetFile(const std::type_info& type, std::string_view path) const {
+  if (!safeAssetPath(path)) throw ContentError(std::string(path), "", "", "an asset path inside the assets folder");
+  return fileFor(type, path, true);
+}
+
 GameObject* AssetStore::loadTemplate(std::string_view path) {
   const std::string key(path);
   if (auto it = templates_.find(key); it != templates_.end() && it->second->alive()) return it->second;
-  if (!safeAssetPath(path)) throw ContentError(key, "", "", "an asset path inside the assets folder");
-  const auto file = root_ / (key + ".json");
-  if (!fileThere(file)) throw ContentError(file.string(), "", "", "a template file; it does not exist");
+  const auto file = templateFile(path);
   if (loading_.count(key)) throw ContentError(file.string(), "", "", "a template that does not use itself");
   loading_.insert(key);
   GameObject* t = nullptr;
@@ -90,8 +100,7 @@ std::filesystem::path AssetStore::fileFor(const std::type_info& type, std::strin
 Object* AssetStore::load(const std::type_info& type, std::string_view path) {
   const auto key = std::make_pair(std::type_index(type), std::string(path));
   if (auto it = assets_.find(key); it != assets_.end()) return it->second.get();
-  if (!safeAssetPath(path)) throw ContentError(std::string(path), "", "", "an asset path inside the assets folder");
-  const auto file = fileFor(type, path, true);
+  const auto file = assetFile(type, path);
   auto asset = loaders().at(std::type_index(type)).loader(file, *this);
   if (!asset) throw ContentError(file.string(), "", "", "a readable " + typeNameOf(type));
   asset->setName(std::filesystem::path(std::string(path)).filename().string());
@@ -105,6 +114,28 @@ Object* AssetStore::tryLoad(const std::type_info& type, std::string_view path) {
   if (auto it = assets_.find(key); it != assets_.end()) return it->second.get();
   if (!safeAssetPath(path) || fileFor(type, path, false).empty()) return nullptr;
   return load(type, path);
+}
+
+namespace {
+template <class F>
+std::string whyNot(const F& find) {
+  try {
+    (void)find();
+  } catch (const ContentError& e) {
+    return e.what();
+  }
+  return {};
+}
+}  // namespace
+
+std::string AssetStore::templateMissing(std::string_view path) const {
+  if (auto it = templates_.find(std::string(path)); it != templates_.end() && it->second->alive()) return {};
+  return whyNot([&] { return templateFile(path); });
+}
+
+std::string AssetStore::assetMissing(const std::type_info& type, std::string_view path) const {
+  if (assets_.count(std::make_pair(std::type_index(type), std::string(path)))) return {};
+  return whyNot([&] { return assetFile(type, path); });
 }
 
 Object* AssetStore::adopt(std::string path, std::unique_ptr<Object> asset) {

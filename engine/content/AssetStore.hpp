@@ -38,12 +38,19 @@ class AssetStore final : public WorldModule {
   }
   // As load, but nullptr (no error) when no such file exists; a bad file still throws.
   Object* tryLoad(const std::type_info& type, std::string_view path);
+  // Why a template or an asset of that type could not be read from `path` (not a path inside the
+  // assets folder, no such file); empty when its file is there. Reads nothing.
+  [[nodiscard]] std::string templateMissing(std::string_view path) const;
+  [[nodiscard]] std::string assetMissing(const std::type_info& type, std::string_view path) const;
   // Keeps an asset made in code under a path (tests, generated assets).
   Object* adopt(std::string path, std::unique_ptr<Object> asset);
   [[nodiscard]] World& world() const { return *world_; }
 
  private:
   std::filesystem::path fileFor(const std::type_info& type, std::string_view path, bool mustExist) const;
+  // The file a template or an asset is read from; throws ContentError saying why there is none.
+  std::filesystem::path templateFile(std::string_view path) const;
+  std::filesystem::path assetFile(const std::type_info& type, std::string_view path) const;
 
   World* world_;
   std::filesystem::path root_;

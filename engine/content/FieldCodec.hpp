@@ -25,6 +25,8 @@
 
 namespace tw {
 
+class AssetStore;
+
 // What a field's JSON value should have been; the loader adds file, object and field.
 struct FieldError {
   std::string expected;
@@ -40,6 +42,8 @@ class LoadContext {
   virtual GameObject* templateAt(std::string_view assetPath) = 0;
   // A shared asset of the given type ("materials/marble_1"); throws FieldError.
   virtual Object* assetAt(const std::type_info& type, std::string_view assetPath) = 0;
+  // Where assets can be read later (LazyAsset); nullptr reads them with the file.
+  virtual AssetStore* assetStore() { return nullptr; }
 };
 
 // Maps originals to their copies while a hierarchy is copied.

@@ -77,6 +77,8 @@ class FileBuilder final : public LoadContext {
     }
   }
 
+  AssetStore* assetStore() override { return &assetsOf(world_); }
+
   Object* assetAt(const std::type_info& type, std::string_view assetPath) override {
     try {
       return assetsOf(world_).load(type, assetPath);

@@ -215,7 +215,16 @@ struct PhysicsWorld::Impl {
   [[nodiscard]] detail::ColliderRecord* colliderAt(const btCollisionObject* o, int childIndex) const;
   [[nodiscard]] bool accepts(const detail::ColliderRecord& c, LayerMask mask, bool hitTriggers) const;
 
-  btDefaultCollisionConfiguration config;
+  // Bullet links every block of its contact and algorithm pools when the world is made: 4,096
+  // of each (its default) are 4.4 MB and a thousand page faults for every new world. Past the
+  // pools Bullet takes blocks from the heap, with the same results.
+  static btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    return info;
+  }
+  btDefaultCollisionConfiguration config{poolSizes()};
   detail::SphereBoxAlgorithm::CreateFunc sphereBox, boxSphere;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;

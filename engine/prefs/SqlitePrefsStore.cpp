@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/core/Log.hpp"
+#include "engine/prefs/SqliteRecordFile.hpp"
 
 namespace tw {
 
@@ -191,6 +192,7 @@ fs::path withSuffix(const fs::path& p, std::string_view suffix) {
 // written to before it is moved aside.
 OpenResult tryOpen(const fs::path& file) {
   if (hasForeignHeader(file)) return damaged("file is not a database");
+  configureSqliteOnce();
   sqlite3* raw = nullptr;
   int rc =
       sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

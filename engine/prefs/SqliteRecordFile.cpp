@@ -11,6 +11,7 @@ bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, 
 sqlite3* SqliteRecordFile::open(const std::filesystem::path& file, const char* schema, const std::string& who,
                                 const std::string& what) {
   const std::string where = file.empty() ? std::string(":memory:") : file.string();
+  configureSqliteOnce();
   sqlite3* db = nullptr;
   // Records are appended and read back whole by another process, so pages once written are not
   // needed again: a small page cache keeps memory flat however long the file grows (SQLite's

@@ -8,6 +8,14 @@
 
 namespace tw {
 
+// SQLite's process-wide settings, made once before its first connection: no page-cache slots laid
+// out ahead. By default every connection allocates and links twenty pages' worth when it opens,
+// which the app's small stores never fill, at a hundred page faults for the three of a start.
+inline void configureSqliteOnce() {
+  static const bool configured = [] { return sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK; }();
+  (void)configured;
+}
+
 // An SQLite file of records that a service appends to while the app runs (analytics events,
 // scheduled notifications) and that the command line reads back.
 class SqliteRecordFile {
@@ -24,6 +32,7 @@ class SqliteRecordFile {
   static Result read(const std::filesystem::path& file, Read read, Result empty) {
     std::error_code ec;  // a path that cannot be checked reads as no file
     if (!std::filesystem::is_regular_file(file, ec)) return empty;
+    configureSqliteOnce();
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
       const std::string msg = sqlite3_errmsg(db);

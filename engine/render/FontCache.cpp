@@ -1,12 +1,11 @@
 #include "engine/render/FontCache.hpp"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
-
 #include <algorithm>
 #include <filesystem>
 
 #include "engine/core/Log.hpp"
+#include "engine/sdl/Sdl.hpp"
+#include "engine/sdl/SdlTtf.hpp"
 
 namespace tw {
 
@@ -41,10 +40,10 @@ FontCache& FontCache::instance() {
 FontCache::~FontCache() {
   // Runs at process exit: give the fonts (and the text shaper's caches behind them) back, so
   // that leak checks see only what is really lost. Nothing else shuts SDL_ttf down.
-  if (TTF_WasInit() != 0) {
+  if (ttf_ && ttf_->TTF_WasInit() != 0) {
     for (auto& [key, f] : fonts_)
-      if (f) TTF_CloseFont(f);
-    TTF_Quit();
+      if (f) ttf_->TTF_CloseFont(f);
+    ttf_->TTF_Quit();
   }
   fonts_.clear();
 }
@@ -52,16 +51,24 @@ FontCache::~FontCache() {
 bool FontCache::available() {
   if (!initTried_) {
     initTried_ = true;
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-      Debug::LogError(std::string("text: cannot start SDL_ttf: ") + TTF_GetError());
+    sdl_ = sdl().api();
+    ttf_ = sdl_ ? sdlTtf().api() : nullptr;
+    if (!ttf_) {
+      Debug::LogError("text: cannot open SDL_ttf: " + (sdl_ ? sdlTtf().error() : sdl().error()));
       return ok_ = false;
     }
-    TTF_Font* probe = TTF_OpenFont(TW_FONT_PATH, 12);
+    if (ttf_->TTF_WasInit() == 0 && ttf_->TTF_Init() != 0) {
+      Debug::LogError(std::string("text: cannot start SDL_ttf: ") + sdl_->SDL_GetError());
+      return ok_ = false;
+    }
+    // The probe is kept as the first font asked for, not opened again.
+    constexpr int kProbeSize = 12;
+    TTF_Font* probe = ttf_->TTF_OpenFont(TW_FONT_PATH, kProbeSize);
     if (!probe) {
-      Debug::LogError(std::string("text: cannot open the font ") + TW_FONT_PATH + ": " + TTF_GetError());
+      Debug::LogError(std::string("text: cannot open the font ") + TW_FONT_PATH + ": " + sdl_->SDL_GetError());
       return ok_ = false;
     }
-    TTF_CloseFont(probe);
+    fonts_[kProbeSize * 4 + static_cast<int>(FontStyle::Normal)] = probe;
     ok_ = true;
   }
   return ok_;
@@ -73,13 +80,13 @@ TTF_Font* FontCache::font(int pixelSize, FontStyle style) {
   const int key = pixelSize * 4 + static_cast<int>(style);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   const std::string file = fontFile(style);
-  TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
+  TTF_Font* f = ttf_->TTF_OpenFont(file.c_str(), pixelSize);
   if (f && file == TW_FONT_PATH && style != FontStyle::Normal) {
     // No face of its own for the style: let SDL_ttf embolden or slant the regular one.
     int flags = 0;
     if (style == FontStyle::Bold || style == FontStyle::BoldAndItalic) flags |= TTF_STYLE_BOLD;
     if (style == FontStyle::Italic || style == FontStyle::BoldAndItalic) flags |= TTF_STYLE_ITALIC;
-    TTF_SetFontStyle(f, flags);
+    ttf_->TTF_SetFontStyle(f, flags);
   }
   fonts_[key] = f;
   return f;
@@ -87,7 +94,7 @@ TTF_Font* FontCache::font(int pixelSize, FontStyle style) {
 
 int FontCache::lineSkip(int pixelSize, FontStyle style) {
   TTF_Font* f = font(pixelSize, style);
-  return f ? TTF_FontLineSkip(f) : std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+  return f ? ttf_->TTF_FontLineSkip(f) : std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
 }
 
 int FontCache::width(std::string_view text, int pixelSize, FontStyle style) {
@@ -97,7 +104,7 @@ int FontCache::width(std::string_view text, int pixelSize, FontStyle style) {
   const std::string key = keyOf(text, pixelSize, style);
   if (auto it = widths_.find(key); it != widths_.end()) return it->second;
   int w = 0, h = 0;
-  if (TTF_SizeUTF8(f, key.c_str() + (key.size() - text.size()), &w, &h) != 0) w = 0;
+  if (ttf_->TTF_SizeUTF8(f, key.c_str() + (key.size() - text.size()), &w, &h) != 0) w = 0;
   if (widths_.size() >= kMaxWidthEntries) widths_.clear();
   widths_.emplace(key, w);
   return w;
@@ -146,24 +153,24 @@ std::shared_ptr<const GlyphMask> FontCache::line(std::string_view text, int pixe
   TTF_Font* f = font(pixelSize, style);
   if (!f) return nullptr;
   SDL_Surface* rendered =
-      TTF_RenderUTF8_Blended(f, key.c_str() + (key.size() - text.size()), SDL_Color{255, 255, 255, 255});
+      ttf_->TTF_RenderUTF8_Blended(f, key.c_str() + (key.size() - text.size()), SDL_Color{255, 255, 255, 255});
   if (!rendered) return nullptr;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(rendered);
+  SDL_Surface* s = sdl_->SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+  sdl_->SDL_FreeSurface(rendered);
   if (!s) return nullptr;
   auto mask = std::make_shared<GlyphMask>();
   mask->width = s->w;
   mask->height = s->h;
   mask->alpha.resize(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
-  SDL_LockSurface(s);
+  sdl_->SDL_LockSurface(s);
   for (int y = 0; y < s->h; ++y) {
     const auto* src = reinterpret_cast<const std::uint32_t*>(
         static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pitch));
     std::uint8_t* dst = mask->alpha.data() + static_cast<std::size_t>(s->h - 1 - y) * static_cast<std::size_t>(s->w);
     for (int x = 0; x < s->w; ++x) dst[x] = static_cast<std::uint8_t>(src[x] >> 24);
   }
-  SDL_UnlockSurface(s);
-  SDL_FreeSurface(s);
+  sdl_->SDL_UnlockSurface(s);
+  sdl_->SDL_FreeSurface(s);
 
   keep(std::move(key), mask);
   return mask;

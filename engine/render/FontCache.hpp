@@ -17,6 +17,9 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace tw {
 
+struct Sdl;
+struct SdlTtf;
+
 // One line of text as coverage (white glyphs), bottom row first, one line-skip high.
 struct GlyphMask {
   int width = 0;
@@ -68,6 +71,8 @@ class FontCache {
 
   bool initTried_ = false;
   bool ok_ = false;
+  const Sdl* sdl_ = nullptr;
+  const SdlTtf* ttf_ = nullptr;
   std::unordered_map<int, TTF_Font*> fonts_;  // by size * 4 + style
 
   struct Entry {

@@ -88,7 +88,7 @@ void FloatingText::Start() {
     if (layout.values[i]) *statics[i] = *layout.values[i];
   if (layout.list < 0 || layout.list >= static_cast<int>(m_textTypeListArray.size()))
     throw IndexOutOfRangeException("FloatingText: no style list at position " + std::to_string(layout.list));
-  textTypeList = m_textTypeListArray[layout.list];
+  textTypeList = m_textTypeListArray[layout.list].require();
 
   CreateParent();
   InitializePools();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/LazyAsset.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/math/Vector3.hpp"
@@ -38,7 +39,7 @@ class FloatingText : public Component {
   int poolSize = 0;
   Ref<GameObject> objectToPool;
   Ref<ScriptableTextTypeList> textTypeList;
-  std::vector<Ref<ScriptableTextTypeList>> m_textTypeListArray;
+  std::vector<LazyAsset<ScriptableTextTypeList>> m_textTypeListArray;  // only the one chosen is read
   std::vector<ObjectPool> objectPool;
 
   static inline Ref<FloatingText> instance;

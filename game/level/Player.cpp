@@ -157,7 +157,7 @@ void Player::initialiseLevel() {
   cam->setPosition(m_CameraStartPos);
   cam->setRotation(m_CameraStartRot);
 
-  const Ref<GameObject>& courseTemplate =
+  const LazyAsset<GameObject>& courseTemplate =
       at(m_LevelsObjects, courseIndex(m_LEVEL_INDEX, static_cast<int>(m_LevelsObjects.size())), "m_LevelsObjects");
   GameObject* course = Instantiate(courseTemplate.require());
   for (Transform* child : course->transform()->children()) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/anim/ParticleSystem.hpp"
+#include "engine/content/LazyAsset.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/LayerMask.hpp"
 #include "engine/math/Color.hpp"
@@ -92,7 +93,7 @@ class Player : public Component {
   LayerMask m_LayerMask;
   Ref<Transform> m_SlidingControlTransform;
   Ref<CameraFollow> _CameraFollow;
-  std::vector<Ref<GameObject>> m_LevelsObjects;
+  std::vector<LazyAsset<GameObject>> m_LevelsObjects;  // each course read when first played
   bool isDestroyingOrLevelCompletingGame = false;
   Vector3 m_CameraStartPos{};
   Quaternion m_CameraStartRot{};

@@ -50,7 +50,9 @@ std::vector<PendingNotification> SqliteNotifications::readFile(const std::filesy
 }
 
 void SqliteNotifications::initialize() {
-  if (!exec(db_, "DELETE FROM notifications"))
+  // The WHERE clause turns off SQLite's truncation of the whole table, which rewrites and syncs
+  // its pages even when nothing is pending: so the app's start, with nothing pending, writes nothing.
+  if (!exec(db_, "DELETE FROM notifications WHERE id IS NOT NULL"))
     Debug::LogWarning(std::string("notifications: cannot cancel pending ones: ") + sqlite3_errmsg(db_));
 }
 

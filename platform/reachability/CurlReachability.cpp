@@ -1,9 +1,12 @@
 #include "platform/reachability/CurlReachability.hpp"
 
+// The typed forms of curl_easy_setopt and curl_easy_getinfo are macros that call the linked
+// functions; these are called through the opened library.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <mutex>
+#include <map>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/WorldService.hpp"
@@ -22,15 +25,26 @@ int abortCheck(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return abort && abort->load() ? 1 : 0;
 }
 
-void initCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 }  // namespace
 
-int probe204(const std::string& url, double timeoutSeconds, const std::atomic<bool>* abort) {
-  initCurlOnce();
+// (Laid out by hand: clang-format makes a list of macro calls one ever deeper expression.)
+// clang-format off
+#define TW_CURL_FUNCTIONS(X) \
+  X(curl_global_init) X(curl_easy_init) X(curl_easy_setopt) \
+  X(curl_easy_perform) X(curl_easy_getinfo) X(curl_easy_cleanup)
+// clang-format on
+
+// libcurl's entry points. libcurl brings TLS, Kerberos, LDAP, SSH and more with it, so it is
+// opened on the first check that asks a server, never at start-up.
+struct CurlReachability::Curl {
+  TW_API_TABLE(TW_CURL_FUNCTIONS)
+
+  // One blocking 204 probe over HTTP; the status it gives. `abort` ends it early.
+  [[nodiscard]] int probe204(const std::string& url, double timeoutSeconds, const std::atomic<bool>* abort) const;
+};
+
+int CurlReachability::Curl::probe204(const std::string& url, double timeoutSeconds,
+                                     const std::atomic<bool>* abort) const {
   CURL* curl = curl_easy_init();
   if (!curl) return Reachability::kNoConnection;
   std::size_t body = 0;
@@ -57,10 +71,24 @@ int probe204(const std::string& url, double timeoutSeconds, const std::atomic<bo
   return Reachability::kNoConnection;
 }
 
-CurlReachability::CurlReachability(World& world, ReachabilitySettings settings)
-    : world_(&world), settings_(std::move(settings)) {
+// Each set of names is opened once for the process, and a library that cannot be used is said once.
+const CurlReachability::Curl* CurlReachability::curl() {
+  static std::map<std::vector<std::string>, std::unique_ptr<const OpenedApi<Curl>>> opened;
+  auto& c = opened[libraryNames_];
+  if (!c) {
+    // Its global set-up once, on the main thread, before any worker exists.
+    c = std::make_unique<const OpenedApi<Curl>>(
+        libraryNames_, [](Curl& api) { return api.curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+    if (!c->api())
+      Debug::LogWarning("reachability: libcurl cannot be used (" + c->error() +
+                        "); every connectivity check reports no connection");
+  }
+  return c->api();
+}
+
+CurlReachability::CurlReachability(World& world, ReachabilitySettings settings, std::vector<std::string> libraryNames)
+    : world_(&world), settings_(std::move(settings)), libraryNames_(std::move(libraryNames)) {
   if (!settings_.headless && settings_.url.empty()) settings_.url = ReachabilitySettings::kPublicProbeUrl;
-  if (!settings_.url.empty()) initCurlOnce();  // before any worker exists
 }
 
 CurlReachability::~CurlReachability() {
@@ -84,8 +112,9 @@ void CurlReachability::startCheck() {
   auto job = std::make_shared<Job>();
   const std::string url = settings_.url;
   const double timeout = settings_.timeoutSeconds;
-  job->thread = std::thread([job, url, timeout] {
-    job->result = probe204(url, timeout, &job->abort);
+  const Curl* curl = this->curl();
+  job->thread = std::thread([job, url, timeout, curl] {
+    if (curl) job->result = curl->probe204(url, timeout, &job->abort);
     job->done = true;
   });
   jobs_.push_back(job);

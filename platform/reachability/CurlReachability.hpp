@@ -2,22 +2,25 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/OpenedApi.hpp"
 #include "platform/reachability/Reachability.hpp"
 
 namespace tw {
 
-// One blocking 204 probe over HTTP (libcurl); the status it gives. `abort` ends it early.
-int probe204(const std::string& url, double timeoutSeconds, const std::atomic<bool>* abort = nullptr);
-
 // Runs each check on a worker thread and hands the result to the main thread through the
 // world's queue: headless a fixed delay after the request (waiting for the worker if it is late),
-// in a window as soon as a frame sees it, so that no frame waits for the network.
+// in a window as soon as a frame sees it, so that no frame waits for the network. The probe is a
+// 204 request through libcurl, opened (the first of `libraryNames` that loads) on the first check
+// that asks a server; without it every check reports no connection.
 class CurlReachability final : public Reachability {
  public:
-  CurlReachability(World& world, ReachabilitySettings settings);
+  static inline const std::vector<std::string> kLibraryNames = {"libcurl.so.4", "libcurl-gnutls.so.4"};
+
+  CurlReachability(World& world, ReachabilitySettings settings, std::vector<std::string> libraryNames = kLibraryNames);
   ~CurlReachability() override;
   CurlReachability(const CurlReachability&) = delete;
   CurlReachability& operator=(const CurlReachability&) = delete;
@@ -35,12 +38,15 @@ class CurlReachability final : public Reachability {
     int result = kNoConnection;
     std::thread thread;
   };
+  struct Curl;
+  const Curl* curl();
   void finish(const std::shared_ptr<Job>& job);
   void poll();
   void deliver(int status);
 
   World* world_;
   ReachabilitySettings settings_;
+  std::vector<std::string> libraryNames_;
   std::function<void()> handler_;
   int status_ = kPending;
   std::vector<std::shared_ptr<Job>> jobs_;

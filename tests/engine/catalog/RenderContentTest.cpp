@@ -9,6 +9,7 @@
 #include "engine/content/ComponentRegistry.hpp"
 #include "engine/content/ContentError.hpp"
 #include "engine/content/SceneLoader.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/render/ImageCodec.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/RenderTexture.hpp"
@@ -81,6 +82,22 @@ TEST_F(RenderContentTest, TheAssetStoreFindsSpritesByPathWithoutExtension) {
   EXPECT_EQ(badge->texture()->width(), 100);
   EXPECT_EQ(store.load<Sprite>("sprites/flag"), flag);  // loaded once
   EXPECT_THROW(store.load<Sprite>("sprites/broken"), ContentError);
+}
+
+TEST_F(RenderContentTest, ASpriteIsDecodedWhenFirstDrawnAndABadOneSaysSoOnce) {
+  std::filesystem::create_directories(dir_ / "sprites");
+  const auto png = EncodeToPNG(Texture2D(4, 2));
+  // A PNG in its first bytes only: the file is what it says, its pixels are not there.
+  std::ofstream(dir_ / "sprites" / "torn.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), 20);
+  World world;
+  AssetStore store(world, dir_);
+  LogCapture log;
+  auto* torn = store.load<Sprite>("sprites/torn");
+  ASSERT_NE(torn, nullptr);
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_EQ(torn->texture(), nullptr);
+  EXPECT_EQ(torn->texture(), nullptr);
+  EXPECT_EQ(log.count("torn.png"), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "platform/reachability/CurlReachability.hpp"
 #include "tests/platform/reachability/ProbeServer.hpp"
@@ -69,6 +70,22 @@ TEST(Reachability, HeadlessWithoutAUrlSendsNothingAndReportsNoConnection) {
   EXPECT_EQ(c.status, Reachability::kNoConnection);
   EXPECT_EQ(c.calls, 1);
   EXPECT_EQ(server.requests(), 0);
+}
+
+TEST(Reachability, WithoutLibcurlEveryCheckReportsNoConnectionAndTheLogSaysWhyOnce) {
+  ProbeServer server;
+  LogCapture log;
+  World world;
+  CurlReachability r(world, {server.url(), 1.0, true}, {"libtw-no-such-curl.so.4"});
+  int calls = 0;
+  r.setCheckFinishedHandler([&] { ++calls; });
+  r.startCheck();
+  r.startCheck();
+  for (int i = 0; i < 60; ++i) world.step(1.0f / 60.0f);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(r.status(), Reachability::kNoConnection);
+  EXPECT_EQ(server.requests(), 0);
+  EXPECT_EQ(log.count("libcurl cannot be used (libtw-no-such-curl.so.4: cannot open shared object file"), 1);
 }
 
 TEST(Reachability, InAWindowTheAnswerArrivesOnAFrameOfTheMainThread) {
