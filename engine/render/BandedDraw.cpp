@@ -1,8 +1,10 @@
 #include "engine/render/BandedDraw.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Assert.hpp"
+#include "engine/core/WorkerPool.hpp"
 
 namespace tw {
 
@@ -10,6 +12,7 @@ namespace {
 
 constexpr int kBandBytes = 256 * 1024;
 constexpr std::size_t kWordsPerLine = 64 / sizeof(std::uint32_t);  // pixels in a cache line
+constexpr std::size_t kFloatsPerLine = 64 / sizeof(float);
 
 bool sameTexture(const TextureView& a, const TextureView& b) {
   return a.data == b.data && a.width == b.width && a.height == b.height && a.channels == b.channels &&
@@ -55,31 +58,63 @@ void BandedDraw::add(const RasterVertex& a, const RasterVertex& b, const RasterV
     bands_[static_cast<std::size_t>(band)].push_back(index);
 }
 
-void BandedDraw::draw(PixelBuffer& target, bool depthInPicture, const std::function<void(Rasterizer&)>& prepare) {
+void BandedDraw::draw(PixelBuffer& target, bool depthInPicture, const Prepare& prepare, WorkerPool* threads) {
   if (target.width() != width_ || target.height() != height_) return;
   for (State& s : states_) s.raster.texture = s.raster.texture ? &s.texture : nullptr;
-  float* pictureDepth = depthInPicture ? target.depth() : nullptr;
-  if (!depthInPicture) depth_.resize(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(width_));
-  for (int first = 0, band = 0; first < height_; first += rows_, ++band) {
-    const int end = std::min(first + rows_, height_);
-    const std::size_t offset = static_cast<std::size_t>(first) * static_cast<std::size_t>(width_);
-    const RasterTarget t{
-        target.pixels() + offset, pictureDepth ? pictureDepth + offset : depth_.data(), width_, height_, first, end};
-    Rasterizer ras(t);
-    prepare(ras);
-    // The next band's pixels are asked for from memory a little at a time while this band's
-    // triangles are drawn, so that clearing it does not wait on each line of it in turn.
-    const std::uint32_t* next = t.row(end);
-    const std::uint32_t* nextEnd = t.row(std::min(end + rows_, height_));
-    const auto& entries = bands_[static_cast<std::size_t>(band)];
-    const std::size_t lines = static_cast<std::size_t>(nextEnd - next) / kWordsPerLine;
-    const std::size_t perTriangle = entries.empty() ? 0 : lines / entries.size() + 1;
-    for (const std::uint32_t i : entries) {
-      for (std::size_t k = 0; k < perTriangle && next < nextEnd; ++k, next += kWordsPerLine)
-        __builtin_prefetch(next, 1);
-      const Entry& e = entries_[i];
-      ras.fillCovering(e.v[0], e.v[1], e.v[2], states_[e.state].raster);
+  const int threadCount = threads ? threads->threads() : 1;
+  // Each thread's band of depth on cache lines of its own.
+  const std::size_t bandFloats =
+      (static_cast<std::size_t>(rows_) * static_cast<std::size_t>(width_) + kFloatsPerLine - 1) / kFloatsPerLine *
+      kFloatsPerLine;
+  if (!depthInPicture) depth_.resize(bandFloats * static_cast<std::size_t>(threadCount));
+  float* const pictureDepth = depthInPicture ? target.depth() : nullptr;
+  const int bands = (height_ + rows_ - 1) / rows_;
+  // Bands are taken in order from a shared count, each thread knowing the band it takes next
+  // before it draws the one it has, so that it can ask for that band's pixels meanwhile.
+  std::atomic<int> taken{0};
+  const auto drawBands = [&](int thread) {
+    const Planes planes{target.pixels(), pictureDepth,
+                        depthInPicture ? nullptr : depth_.data() + bandFloats * static_cast<std::size_t>(thread)};
+    for (int band = taken.fetch_add(1, std::memory_order_relaxed); band < bands;) {
+      const int following = taken.fetch_add(1, std::memory_order_relaxed);
+      drawBand(planes, band, following < bands ? following : -1, prepare);
+      band = following;
     }
+  };
+  if (threads)
+    threads->run(drawBands);
+  else
+    drawBands(0);
+}
+
+void BandedDraw::drawBand(const Planes& planes, int band, int following, const Prepare& prepare) const {
+  const int first = band * rows_, end = std::min(first + rows_, height_);
+  const std::size_t offset = static_cast<std::size_t>(first) * static_cast<std::size_t>(width_);
+  const RasterTarget t{planes.color + offset,
+                       planes.pictureDepth ? planes.pictureDepth + offset : planes.ownDepth,
+                       width_,
+                       height_,
+                       first,
+                       end};
+  Rasterizer ras(t);
+  prepare(ras);
+  // The next band's pixels are asked for from memory a little at a time while this band's
+  // triangles are drawn, so that clearing it does not wait on each line of it in turn.
+  const std::uint32_t* next = nullptr;
+  const std::uint32_t* nextEnd = nullptr;
+  if (following >= 0) {
+    const int nextFirst = following * rows_;
+    next = planes.color + static_cast<std::size_t>(nextFirst) * static_cast<std::size_t>(width_);
+    nextEnd = planes.color +
+              static_cast<std::size_t>(std::min(nextFirst + rows_, height_)) * static_cast<std::size_t>(width_);
+  }
+  const auto& entries = bands_[static_cast<std::size_t>(band)];
+  const std::size_t lines = static_cast<std::size_t>(nextEnd - next) / kWordsPerLine;
+  const std::size_t perTriangle = entries.empty() ? 0 : lines / entries.size() + 1;
+  for (const std::uint32_t i : entries) {
+    for (std::size_t k = 0; k < perTriangle && next < nextEnd; ++k, next += kWordsPerLine) __builtin_prefetch(next, 1);
+    const Entry& e = entries_[i];
+    ras.fillCovering(e.v[0], e.v[1], e.v[2], states_[e.state].raster);
   }
 }
 

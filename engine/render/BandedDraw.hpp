@@ -9,11 +9,15 @@
 
 namespace tw {
 
+class WorkerPool;
+
 // Triangles of a view put aside and then drawn band by band. A band of rows and its depth stay in
 // the cache while every triangle over it is drawn, where drawing each triangle at once across the
 // whole picture sends the picture's colour and depth through memory again for every large
 // surface. Each band draws its triangles in the order they were added, and pixel centres decide
 // coverage whichever band a triangle is cut to, so the picture is the same as drawn at once.
+// Bands share no pixels, so they may be drawn on several threads at once, each band whole by one
+// of them, and the picture is the same whichever thread draws which.
 class BandedDraw {
  public:
   // Starts a view of a picture `width` by `height`; the triangles added until draw() are its own.
@@ -22,10 +26,13 @@ class BandedDraw {
   void setState(const RasterState& st);
   // Puts a triangle aside; it is recorded for comparisons (Rasterizer::recordTriangles) here.
   void add(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
-  // Draws the bands of `target`: `prepare` clears a band through the rasterizer it is given (its
-  // clip is the band), then the band's triangles follow. The depth is the picture's own plane
-  // when `depthInPicture` (read from it, or kept for later), else a band's worth of our own.
-  void draw(PixelBuffer& target, bool depthInPicture, const std::function<void(Rasterizer&)>& prepare);
+  // Draws the bands of `target` on the threads of `threads` (on the caller alone without it):
+  // `prepare` clears a band through the rasterizer it is given (its clip is the band), then the
+  // band's triangles follow; it is called on those threads, several at once. The depth is the
+  // picture's own plane when `depthInPicture` (read from it, or kept for later), else a band's
+  // worth of our own for each thread.
+  using Prepare = std::function<void(Rasterizer&)>;
+  void draw(PixelBuffer& target, bool depthInPicture, const Prepare& prepare, WorkerPool* threads = nullptr);
 
   // Rows a band holds for a picture this wide: colour and depth together about half a core's
   // level-2 cache.
@@ -36,10 +43,19 @@ class BandedDraw {
     RasterVertex v[3];
     std::uint32_t state;
   };
+  // Where the bands go: the picture, and the depth plane the bands draw against.
+  struct Planes {
+    std::uint32_t* color;
+    float* pictureDepth;  // null: each thread's own band of depth
+    float* ownDepth;
+  };
   struct State {
     RasterState raster;
     TextureView texture;  // the state's texture, copied: the caller's view may be gone by draw()
   };
+
+  // Band `band`, asking for the pixels of band `following` (if any) while it is drawn.
+  void drawBand(const Planes& planes, int band, int following, const Prepare& prepare) const;
 
   int width_ = 0;
   int height_ = 0;
@@ -47,7 +63,7 @@ class BandedDraw {
   std::vector<Entry> entries_;
   std::vector<State> states_;
   std::vector<std::vector<std::uint32_t>> bands_;  // entries over each band, in the order added
-  std::vector<float> depth_;
+  std::vector<float> depth_;                       // a band's worth for each thread, when the picture's is not used
 };
 
 }  // namespace tw

@@ -1,6 +1,6 @@
 // Filling four pixels at a time gives what filling one at a time gives, drawing band by band
-// gives the picture that drawing each triangle at once gives, and each triangle is recorded once
-// however many bands it crosses.
+// (on one thread or several) gives the picture that drawing each triangle at once gives, and
+// each triangle is recorded once however many bands it crosses.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/WorkerPool.hpp"
 #include "engine/render/BandedDraw.hpp"
 
 namespace tw {
@@ -140,7 +141,11 @@ TEST(BandedDrawTest, DrawsThePictureThatDrawingAtOnceDraws) {
   for (std::size_t t = 0; t < s.states.size(); ++t)
     direct.triangle(s.corners[3 * t], s.corners[3 * t + 1], s.corners[3 * t + 2], s.states[t]);
 
-  for (const bool depthInPicture : {false, true}) {
+  // On the caller alone, and on threads that take the bands as they come.
+  WorkerPool pool(3);
+  for (const auto& [depthInPicture, threads] :
+       {std::tuple{false, static_cast<WorkerPool*>(nullptr)}, std::tuple{true, static_cast<WorkerPool*>(nullptr)},
+        std::tuple{false, &pool}, std::tuple{true, &pool}}) {
     PixelBuffer banded(width, height);
     BandedDraw bands;
     std::vector<RecordedTriangle> recorded;
@@ -156,9 +161,9 @@ TEST(BandedDrawTest, DrawsThePictureThatDrawingAtOnceDraws) {
       copy = {};
     }
     Rasterizer::recordTriangles(nullptr);
-    bands.draw(banded, depthInPicture, clearTo);
+    bands.draw(banded, depthInPicture, clearTo, threads);
     EXPECT_EQ(recorded.size(), s.states.size());
-    EXPECT_EQ(differingPixels(atOnce, banded), 0) << "depth in picture: " << depthInPicture;
+    EXPECT_EQ(differingPixels(atOnce, banded), 0) << "depth in picture: " << depthInPicture << ", pool: " << !!threads;
     if (depthInPicture) {
       for (std::size_t i = 0; i < atOnce.pixelCount(); ++i) ASSERT_EQ(atOnce.depth()[i], banded.depth()[i]) << i;
     }
