@@ -200,8 +200,8 @@ class Drawer {
     // Looked up here: the bands are cleared on several threads at once.
     const auto* sky = cam_.gameObject()->GetComponent<SkyGradient>();
     if (sky && !sky->enabled()) sky = nullptr;
-    bands_.draw(
-        target_, depthInPicture, [this, sky](Rasterizer& band) { clear(band, sky); }, threads);
+    const auto clearBand = [this, sky](Rasterizer& band) { clear(band, sky); };
+    bands_.draw(target_, depthInPicture, clearBand, threads);
     masks_.clear();
     return {static_cast<int>(items_.size()), pipe_.triangles};
   }
