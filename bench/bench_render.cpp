@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include <GL/glext.h>
 #endif
 
+#include "engine/core/WorkerPool.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Material.hpp"
@@ -354,12 +356,49 @@ class Turns {
   std::size_t first_ = 0;
 };
 
-// Our whole frame against llvmpipe and SDL drawing the same triangles, in turn each iteration.
-// The reported time is our frame's; llvmpipe_ms and sdl_ms are theirs and llvmpipe_over_ours and
-// sdl_over_ours how many times longer they take (targets: at least 2).
+// The threads both renderers draw on: LP_NUM_THREADS, which llvmpipe reads when the process
+// makes its first context, and 1 when it is not set. llvmpipe's count is of the threads that
+// fill, beside the caller that sorts the triangles out to them (0: the caller fills too); ours
+// is of all the threads that draw, the caller among them.
+int drawThreads() {
+  setenv("LP_NUM_THREADS", "1", 0);
+  return std::max(1, std::atoi(std::getenv("LP_NUM_THREADS")));
+}
+
+// The least time a frame can take: writing its colour and depth (8 bytes a pixel) once, split
+// between the threads that draw it, at the speed this machine writes memory while it is measured.
+class MemoryFloor {
+ public:
+  MemoryFloor(int width, int height, int threads)
+      : bytes_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 8), pool_(threads - 1) {
+    buffer_ = std::make_unique<std::uint8_t[]>(bytes_);
+  }
+  void write() {
+    const std::size_t part = (bytes_ / static_cast<std::size_t>(pool_.threads()) + 63) / 64 * 64;
+    pool_.run([&](int thread) {
+      const std::size_t from = std::min(bytes_, part * static_cast<std::size_t>(thread));
+      std::memset(buffer_.get() + from, thread + 1, std::min(part, bytes_ - from));
+    });
+    benchmark::DoNotOptimize(buffer_.get());
+  }
+  [[nodiscard]] std::size_t bytes() const { return bytes_; }
+
+ private:
+  std::size_t bytes_;
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  WorkerPool pool_;
+};
+
+// Our whole frame against llvmpipe and SDL drawing the same triangles, in turn each iteration
+// with the frame's memory floor. The reported time is our frame's; llvmpipe_ms and sdl_ms are
+// theirs and llvmpipe_over_ours and sdl_over_ours how many times longer they take (targets: at
+// least 2); floor_ms is the floor's, write_gb_s the speed it measured and ours_over_floor how many
+// times the floor our frame takes (target at 1440x2560 on four threads: at most 3).
 void BM_DrawBusyFrame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  const int threads = drawThreads();
   BusyLevel level(width, height);
+  level.render->setDrawThreads(threads);
   std::vector<RecordedTriangle> tris;
   Rasterizer::recordTriangles(&tris);
   level.render->renderScreen();
@@ -375,6 +414,8 @@ void BM_DrawBusyFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(level.render->screen().pixels());
   });
   const std::size_t bySdl = turns.add([&] { sdl.draw(); });
+  MemoryFloor floor(width, height, threads);
+  const std::size_t byFloor = turns.add([&] { floor.write(); });
 #if defined(TW_HAVE_OSMESA)
   LlvmpipeBaseline llvmpipe(width, height, tris);
   if (!llvmpipe.ready()) {
@@ -391,6 +432,10 @@ void BM_DrawBusyFrame(benchmark::State& state) {
     state.counters[std::string(name) + "_ms"] = turns.seconds(i) / n * 1e3;
     state.counters[std::string(name) + "_over_ours"] = oursSeconds > 0 ? turns.seconds(i) / oursSeconds : 0.0;
   };
+  state.counters["threads"] = threads;
+  state.counters["floor_ms"] = turns.seconds(byFloor) / n * 1e3;
+  state.counters["write_gb_s"] = static_cast<double>(floor.bytes()) * n / turns.seconds(byFloor) * 1e-9;
+  state.counters["ours_over_floor"] = oursSeconds / turns.seconds(byFloor);
   state.counters["objects"] = level.render->stats().objects;
   state.counters["triangles"] = level.render->stats().triangles;
   state.counters["sdl_triangles"] = static_cast<double>(sdl.triangles());
