@@ -26,13 +26,19 @@ class BandedDraw {
   void setState(const RasterState& st);
   // Puts a triangle aside; it is recorded for comparisons (Rasterizer::recordTriangles) here.
   void add(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
+  // What a band's colour is before its triangles: all of it written by `prepare` (a clear to a
+  // colour or a gradient), or the picture's own, which `prepare` may change.
+  enum class Start { Cleared, Picture };
   // Draws the bands of `target` on the threads of `threads` (on the caller alone without it):
   // `prepare` clears a band through the rasterizer it is given (its clip is the band), then the
   // band's triangles follow; it is called on those threads, several at once. The depth is the
   // picture's own plane when `depthInPicture` (read from it, or kept for later), else a band's
-  // worth of our own for each thread.
+  // worth of our own for each thread. A cleared band is drawn in a band of colour of the
+  // thread's own and then copied into the picture past the cache, so that the picture's old
+  // pixels are never read: a store into memory that is not in the cache reads it first.
   using Prepare = std::function<void(Rasterizer&)>;
-  void draw(PixelBuffer& target, bool depthInPicture, const Prepare& prepare, WorkerPool* threads = nullptr);
+  void draw(PixelBuffer& target, Start start, bool depthInPicture, const Prepare& prepare,
+            WorkerPool* threads = nullptr);
 
   // Rows a band holds for a picture this wide: colour and depth together about half a core's
   // level-2 cache.
@@ -43,10 +49,11 @@ class BandedDraw {
     RasterVertex v[3];
     std::uint32_t state;
   };
-  // Where the bands go: the picture, and the depth plane the bands draw against.
+  // Where a thread's bands go: the picture, and the planes they are drawn in.
   struct Planes {
     std::uint32_t* color;
-    float* pictureDepth;  // null: each thread's own band of depth
+    std::uint32_t* ownColor;  // null: drawn in the picture
+    float* pictureDepth;      // null: in ownDepth
     float* ownDepth;
   };
   struct State {
@@ -63,7 +70,9 @@ class BandedDraw {
   std::vector<Entry> entries_;
   std::vector<State> states_;
   std::vector<std::vector<std::uint32_t>> bands_;  // entries over each band, in the order added
-  std::vector<float> depth_;                       // a band's worth for each thread, when the picture's is not used
+  // A band's worth for each thread, where the picture's planes are not drawn in.
+  std::vector<std::uint32_t> color_;
+  std::vector<float> depth_;
 };
 
 }  // namespace tw

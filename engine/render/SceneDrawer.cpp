@@ -201,7 +201,10 @@ class Drawer {
     const auto* sky = cam_.gameObject()->GetComponent<SkyGradient>();
     if (sky && !sky->enabled()) sky = nullptr;
     const auto clearBand = [this, sky](Rasterizer& band) { clear(band, sky); };
-    bands_.draw(target_, depthInPicture, clearBand, threads);
+    const bool clearsColour =
+        cam_.clearFlags == CameraClearFlags::Skybox || cam_.clearFlags == CameraClearFlags::SolidColor;
+    bands_.draw(target_, clearsColour ? BandedDraw::Start::Cleared : BandedDraw::Start::Picture, depthInPicture,
+                clearBand, threads);
     masks_.clear();
     return {static_cast<int>(items_.size()), pipe_.triangles};
   }
