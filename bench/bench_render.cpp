@@ -203,9 +203,8 @@ class SdlBaseline {
  private:
   // Our pixels have y up from the bottom; SDL's go down from the top.
   SDL_Vertex vertex(const RasterVertex& v) const {
-    const auto byte = [](float c) { return static_cast<Uint8>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return {{v.x, static_cast<float>(height_) - v.y},
-            {byte(v.color.r), byte(v.color.g), byte(v.color.b), byte(v.color.a)},
+            {Color::toByte(v.color.r), Color::toByte(v.color.g), Color::toByte(v.color.b), Color::toByte(v.color.a)},
             {v.u, 1.0f - v.v}};
   }
   int height_;
@@ -290,7 +289,6 @@ class LlvmpipeBaseline {
     for (const RecordedTriangle& t : tris)
       for (const RasterVertex& v : t.v) nearest = std::max(nearest, v.w);
     const float depthScale = nearest > 0.0f ? 1.0f / (nearest * 1.001f) : 1.0f;
-    const auto byte = [](float c) { return static_cast<std::uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); };
     std::vector<Vertex> vertices;
     for (const RecordedTriangle& t : tris) {
       const bool same = !runs_.empty() && runs_.back().blended == t.blended && runs_.back().depthTest == t.depthTest &&
@@ -300,10 +298,11 @@ class LlvmpipeBaseline {
       // Normalised device coordinates with identity matrices: the window coordinates come back
       // as they are, and the depth as ours in 0..1 (device depth -1..1).
       for (const RasterVertex& v : t.v)
-        vertices.push_back({2.0f * v.x / static_cast<float>(width) - 1.0f,
-                            2.0f * v.y / static_cast<float>(height) - 1.0f,
-                            2.0f * v.w * depthScale - 1.0f,
-                            {byte(v.color.r), byte(v.color.g), byte(v.color.b), byte(v.color.a)}});
+        vertices.push_back(
+            {2.0f * v.x / static_cast<float>(width) - 1.0f,
+             2.0f * v.y / static_cast<float>(height) - 1.0f,
+             2.0f * v.w * depthScale - 1.0f,
+             {Color::toByte(v.color.r), Color::toByte(v.color.g), Color::toByte(v.color.b), Color::toByte(v.color.a)}});
     }
     glGenBuffers(1, &buffer_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
@@ -312,6 +311,7 @@ class LlvmpipeBaseline {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glVertexPointer(3, GL_FLOAT, sizeof(Vertex), nullptr);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes an offset into the bound buffer as a pointer
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, rgba)));
   }
 
