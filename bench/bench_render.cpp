@@ -365,8 +365,9 @@ int drawThreads() {
   return std::max(1, std::atoi(std::getenv("LP_NUM_THREADS")));
 }
 
-// The least time a frame can take: writing its colour and depth (8 bytes a pixel) once, split
-// between the threads that draw it, at the speed this machine writes memory while it is measured.
+// A frame's memory floor: its colour and depth (8 bytes a pixel) written once, split between the
+// threads that draw it, at the speed this machine writes memory while it is measured; what a
+// renderer that keeps both planes in memory cannot go below (ours sends only the colour there).
 class MemoryFloor {
  public:
   MemoryFloor(int width, int height, int threads)
