@@ -5,6 +5,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/prefs/PrefsModule.hpp"
+#include "engine/render/RenderModule.hpp"
 #include "engine/ui/ColliderPointerEvents.hpp"
 #include "engine/ui/DrawingModules.hpp"
 #include "game/AllComponents.hpp"
@@ -26,6 +27,7 @@ std::unique_ptr<World> makeAppWorld(const RunOptions& options, std::unique_ptr<P
   world->addModule<PhysicsWorld>();
   world->addModule<ColliderPointerEvents>();
   addDrawingModules(*world);
+  if (options.drawThreads > 0) world->module<RenderModule>()->setDrawThreads(options.drawThreads);
   installAppServices(*world, options);
   return world;
 }

@@ -80,6 +80,9 @@ void defineRunOptions(CLI::App& app, RunOptions& out, RawRunOptions& raw) {
   app.add_option("--screenshot", raw.shots, "T:FILE - write the frame at game time T as PNG (repeatable)");
   app.add_option("--dump-state", raw.dump, "Write the store and the object tree as JSON at exit");
   app.add_option("--assets", raw.assets, "Assets directory (default: the built-in content)");
+  app.add_option("--draw-threads", out.drawThreads,
+                 "Threads that fill the drawn pictures (default: one a core; 1: the main thread alone)")
+      ->check(CLI::Range(1, 256));
   app.add_option("--probe-url", out.probeUrl, "URL of the connectivity probe (headless: none is asked without it)");
   app.add_option("--probe-timeout", out.probeTimeout, "Seconds before the connectivity probe gives up")
       ->check(CLI::Range(0.05, 600.0));

@@ -40,6 +40,7 @@ struct RunOptions {
   int autoplayLevels = 0;  // with --autoplay: end the run after this many completed levels (0: no limit)
   std::vector<Screenshot> screenshots;
   std::filesystem::path dumpState;
+  int drawThreads = 0;  // threads that fill the drawn pictures; 0: one a core
 
   // The reachability probe: empty URL sends nothing headless and asks the public probe in a window.
   std::string probeUrl;

@@ -1,15 +1,28 @@
 // Drawing one frame of a busy level screen through the software renderer: about 60 lit
 // primitives on a course with a few 3D labels, under a UI of 15 widgets with text; paired with
-// SDL's software renderer drawing the same triangles.
+// Mesa's llvmpipe (through OSMesa, where it is installed) and SDL's software renderer drawing the
+// same triangles.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#if defined(TW_HAVE_OSMESA)
+#define GL_GLEXT_PROTOTYPES
+#include <GL/osmesa.h>
+// After osmesa.h, which brings gl.h.
+#include <GL/glext.h>
+#endif
+
+#include "engine/core/WorkerPool.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Material.hpp"
@@ -153,9 +166,10 @@ class BusyLevel {
 };
 
 // SDL's software renderer (on a surface, no window) drawing the triangles our frame drew: the
-// frame's triangles in one SDL_RenderGeometry call for the opaque ones and one for the blended,
-// after a clear. Textured triangles (3D labels) are drawn with their vertex colours only, and the
-// frame's sky gradient and 2D widgets are not drawn: SDL is given less work than our frame does.
+// frame's triangles in one SDL_RenderGeometry call for the opaque ones and one for the blended
+// (blended as ours blends), after a clear. SDL has no depth buffer. Textured triangles (3D labels) are drawn with their
+// vertex colours only, and the frame's sky gradient and 2D widgets are not drawn: SDL is given less work than our frame
+// does.
 class SdlBaseline {
  public:
   SdlBaseline(int width, int height, const std::vector<RecordedTriangle>& tris) : height_(height) {
@@ -174,9 +188,12 @@ class SdlBaseline {
 
   [[nodiscard]] bool ready() const { return renderer_ != nullptr; }
   void draw() {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderGeometry(renderer_, nullptr, opaque_.data(), static_cast<int>(opaque_.size()), nullptr, 0);
+    // Untextured geometry takes the draw blend mode: blended over what is there, as ours blends.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, nullptr, blended_.data(), static_cast<int>(blended_.size()), nullptr, 0);
     SDL_RenderFlush(renderer_);
     benchmark::DoNotOptimize(surface_->pixels);
@@ -186,9 +203,8 @@ class SdlBaseline {
  private:
   // Our pixels have y up from the bottom; SDL's go down from the top.
   SDL_Vertex vertex(const RasterVertex& v) const {
-    const auto byte = [](float c) { return static_cast<Uint8>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return {{v.x, static_cast<float>(height_) - v.y},
-            {byte(v.color.r), byte(v.color.g), byte(v.color.b), byte(v.color.a)},
+            {Color::toByte(v.color.r), Color::toByte(v.color.g), Color::toByte(v.color.b), Color::toByte(v.color.a)},
             {v.u, 1.0f - v.v}};
   }
   int height_;
@@ -197,13 +213,193 @@ class SdlBaseline {
   std::vector<SDL_Vertex> opaque_, blended_;
 };
 
-// Our whole frame against SDL drawing the same triangles, alternating which goes first each
-// iteration. The reported time is our frame's; sdl_ms is SDL's and sdl_over_ours how many times
-// longer SDL takes (target: at least 2).
-void BM_DrawBusyFrame(benchmark::State& state) {
+#if defined(TW_HAVE_OSMESA)
+// Mesa's llvmpipe through OSMesa drawing the triangles our frame drew into a picture of the same
+// size with a 24-bit depth buffer: colour and depth cleared, then each run of triangles in one
+// state drawn by one call in that state (depth tested as ours tests it, nearer being larger;
+// depth written or not; blended as ours blends: colour by the source's alpha, alpha as the
+// source's plus the destination's times one minus it), then glFinish, so that the time covers
+// the whole drawing. The corners are given once, in a vertex buffer, in window coordinates with
+// ours as their depth (the reciprocal view depth) scaled into the depth range: llvmpipe does
+// none of the per-frame vertex work our frame does (transforms, lighting, projection). As for
+// SDL, textured triangles (3D labels) are drawn in their vertex colours, and neither the sky
+// gradient nor the 2D widgets are drawn. llvmpipe's threads are LP_NUM_THREADS, read when the
+// process makes its first context.
+class LlvmpipeBaseline {
+ public:
+  LlvmpipeBaseline(int width, int height, const std::vector<RecordedTriangle>& tris)
+      : pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+    context_ = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
+    if (!context_ || !OSMesaMakeCurrent(context_, pixels_.data(), GL_UNSIGNED_BYTE, width, height)) return;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    renderer_ = name ? name : "";
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(0.0);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    upload(width, height, tris);
+  }
+  ~LlvmpipeBaseline() {
+    if (!context_) return;
+    if (buffer_) glDeleteBuffers(1, &buffer_);
+    OSMesaDestroyContext(context_);
+  }
+  LlvmpipeBaseline(const LlvmpipeBaseline&) = delete;
+  LlvmpipeBaseline& operator=(const LlvmpipeBaseline&) = delete;
+
+  [[nodiscard]] bool ready() const { return buffer_ != 0; }
+  // What GL says draws, to show it is llvmpipe.
+  [[nodiscard]] const std::string& renderer() const { return renderer_; }
+
+  void draw() {
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (const Run& r : runs_) {
+      // A test that always passes where ours writes depth without testing it.
+      if (r.depthTest || r.depthWrite) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(r.depthTest ? GL_GREATER : GL_ALWAYS);
+      } else {
+        glDisable(GL_DEPTH_TEST);
+      }
+      glDepthMask(r.depthWrite ? GL_TRUE : GL_FALSE);
+      if (r.blended)
+        glEnable(GL_BLEND);
+      else
+        glDisable(GL_BLEND);
+      glDrawArrays(GL_TRIANGLES, r.first, r.count);
+    }
+    glFinish();
+    benchmark::DoNotOptimize(pixels_.data());
+  }
+
+ private:
+  struct Vertex {
+    float x, y, z;
+    std::uint8_t rgba[4];
+  };
+  struct Run {
+    GLint first;
+    GLsizei count;
+    bool blended, depthTest, depthWrite;
+  };
+
+  void upload(int width, int height, const std::vector<RecordedTriangle>& tris) {
+    float nearest = 0.0f;
+    for (const RecordedTriangle& t : tris)
+      for (const RasterVertex& v : t.v) nearest = std::max(nearest, v.w);
+    const float depthScale = nearest > 0.0f ? 1.0f / (nearest * 1.001f) : 1.0f;
+    std::vector<Vertex> vertices;
+    for (const RecordedTriangle& t : tris) {
+      const bool same = !runs_.empty() && runs_.back().blended == t.blended && runs_.back().depthTest == t.depthTest &&
+                        runs_.back().depthWrite == t.depthWrite;
+      if (!same) runs_.push_back({static_cast<GLint>(vertices.size()), 0, t.blended, t.depthTest, t.depthWrite});
+      runs_.back().count += 3;
+      // Normalised device coordinates with identity matrices: the window coordinates come back
+      // as they are, and the depth as ours in 0..1 (device depth -1..1).
+      for (const RasterVertex& v : t.v)
+        vertices.push_back(
+            {2.0f * v.x / static_cast<float>(width) - 1.0f,
+             2.0f * v.y / static_cast<float>(height) - 1.0f,
+             2.0f * v.w * depthScale - 1.0f,
+             {Color::toByte(v.color.r), Color::toByte(v.color.g), Color::toByte(v.color.b), Color::toByte(v.color.a)}});
+    }
+    glGenBuffers(1, &buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(Vertex), nullptr);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes an offset into the bound buffer as a pointer
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, rgba)));
+  }
+
+  std::vector<std::uint8_t> pixels_;
+  OSMesaContext context_ = nullptr;
+  GLuint buffer_ = 0;
+  std::string renderer_;
+  std::vector<Run> runs_;
+};
+#endif
+
+// Drawings timed in turn within each iteration, the first of them a different one each time so
+// that none is always the one after another's (a cache left warm or cold).
+class Turns {
+ public:
   using Clock = std::chrono::steady_clock;
+  // Returns the index by which seconds() gives the drawing's time.
+  std::size_t add(std::function<void()> draw) {
+    draws_.push_back(std::move(draw));
+    seconds_.push_back(0.0);
+    return draws_.size() - 1;
+  }
+  // One iteration; the time the drawing `timed` took in it.
+  double run(std::size_t timed) {
+    double out = 0.0;
+    for (std::size_t k = 0; k < draws_.size(); ++k) {
+      const std::size_t i = (first_ + k) % draws_.size();
+      const auto t0 = Clock::now();
+      draws_[i]();
+      const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+      seconds_[i] += s;
+      if (i == timed) out = s;
+    }
+    first_ = (first_ + 1) % draws_.size();
+    return out;
+  }
+  [[nodiscard]] double seconds(std::size_t i) const { return seconds_[i]; }
+
+ private:
+  std::vector<std::function<void()>> draws_;
+  std::vector<double> seconds_;
+  std::size_t first_ = 0;
+};
+
+// The threads both renderers draw on: LP_NUM_THREADS, which llvmpipe reads when the process
+// makes its first context, and 1 when it is not set. llvmpipe's count is of the threads that
+// fill, beside the caller that sorts the triangles out to them (0: the caller fills too); ours
+// is of all the threads that draw, the caller among them.
+int drawThreads() {
+  setenv("LP_NUM_THREADS", "1", 0);
+  return std::max(1, std::atoi(std::getenv("LP_NUM_THREADS")));
+}
+
+// A frame's memory floor: its colour and depth (8 bytes a pixel) written once, split between the
+// threads that draw it, at the speed this machine writes memory while it is measured; what a
+// renderer that keeps both planes in memory cannot go below (ours sends only the colour there).
+class MemoryFloor {
+ public:
+  MemoryFloor(int width, int height, int threads)
+      : bytes_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 8), pool_(threads - 1) {
+    buffer_ = std::make_unique<std::uint8_t[]>(bytes_);
+  }
+  void write() {
+    const std::size_t part = (bytes_ / static_cast<std::size_t>(pool_.threads()) + 63) / 64 * 64;
+    pool_.run([&](int thread) {
+      const std::size_t from = std::min(bytes_, part * static_cast<std::size_t>(thread));
+      std::memset(buffer_.get() + from, thread + 1, std::min(part, bytes_ - from));
+    });
+    benchmark::DoNotOptimize(buffer_.get());
+  }
+  [[nodiscard]] std::size_t bytes() const { return bytes_; }
+
+ private:
+  std::size_t bytes_;
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  WorkerPool pool_;
+};
+
+// Our whole frame against llvmpipe and SDL drawing the same triangles, in turn each iteration
+// with the frame's memory floor. The reported time is our frame's; llvmpipe_ms and sdl_ms are
+// theirs and llvmpipe_over_ours and sdl_over_ours how many times longer they take (targets: at
+// least 2); floor_ms is the floor's, write_gb_s the speed it measured and ours_over_floor how many
+// times the floor our frame takes (target at 1440x2560 on four threads: at most 3).
+void BM_DrawBusyFrame(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  const int threads = drawThreads();
   BusyLevel level(width, height);
+  level.render->setDrawThreads(threads);
   std::vector<RecordedTriangle> tris;
   Rasterizer::recordTriangles(&tris);
   level.render->renderScreen();
@@ -213,39 +409,41 @@ void BM_DrawBusyFrame(benchmark::State& state) {
     state.SkipWithError(SDL_GetError());
     return;
   }
-  double oursSeconds = 0.0, sdlSeconds = 0.0;
-  bool oursFirst = true;
-  const auto ours = [&] {
-    const auto t0 = Clock::now();
+  Turns turns;
+  const std::size_t ours = turns.add([&] {
     level.render->renderScreen();
     benchmark::DoNotOptimize(level.render->screen().pixels());
-    const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-    oursSeconds += s;
-    return s;
-  };
-  const auto theirs = [&] {
-    const auto t0 = Clock::now();
-    sdl.draw();
-    sdlSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
-  };
-  for (auto _ : state) {
-    double s;
-    if (oursFirst) {
-      s = ours();
-      theirs();
-    } else {
-      theirs();
-      s = ours();
-    }
-    oursFirst = !oursFirst;
-    state.SetIterationTime(s);
+  });
+  const std::size_t bySdl = turns.add([&] { sdl.draw(); });
+  MemoryFloor floor(width, height, threads);
+  const std::size_t byFloor = turns.add([&] { floor.write(); });
+#if defined(TW_HAVE_OSMESA)
+  LlvmpipeBaseline llvmpipe(width, height, tris);
+  if (!llvmpipe.ready()) {
+    state.SkipWithError("OSMesa: no context");
+    return;
   }
+  state.SetLabel(llvmpipe.renderer());
+  const std::size_t byLlvmpipe = turns.add([&] { llvmpipe.draw(); });
+#endif
+  for (auto _ : state) state.SetIterationTime(turns.run(ours));
   const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  const double oursSeconds = turns.seconds(ours);
+  const auto against = [&](const char* name, std::size_t i) {
+    state.counters[std::string(name) + "_ms"] = turns.seconds(i) / n * 1e3;
+    state.counters[std::string(name) + "_over_ours"] = oursSeconds > 0 ? turns.seconds(i) / oursSeconds : 0.0;
+  };
+  state.counters["threads"] = threads;
+  state.counters["floor_ms"] = turns.seconds(byFloor) / n * 1e3;
+  state.counters["write_gb_s"] = static_cast<double>(floor.bytes()) * n / turns.seconds(byFloor) * 1e-9;
+  state.counters["ours_over_floor"] = oursSeconds / turns.seconds(byFloor);
   state.counters["objects"] = level.render->stats().objects;
   state.counters["triangles"] = level.render->stats().triangles;
   state.counters["sdl_triangles"] = static_cast<double>(sdl.triangles());
-  state.counters["sdl_ms"] = sdlSeconds / n * 1e3;
-  state.counters["sdl_over_ours"] = oursSeconds > 0 ? sdlSeconds / oursSeconds : 0.0;
+  against("sdl", bySdl);
+#if defined(TW_HAVE_OSMESA)
+  against("llvmpipe", byLlvmpipe);
+#endif
 }
 // The phone resolutions of the target (the window's default first).
 BENCHMARK(BM_DrawBusyFrame)

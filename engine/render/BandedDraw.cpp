@@ -1,15 +1,22 @@
 #include "engine/render/BandedDraw.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Assert.hpp"
+#include "engine/core/WorkerPool.hpp"
 
 namespace tw {
 
 namespace {
 
 constexpr int kBandBytes = 256 * 1024;
-constexpr std::size_t kWordsPerLine = 64 / sizeof(std::uint32_t);  // pixels in a cache line
+constexpr std::size_t kWordsPerLine = 64 / sizeof(std::uint32_t);  // pixels (or depths) in a cache line
 
 bool sameTexture(const TextureView& a, const TextureView& b) {
   return a.data == b.data && a.width == b.width && a.height == b.height && a.channels == b.channels &&
@@ -21,6 +28,23 @@ bool sameState(const RasterState& a, const TextureView& aTexture, const RasterSt
   if (b.texture && !sameTexture(aTexture, *b.texture)) return false;
   return a.blend == b.blend && a.depthTest == b.depthTest && a.depthWrite == b.depthWrite &&
          a.perspective == b.perspective;
+}
+
+// Copies pixels where they are not read again soon: past the cache where the processor can, so
+// that the destination's old contents are not fetched first and the copy does not push out of
+// the cache what other threads are drawing.
+void streamOut(std::uint32_t* dst, const std::uint32_t* src, std::size_t n) {
+#if defined(__SSE2__)
+  std::size_t i = 0;
+  for (; i < n && reinterpret_cast<std::uintptr_t>(dst + i) % 16 != 0; ++i) dst[i] = src[i];
+  for (; i + 4 <= n; i += 4)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+  for (; i < n; ++i) dst[i] = src[i];
+  // Such stores are not ordered with others: they are all done before the band counts as drawn.
+  _mm_sfence();
+#else
+  std::memcpy(dst, src, n * sizeof(std::uint32_t));
+#endif
 }
 
 }  // namespace
@@ -55,32 +79,71 @@ void BandedDraw::add(const RasterVertex& a, const RasterVertex& b, const RasterV
     bands_[static_cast<std::size_t>(band)].push_back(index);
 }
 
-void BandedDraw::draw(PixelBuffer& target, bool depthInPicture, const std::function<void(Rasterizer&)>& prepare) {
+void BandedDraw::draw(PixelBuffer& target, Start start, bool depthInPicture, const Prepare& prepare,
+                      WorkerPool* threads) {
   if (target.width() != width_ || target.height() != height_) return;
   for (State& s : states_) s.raster.texture = s.raster.texture ? &s.texture : nullptr;
-  float* pictureDepth = depthInPicture ? target.depth() : nullptr;
-  if (!depthInPicture) depth_.resize(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(width_));
-  for (int first = 0, band = 0; first < height_; first += rows_, ++band) {
-    const int end = std::min(first + rows_, height_);
-    const std::size_t offset = static_cast<std::size_t>(first) * static_cast<std::size_t>(width_);
-    const RasterTarget t{
-        target.pixels() + offset, pictureDepth ? pictureDepth + offset : depth_.data(), width_, height_, first, end};
-    Rasterizer ras(t);
-    prepare(ras);
-    // The next band's pixels are asked for from memory a little at a time while this band's
-    // triangles are drawn, so that clearing it does not wait on each line of it in turn.
-    const std::uint32_t* next = t.row(end);
-    const std::uint32_t* nextEnd = t.row(std::min(end + rows_, height_));
-    const auto& entries = bands_[static_cast<std::size_t>(band)];
-    const std::size_t lines = static_cast<std::size_t>(nextEnd - next) / kWordsPerLine;
-    const std::size_t perTriangle = entries.empty() ? 0 : lines / entries.size() + 1;
-    for (const std::uint32_t i : entries) {
-      for (std::size_t k = 0; k < perTriangle && next < nextEnd; ++k, next += kWordsPerLine)
-        __builtin_prefetch(next, 1);
-      const Entry& e = entries_[i];
-      ras.fillCovering(e.v[0], e.v[1], e.v[2], states_[e.state].raster);
+  const auto threadCount = static_cast<std::size_t>(threads ? threads->threads() : 1);
+  const bool ownColor = start == Start::Cleared;
+  // Each thread's bands on cache lines of their own.
+  const std::size_t bandPixels =
+      (static_cast<std::size_t>(rows_) * static_cast<std::size_t>(width_) + kWordsPerLine - 1) / kWordsPerLine *
+      kWordsPerLine;
+  if (ownColor) color_.resize(bandPixels * threadCount);
+  if (!depthInPicture) depth_.resize(bandPixels * threadCount);
+  float* const pictureDepth = depthInPicture ? target.depth() : nullptr;
+  const int bands = (height_ + rows_ - 1) / rows_;
+  // Bands are taken in order from a shared count, each thread knowing the band it takes next
+  // before it draws the one it has, so that it can ask for that band's pixels meanwhile.
+  std::atomic<int> taken{0};
+  const auto drawBands = [&](int thread) {
+    const std::size_t own = bandPixels * static_cast<std::size_t>(thread);
+    const Planes planes{target.pixels(), ownColor ? color_.data() + own : nullptr, pictureDepth,
+                        depthInPicture ? nullptr : depth_.data() + own};
+    for (int band = taken.fetch_add(1, std::memory_order_relaxed); band < bands;) {
+      const int following = taken.fetch_add(1, std::memory_order_relaxed);
+      drawBand(planes, band, following < bands ? following : -1, prepare);
+      band = following;
     }
+  };
+  if (threads)
+    threads->run(drawBands);
+  else
+    drawBands(0);
+}
+
+void BandedDraw::drawBand(const Planes& planes, int band, int following, const Prepare& prepare) const {
+  const int first = band * rows_, end = std::min(first + rows_, height_);
+  const std::size_t offset = static_cast<std::size_t>(first) * static_cast<std::size_t>(width_);
+  const std::size_t pixels = static_cast<std::size_t>(end - first) * static_cast<std::size_t>(width_);
+  const RasterTarget t{planes.ownColor ? planes.ownColor : planes.color + offset,
+                       planes.pictureDepth ? planes.pictureDepth + offset : planes.ownDepth,
+                       width_,
+                       height_,
+                       first,
+                       end};
+  Rasterizer ras(t);
+  prepare(ras);
+  // Drawn in the picture, the next band's pixels are asked for from memory a little at a time
+  // while this band's triangles are drawn, so that clearing it does not wait on each line of it
+  // in turn.
+  const std::uint32_t* next = nullptr;
+  const std::uint32_t* nextEnd = nullptr;
+  if (following >= 0 && !planes.ownColor) {
+    const int nextFirst = following * rows_;
+    next = planes.color + static_cast<std::size_t>(nextFirst) * static_cast<std::size_t>(width_);
+    nextEnd = planes.color +
+              static_cast<std::size_t>(std::min(nextFirst + rows_, height_)) * static_cast<std::size_t>(width_);
   }
+  const auto& entries = bands_[static_cast<std::size_t>(band)];
+  const std::size_t lines = static_cast<std::size_t>(nextEnd - next) / kWordsPerLine;
+  const std::size_t perTriangle = entries.empty() ? 0 : lines / entries.size() + 1;
+  for (const std::uint32_t i : entries) {
+    for (std::size_t k = 0; k < perTriangle && next < nextEnd; ++k, next += kWordsPerLine) __builtin_prefetch(next, 1);
+    const Entry& e = entries_[i];
+    ras.fillCovering(e.v[0], e.v[1], e.v[2], states_[e.state].raster);
+  }
+  if (planes.ownColor) streamOut(planes.color + offset, planes.ownColor, pixels);
 }
 
 }  // namespace tw

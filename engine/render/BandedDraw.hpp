@@ -9,11 +9,15 @@
 
 namespace tw {
 
+class WorkerPool;
+
 // Triangles of a view put aside and then drawn band by band. A band of rows and its depth stay in
 // the cache while every triangle over it is drawn, where drawing each triangle at once across the
 // whole picture sends the picture's colour and depth through memory again for every large
 // surface. Each band draws its triangles in the order they were added, and pixel centres decide
 // coverage whichever band a triangle is cut to, so the picture is the same as drawn at once.
+// Bands share no pixels, so they may be drawn on several threads at once, each band whole by one
+// of them, and the picture is the same whichever thread draws which.
 class BandedDraw {
  public:
   // Starts a view of a picture `width` by `height`; the triangles added until draw() are its own.
@@ -22,10 +26,19 @@ class BandedDraw {
   void setState(const RasterState& st);
   // Puts a triangle aside; it is recorded for comparisons (Rasterizer::recordTriangles) here.
   void add(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
-  // Draws the bands of `target`: `prepare` clears a band through the rasterizer it is given (its
-  // clip is the band), then the band's triangles follow. The depth is the picture's own plane
-  // when `depthInPicture` (read from it, or kept for later), else a band's worth of our own.
-  void draw(PixelBuffer& target, bool depthInPicture, const std::function<void(Rasterizer&)>& prepare);
+  // What a band's colour is before its triangles: all of it written by `prepare` (a clear to a
+  // colour or a gradient), or the picture's own, which `prepare` may change.
+  enum class Start { Cleared, Picture };
+  // Draws the bands of `target` on the threads of `threads` (on the caller alone without it):
+  // `prepare` clears a band through the rasterizer it is given (its clip is the band), then the
+  // band's triangles follow; it is called on those threads, several at once. The depth is the
+  // picture's own plane when `depthInPicture` (read from it, or kept for later), else a band's
+  // worth of our own for each thread. A cleared band is drawn in a band of colour of the
+  // thread's own and then copied into the picture past the cache, so that the picture's old
+  // pixels are never read: a store into memory that is not in the cache reads it first.
+  using Prepare = std::function<void(Rasterizer&)>;
+  void draw(PixelBuffer& target, Start start, bool depthInPicture, const Prepare& prepare,
+            WorkerPool* threads = nullptr);
 
   // Rows a band holds for a picture this wide: colour and depth together about half a core's
   // level-2 cache.
@@ -36,10 +49,20 @@ class BandedDraw {
     RasterVertex v[3];
     std::uint32_t state;
   };
+  // Where a thread's bands go: the picture, and the planes they are drawn in.
+  struct Planes {
+    std::uint32_t* color;
+    std::uint32_t* ownColor;  // null: drawn in the picture
+    float* pictureDepth;      // null: in ownDepth
+    float* ownDepth;
+  };
   struct State {
     RasterState raster;
     TextureView texture;  // the state's texture, copied: the caller's view may be gone by draw()
   };
+
+  // Band `band`, asking for the pixels of band `following` (if any) while it is drawn.
+  void drawBand(const Planes& planes, int band, int following, const Prepare& prepare) const;
 
   int width_ = 0;
   int height_ = 0;
@@ -47,6 +70,8 @@ class BandedDraw {
   std::vector<Entry> entries_;
   std::vector<State> states_;
   std::vector<std::vector<std::uint32_t>> bands_;  // entries over each band, in the order added
+  // A band's worth for each thread, where the picture's planes are not drawn in.
+  std::vector<std::uint32_t> color_;
   std::vector<float> depth_;
 };
 

@@ -42,6 +42,8 @@ struct RecordedTriangle {
   RasterVertex v[3];
   bool textured = false;
   bool blended = false;
+  bool depthTest = false;
+  bool depthWrite = false;
 };
 
 // Where a rasterizer draws: rows [rowBegin, rowEnd) of a picture `width` by `height`, its colour
@@ -97,7 +99,8 @@ class Rasterizer {
   // triangles.
   static void recordTriangles(std::vector<RecordedTriangle>* out) { recorder_ = out; }
   static void record(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& s) {
-    if (recorder_) recorder_->push_back({{a, b, c}, s.texture != nullptr, s.blend == BlendMode::Alpha});
+    if (recorder_)
+      recorder_->push_back({{a, b, c}, s.texture != nullptr, s.blend == BlendMode::Alpha, s.depthTest, s.depthWrite});
   }
 
   // Axis-aligned fast paths of the 2D layer; coordinates in pixels, y up. Blends where alpha < 1.

@@ -5,6 +5,7 @@
 #include "engine/anim/LineRenderer.hpp"
 #include "engine/anim/ParticleSystem.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/WorkerPool.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/RenderTexture.hpp"
@@ -15,6 +16,7 @@ namespace tw {
 
 RenderModule::RenderModule(World& world)
     : defaultLightDirection(Quaternion::Euler(50.0f, -30.0f, 0.0f) * Vector3::forward()), world_(world) {
+  drawer_.setThreads(WorkerPool::machineThreads());
   // Components made before the module joined the world.
   for (Component* c : world.FindObjectsOfType<Component>())
     if (c->isActiveAndEnabled()) track(*c, true);

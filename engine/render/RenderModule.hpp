@@ -36,6 +36,11 @@ class RenderModule final : public WorldModule {
   // The coming frame is drawn.
   void requestFrame() noexcept { requested_ = true; }
 
+  // How many threads fill the pictures: one a core unless set (1: the drawing thread alone).
+  // Pictures are the same whatever the count.
+  void setDrawThreads(int count) { drawer_.setThreads(count); }
+  [[nodiscard]] int drawThreads() const noexcept { return drawer_.threads(); }
+
   [[nodiscard]] ModuleRole role() const override { return ModuleRole::Drawing; }
   void draw() override;
   // Draws the screen now: texture cameras, screen cameras, overlays.

@@ -6,6 +6,7 @@
 #include "engine/anim/LineRenderer.hpp"
 #include "engine/anim/ParticleSystem.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/WorkerPool.hpp"
 #include "engine/math/Mathf.hpp"
 #include "engine/math/Matrix4x4.hpp"
 #include "engine/render/BandedDraw.hpp"
@@ -176,7 +177,7 @@ class Drawer {
     view_.planes[3] = Vector3{0, -f, -1}.normalized();
   }
 
-  SceneDrawer::Stats run(bool keepDepth) {
+  SceneDrawer::Stats run(bool keepDepth, WorkerPool* threads) {
     bands_.begin(target_.width(), target_.height());
     collect();
     // Far to near; opaque first so blended surfaces find everything behind them drawn.
@@ -196,20 +197,27 @@ class Drawer {
     }
     // The picture's own depth plane when a later camera reads it, or this one draws over it.
     const bool depthInPicture = keepDepth || cam_.clearFlags == CameraClearFlags::Nothing;
-    bands_.draw(target_, depthInPicture, [this](Rasterizer& band) { clear(band); });
+    // Looked up here: the bands are cleared on several threads at once.
+    const auto* sky = cam_.gameObject()->GetComponent<SkyGradient>();
+    if (sky && !sky->enabled()) sky = nullptr;
+    const auto clearBand = [this, sky](Rasterizer& band) { clear(band, sky); };
+    const bool clearsColour =
+        cam_.clearFlags == CameraClearFlags::Skybox || cam_.clearFlags == CameraClearFlags::SolidColor;
+    bands_.draw(target_, clearsColour ? BandedDraw::Start::Cleared : BandedDraw::Start::Picture, depthInPicture,
+                clearBand, threads);
     masks_.clear();
     return {static_cast<int>(items_.size()), pipe_.triangles};
   }
 
  private:
-  void clear(Rasterizer& ras) {
+  // Clears a band as the camera's flags say, to the sky's gradient where it has an enabled one.
+  void clear(Rasterizer& ras, const SkyGradient* sky) const {
     switch (cam_.clearFlags) {
       case CameraClearFlags::Skybox:
       case CameraClearFlags::SolidColor: {
-        const auto* sky = cam_.gameObject()->GetComponent<SkyGradient>();
-        if (sky && sky->enabled() && sky->useGradient)
+        if (sky && sky->useGradient)
           ras.verticalGradient(sky->gradient);
-        else if (sky && sky->enabled())
+        else if (sky)
           ras.verticalGradient(sky->bottomColor, sky->topColor);
         else
           ras.clear(cam_.backgroundColor);
@@ -459,7 +467,15 @@ SceneDrawer& SceneDrawer::operator=(SceneDrawer&&) noexcept = default;
 SceneDrawer::Stats SceneDrawer::draw(const Camera& camera, PixelBuffer& target, const SceneContents& scene,
                                      DepthAfter depth) {
   if (target.width() <= 0 || target.height() <= 0) return {};
-  return Drawer(camera, target, scene, *bands_).run(depth == DepthAfter::Kept);
+  if (threads_ > 1 && !pool_) pool_ = std::make_unique<WorkerPool>(threads_ - 1);
+  return Drawer(camera, target, scene, *bands_).run(depth == DepthAfter::Kept, pool_.get());
+}
+
+void SceneDrawer::setThreads(int count) {
+  count = std::max(count, 1);
+  if (count == threads_) return;
+  threads_ = count;
+  pool_.reset();
 }
 
 }  // namespace tw

@@ -15,6 +15,7 @@ class LineRenderer;
 class MeshRenderer;
 class ParticleSystem;
 class TextMesh;
+class WorkerPool;
 
 // What one camera may draw, and how the scene is lit.
 struct SceneContents {
@@ -49,8 +50,15 @@ class SceneDrawer {
 
   Stats draw(const Camera& camera, PixelBuffer& target, const SceneContents& scene, DepthAfter depth);
 
+  // How many threads fill the picture (the caller and count - 1 workers, started when first
+  // needed); 1 fills it on the caller alone. The picture is the same whatever the count.
+  void setThreads(int count);
+  [[nodiscard]] int threads() const noexcept { return threads_; }
+
  private:
   std::unique_ptr<BandedDraw> bands_;  // the triangles of the view being drawn, kept for their storage
+  int threads_ = 1;
+  std::unique_ptr<WorkerPool> pool_;
 };
 
 }  // namespace tw

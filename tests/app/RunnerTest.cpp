@@ -55,6 +55,7 @@ TEST(Runner, BadCommandLineValuesGetOneLineAndStatusTwo) {
       {"--pictures-dir " + (dir / "huge.json").string(),
        "--pictures-dir: '" + (dir / "huge.json").string() + "' is not a directory"},
       {"--screenshot 3", ""},
+      {"--draw-threads 0", "--draw-threads"},
       {"--script " + (dir / "huge.json").string(), (dir / "huge.json").string() + ": not valid JSON: number overflow"},
       {"--script " + (dir / "far.json").string(), (dir / "far.json").string() + ": event 0"},
       {"--bogus", ""},

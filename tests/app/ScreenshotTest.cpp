@@ -38,5 +38,22 @@ TEST(Screenshot, AHeadlessRunWritesThePicturesAskedForAtTheirTimes) {
   EXPECT_NE(r.output.find("never.png' was not written"), std::string::npos) << r.output;
 }
 
+// The level screen drawn by the main thread alone and by several is the same picture, byte for
+// byte.
+TEST(Screenshot, TheNumberOfDrawThreadsDoesNotChangeThePicture) {
+  TempDir dir;
+  std::vector<std::string> files;
+  for (const char* threads : {"1", "3"}) {
+    const auto file = dir / (std::string("level-") + threads + ".png");
+    const RunResult r =
+        runApp("--headless --scene levels --seconds 1.5 --resolution 360x640 --data-dir " + (dir / threads).string() +
+               " --draw-threads " + threads + " --screenshot 1:" + file.string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    files.push_back(readFile(file));
+  }
+  EXPECT_FALSE(files[0].empty());
+  EXPECT_TRUE(files[0] == files[1]);
+}
+
 }  // namespace
 }  // namespace tw::test

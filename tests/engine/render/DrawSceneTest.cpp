@@ -178,6 +178,33 @@ TEST(DrawSceneTest, TheCameraClearsToItsBackgroundOrItsSkyGradient) {
   EXPECT_TRUE(isGreen(s.pixel(5, 0)));
 }
 
+// Bands drawn on several threads give the picture one thread gives: a sky, solid, smooth and
+// see-through surfaces, text, and a second camera drawing against the depth the first left.
+TEST(DrawSceneTest, TheScreenIsTheSameWhateverTheNumberOfDrawThreads) {
+  std::vector<std::vector<std::uint8_t>> screens;
+  for (const int threads : {1, 4}) {
+    DrawScene s(96, 640);
+    s.render->setDrawThreads(threads);
+    ASSERT_EQ(s.render->drawThreads(), threads);
+    s.camera->gameObject()->AddComponent<SkyGradient>();
+    for (int i = 0; i < 12; ++i)
+      s.mesh(i % 2 ? PrimitiveMesh::Sphere : PrimitiveMesh::Capsule,
+             {static_cast<float>(i % 3) - 1.0f, static_cast<float>(i) * 0.9f - 5.0f, 8.0f + static_cast<float>(i % 4)},
+             Color{0.2f + 0.06f * static_cast<float>(i), 0.5f, 0.9f, 1});
+    s.mesh(PrimitiveMesh::Cube, {0, 0, 7}, Color{1, 0.5f, 0, 0.5f}, {3, 8, 0.5f});
+    GameObject* label = s.world.CreateGameObject("Label");
+    label->transform()->setPosition({0, 1, 6});
+    label->AddComponent<TextMesh>()->text = "BANDS";
+    auto* second = s.world.CreateGameObject("Second Camera")->AddComponent<Camera>();
+    second->depth = 1;
+    second->clearFlags = CameraClearFlags::Nothing;
+    s.frame();
+    const PixelBuffer& screen = s.render->screen();
+    screens.emplace_back(screen.bytes(), screen.bytes() + screen.pixelCount() * 4);
+  }
+  EXPECT_TRUE(screens[0] == screens[1]);
+}
+
 TEST(DrawSceneTest, ThreeDimensionalTextDrawsNearItsObject) {
   DrawScene s;
   GameObject* label = s.world.CreateGameObject("Label");

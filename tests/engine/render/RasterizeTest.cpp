@@ -1,6 +1,6 @@
 // Filling four pixels at a time gives what filling one at a time gives, drawing band by band
-// gives the picture that drawing each triangle at once gives, and each triangle is recorded once
-// however many bands it crosses.
+// (on one thread or several) gives the picture that drawing each triangle at once gives, and
+// each triangle is recorded once however many bands it crosses.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/WorkerPool.hpp"
 #include "engine/render/BandedDraw.hpp"
 
 namespace tw {
@@ -129,7 +130,8 @@ TEST(RasterizerTest, FillsInGroupsOfFourWhatItFillsPixelByPixel) {
 }
 
 TEST(BandedDrawTest, DrawsThePictureThatDrawingAtOnceDraws) {
-  const int width = 96, height = BandedDraw::bandRows(96) * 3 + 17;  // three bands and part of a fourth
+  // Three bands and part of a fourth, rows not a whole number of vector stores wide.
+  const int width = 93, height = BandedDraw::bandRows(93) * 3 + 17;
   const auto texels = patternTexels();
   const TextureView texture{texels.data(), 16, 16, 4, true};
   const Scatter s = scatter(width, height, texture);
@@ -140,29 +142,45 @@ TEST(BandedDrawTest, DrawsThePictureThatDrawingAtOnceDraws) {
   for (std::size_t t = 0; t < s.states.size(); ++t)
     direct.triangle(s.corners[3 * t], s.corners[3 * t + 1], s.corners[3 * t + 2], s.states[t]);
 
-  for (const bool depthInPicture : {false, true}) {
-    PixelBuffer banded(width, height);
-    BandedDraw bands;
-    std::vector<RecordedTriangle> recorded;
-    Rasterizer::recordTriangles(&recorded);
-    bands.begin(width, height);
-    for (std::size_t t = 0; t < s.states.size(); ++t) {
-      RasterState st = s.states[t];
-      // The drawer's state dies before the draw: the bands must keep their own copy of it.
-      TextureView copy = texture;
-      if (st.texture) st.texture = &copy;
-      bands.setState(st);
-      bands.add(s.corners[3 * t], s.corners[3 * t + 1], s.corners[3 * t + 2]);
-      copy = {};
-    }
-    Rasterizer::recordTriangles(nullptr);
-    bands.draw(banded, depthInPicture, clearTo);
-    EXPECT_EQ(recorded.size(), s.states.size());
-    EXPECT_EQ(differingPixels(atOnce, banded), 0) << "depth in picture: " << depthInPicture;
-    if (depthInPicture) {
-      for (std::size_t i = 0; i < atOnce.pixelCount(); ++i) ASSERT_EQ(atOnce.depth()[i], banded.depth()[i]) << i;
-    }
-  }
+  // On the caller alone, and on threads that take the bands as they come; each band cleared, or
+  // drawn over the picture as it was (the same gradient, drawn before).
+  WorkerPool pool(3);
+  for (WorkerPool* threads : {static_cast<WorkerPool*>(nullptr), &pool})
+    for (const BandedDraw::Start start : {BandedDraw::Start::Cleared, BandedDraw::Start::Picture})
+      for (const bool depthInPicture : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "pool: " << !!threads
+                                        << ", cleared: " << (start == BandedDraw::Start::Cleared)
+                                        << ", depth in picture: " << depthInPicture);
+        PixelBuffer banded(width, height);
+        Rasterizer before(banded);
+        if (start == BandedDraw::Start::Picture)
+          clearTo(before);
+        else
+          before.clear(Color::green());
+        BandedDraw bands;
+        std::vector<RecordedTriangle> recorded;
+        Rasterizer::recordTriangles(&recorded);
+        bands.begin(width, height);
+        for (std::size_t t = 0; t < s.states.size(); ++t) {
+          RasterState st = s.states[t];
+          // The drawer's state dies before the draw: the bands must keep their own copy of it.
+          TextureView copy = texture;
+          if (st.texture) st.texture = &copy;
+          bands.setState(st);
+          bands.add(s.corners[3 * t], s.corners[3 * t + 1], s.corners[3 * t + 2]);
+          copy = {};
+        }
+        Rasterizer::recordTriangles(nullptr);
+        const auto clearDepth = [](Rasterizer& r) { r.clearDepth(); };
+        bands.draw(banded, start, depthInPicture,
+                   start == BandedDraw::Start::Picture ? BandedDraw::Prepare(clearDepth) : BandedDraw::Prepare(clearTo),
+                   threads);
+        EXPECT_EQ(recorded.size(), s.states.size());
+        EXPECT_EQ(differingPixels(atOnce, banded), 0);
+        if (depthInPicture) {
+          for (std::size_t i = 0; i < atOnce.pixelCount(); ++i) ASSERT_EQ(atOnce.depth()[i], banded.depth()[i]) << i;
+        }
+      }
 }
 
 // A corner at infinity or NaN (a projection gone wrong) draws nothing, at once or in bands.
@@ -184,7 +202,7 @@ TEST(RasterizerTest, ATriangleWithACornerNotFiniteDrawsNothing) {
       bands.begin(64, 64);
       bands.setState(st);
       bands.add(v[0], v[1], v[2]);
-      bands.draw(banded, false, clearTo);
+      bands.draw(banded, BandedDraw::Start::Cleared, false, clearTo);
       EXPECT_EQ(differingPixels(direct, clean), 0) << bad << " at corner " << corner;
       EXPECT_EQ(differingPixels(banded, clean), 0) << bad << " at corner " << corner;
     }
