@@ -102,6 +102,21 @@ TEST(ShellRun, NotificationsShowTheReminderAfterAScriptedFocusLoss) {
   EXPECT_EQ(runApp("notifications --data-dir " + dir.str()).output, "");
 }
 
+// The autopilot keeps its finger off an ad that covers the screen: interstitials come and go
+// between levels and none of them is clicked.
+TEST(ShellRun, AnAutoplayedRunWithAdsRecordsNoAdClick) {
+  TempDir dir;
+  ASSERT_EQ(runApp("--scene levels --headless --autoplay --seconds 180" + kClock + "--data-dir " + dir.str()).status,
+            0);
+  int interstitials = 0;
+  for (const auto& e : rows(runApp("analytics --data-dir " + dir.str()).output)) {
+    if (e.size() < 5 || e[2] != "ad") continue;
+    EXPECT_NE(e[3], "clicked") << e[0] << " " << e[4];
+    if (e[3] == "show" && e[4] == "interstitial") ++interstitials;
+  }
+  EXPECT_GE(interstitials, 2);
+}
+
 TEST(ShellRun, TheNoNetworkDialogOpensAndClosesWithTheProbesAnswers) {
   TempDir dir;
   // No interstitial ever fills, so every break at 112, 122, ... starts a check.
