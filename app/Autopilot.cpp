@@ -19,6 +19,7 @@
 #include "game/objects/LevelCompleteTrigger.hpp"
 #include "game/objects/SortingPlan.hpp"
 #include "game/objects/ZU_FrisbieDisk.hpp"
+#include "platform/ads/AdMediation.hpp"
 
 namespace tw {
 
@@ -54,7 +55,9 @@ class LevelAutopilot final : public RunDriver {
       target_.reset();
       release(world);
     }
-    if (!course || !Player::m_IS_GAME_PLAYING) {
+    // Nothing to play, or an ad covers the screen: a person waits with the finger lifted (a
+    // press on the ad would be a click on it).
+    if (!course || !Player::m_IS_GAME_PLAYING || adsOf(world).isShowingAd()) {
       release(world);
       return false;
     }

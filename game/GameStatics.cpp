@@ -6,6 +6,7 @@
 #include "game/level/SlidingControls.hpp"
 #include "game/level/TumbarooController.hpp"
 #include "game/objects/BallJumpConstant.hpp"
+#include "game/shell/AppShell.hpp"
 #include "game/shell/KOR_MainSDK.hpp"
 #include "game/shell/RewardedSkip.hpp"
 #include "game/shell/SoundManager.hpp"
@@ -22,6 +23,7 @@ void resetGameStatics() {
   SlidingControls::resetStatics();
   TumbarooController::resetStatics();
   RewardedSkip::resetStatics();
+  AppShell::resetStatics();
   ZU_SceneManager::resetStatics();
   KOR_MainSDK::resetStatics();
   SoundManager::resetStatics();

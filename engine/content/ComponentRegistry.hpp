@@ -18,12 +18,14 @@ class GameObject;
 class LoadContext;
 class CopyContext;
 
-// One scene field of a component type: its name in content files, how to read it from JSON
-// and how to copy it (with references into a copied hierarchy pointing at the copies).
+// One scene field of a component type: its name in content files, how to read it from JSON,
+// how to copy it (with references into a copied hierarchy pointing at the copies) and how to
+// point its references, where they are, at what a context maps them to (empty for a value).
 struct FieldInfo {
   std::string name;
   std::function<void(Component&, const nlohmann::json&, LoadContext&)> load;
   std::function<void(Component& dst, const Component& src, const CopyContext&)> copy;
+  std::function<void(Component&, const CopyContext&)> remap;
 };
 
 struct ComponentType {
@@ -84,6 +86,7 @@ class ComponentTypeBuilder {
       d = static_cast<const T&>(src).*member;
       FieldCodec<M>::remap(d, ctx);
     };
+    f.remap = [member](Component& c, const CopyContext& ctx) { FieldCodec<M>::remap(static_cast<T&>(c).*member, ctx); };
     type_->fields.push_back(std::move(f));
     return *this;
   }

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <typeindex>
+#include <unordered_set>
 
 #include "engine/content/AssetJson.hpp"
 #include "engine/content/AssetStore.hpp"
@@ -151,17 +153,32 @@ class FileBuilder final : public LoadContext {
     else
       roots_.push_back(go);  // kept at once, so that a failure further down takes it away too
     checkObjectKeys(j, path);
-    readTagAndLayer(j, *go, path);
     const bool active = readActive(j, path, defaultActive);
     // A live root stays inactive until the whole file is built; everything else takes its flag now.
     if (!parent && !asTemplate_)
       *rootActive = active;
     else
       go->SetActive(active);
-    readTransform(j, *go->transform(), path);
-    readComponents(j, *go, path);
-    readChildren(j, *go, path, depth);
+    describe(j, *go, path, depth);
     return go;
+  }
+
+  // A part that a template copy brought, described again by the file: what the file gives
+  // replaces or adds to what the template gave.
+  void describePart(const json& j, GameObject& go, const std::string& parentPath, int depth) {
+    if (depth >= kMaxDepth)
+      fail(parentPath, "children", "objects nested at most " + std::to_string(kMaxDepth) + " deep");
+    const std::string path = joinPath(parentPath, go.name());
+    checkObjectKeys(j, path);
+    go.SetActive(readActive(j, path, go.activeSelf()));
+    describe(j, go, path, depth);
+  }
+
+  void describe(const json& j, GameObject& go, const std::string& path, int depth) {
+    readTagAndLayer(j, go, path);
+    readTransform(j, *go.transform(), path);
+    readComponents(j, go, path);
+    readChildren(j, go, path, depth);
   }
 
   std::string readName(const json& j, const std::string& parentPath) const {
@@ -181,10 +198,29 @@ class FileBuilder final : public LoadContext {
       fail(joinPath(parentPath, name), "use", std::string("a template that loads: ") + e.what());
     }
     GameObject* go = detail::copyHierarchy(tmpl, asTemplate_);
+    markTemplateParts(*go);
     active = tmpl->activeSelf();
     if (name.empty()) name = tmpl->name();
     go->setName(name);
     return go;
+  }
+
+  void markTemplateParts(GameObject& go) {
+    templateParts_.insert(&go);
+    for (Transform* child : go.transform()->children()) markTemplateParts(*child->gameObject());
+  }
+
+  [[nodiscard]] bool isTemplatePart(const GameObject& go) const { return templateParts_.count(&go) > 0; }
+
+  // The child of a template part that a file's child description names, when that child came
+  // with the template; nullptr when the description makes a new object.
+  GameObject* templateChildFor(const json& kj, const GameObject& go) const {
+    if (!isTemplatePart(go) || !kj.is_object() || kj.contains("use") || !kj.contains("name") || !kj["name"].is_string())
+      return nullptr;
+    for (Transform* child : go.transform()->children())
+      if (child->gameObject()->name() == kj["name"].get<std::string>() && isTemplatePart(*child->gameObject()))
+        return child->gameObject();
+    return nullptr;
   }
 
   GameObject* createObject(const json& j, const Transform* parent, const std::string& parentPath,
@@ -245,7 +281,12 @@ class FileBuilder final : public LoadContext {
     if (!j.contains("children")) return;
     const json& kids = j["children"];
     if (!kids.is_array()) fail(path, "children", "an array of objects");
-    for (const json& kj : kids) buildObject(kj, go.transform(), path, nullptr, depth + 1);
+    for (const json& kj : kids) {
+      if (GameObject* part = templateChildFor(kj, go))
+        describePart(kj, *part, path, depth + 1);
+      else
+        buildObject(kj, go.transform(), path, nullptr, depth + 1);
+    }
   }
 
   void addComponent(GameObject& go, const json& cj, const std::string& path) {
@@ -254,14 +295,10 @@ class FileBuilder final : public LoadContext {
     const std::string typeName = cj["type"].get<std::string>();
     const ComponentType* type = ComponentRegistry::instance().find(typeName);
     if (!type) fail(path, "components", "a known component type, not '" + typeName + "'");
-    Component* c = nullptr;
-    // A transform type (a rectangle transform) replaces nothing: its fields go to the object's transform.
-    Transform& own = *go.transform();
-    if (typeid(own) == type->type) {
-      c = &own;
-    } else {
-      c = go.AddComponent(type->create());
-    }
+    // A transform type (a rectangle transform) replaces nothing: its fields go to the object's
+    // transform; on a template's part, so do a component's of a type the template put there.
+    Component* c = existingOfType(go, *type);
+    if (!c) c = go.AddComponent(type->create());
     for (auto it = cj.begin(); it != cj.end(); ++it) {
       const std::string& key = it.key();
       if (key == "type") continue;
@@ -283,6 +320,15 @@ class FileBuilder final : public LoadContext {
     }
   }
 
+  Component* existingOfType(GameObject& go, const ComponentType& type) const {
+    Transform& own = *go.transform();
+    if (std::type_index(typeid(own)) == type.type) return &own;
+    if (!isTemplatePart(go)) return nullptr;
+    for (const auto& c : go.components())
+      if (const Component& comp = *c; std::type_index(typeid(comp)) == type.type) return c.get();
+    return nullptr;
+  }
+
   void applyFields() {
     for (const PendingField& p : pending_) {
       try {
@@ -299,6 +345,7 @@ class FileBuilder final : public LoadContext {
   std::vector<GameObject*> roots_;
   std::vector<bool> rootActive_;
   std::vector<PendingField> pending_;
+  std::unordered_set<const GameObject*> templateParts_;
 };
 
 }  // namespace

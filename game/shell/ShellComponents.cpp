@@ -1,6 +1,7 @@
 #include "game/shell/ShellComponents.hpp"
 
 #include "engine/content/ComponentRegistry.hpp"
+#include "game/shell/AppShell.hpp"
 #include "game/shell/BrushSlider.hpp"
 #include "game/shell/KOR_MainSDK.hpp"
 #include "game/shell/SaveCanvasAsJPEG.hpp"
@@ -13,6 +14,7 @@
 namespace tw {
 
 void registerShellComponents(ComponentRegistry& r) {
+  r.add<AppShell>("AppShell");
   using SM = ZU_SceneManager;
   r.add<SM>("ZU_SceneManager")
       .field("m_Drawing_GM", &SM::m_Drawing_GM)

@@ -68,6 +68,9 @@ class AdMediation {
   virtual void loadAd(AdPlacement placement, const std::string& adUnitId) = 0;
   [[nodiscard]] virtual bool isAdReady(AdPlacement placement, const std::string& adUnitId) const = 0;
   virtual void showAd(AdPlacement placement, const std::string& adUnitId) = 0;
+  // A full-screen ad (rewarded, interstitial, app-open) covers the screen now: from the show
+  // until it is closed.
+  [[nodiscard]] virtual bool isShowingAd() const = 0;
 
   // Banner and medium rectangle: created once, then shown and hidden.
   virtual void createBanner(const std::string& adUnitId, AdViewPosition position) = 0;

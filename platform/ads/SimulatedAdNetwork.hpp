@@ -49,7 +49,7 @@ class SimulatedAdNetwork final : public AdMediation {
   // A press on the ad on screen, or on the banner.
   void clickShownAd();
   void clickBanner();
-  [[nodiscard]] bool isShowingAd() const { return showing_.active; }
+  [[nodiscard]] bool isShowingAd() const override { return showing_.active; }
   [[nodiscard]] bool bannerShown() const { return bannerShown_ && bannerLoaded_; }
   // The SDK operations and handler registrations, in order, e.g. "initializeSdk",
   // "handler rewarded loaded", "load interstitial". Never the key or the unit ids. A long session

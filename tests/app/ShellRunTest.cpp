@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -81,16 +82,22 @@ TEST(ShellRun, AnalyticsListsTheAdEventsOfAScriptedRunInOrder) {
   EXPECT_EQ(seen, expected) << tool.output;
 }
 
-TEST(ShellRun, NotificationsShowTheReminderAfterAScriptedFocusLoss) {
-  TempDir dir;
+// The pending notifications after a run of `scene` that loses focus at 2 s, in its own data directory.
+std::string notificationsAfterAFocusLossOn(const TempDir& dir, const std::string& scene) {
   writeFile(dir / "lost.json", R"([{"t": 2.0, "type": "focus", "value": false}])");
-  ASSERT_EQ(runApp("--scene levels --headless --seconds 4" + kClock + "--data-dir " + dir.str() + " --script " +
-                   (dir / "lost.json").string())
-                .status,
-            0);
-  const RunResult tool = runApp("notifications --data-dir " + dir.str());
-  ASSERT_EQ(tool.status, 0);
-  EXPECT_EQ(tool.output, "2026-05-03T21:00:02\tHey! be a Creative.\tYour remaining creative work is waiting.!\n");
+  const std::string data = (dir / scene).string();
+  const RunResult r = runApp("--scene " + scene + " --headless --seconds 4" + kClock + "--data-dir " + data +
+                             " --script " + (dir / "lost.json").string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  return runApp("notifications --data-dir " + data).output;
+}
+
+TEST(ShellRun, NotificationsShowTheReminderAfterAScriptedFocusLossOnEveryScreen) {
+  TempDir dir;
+  for (const char* scene : {"home", "levels", "coloring"})
+    EXPECT_EQ(notificationsAfterAFocusLossOn(dir, scene),
+              "2026-05-03T21:00:02\tHey! be a Creative.\tYour remaining creative work is waiting.!\n")
+        << scene;
 
   // Back in focus before the evening: nothing stays pending.
   writeFile(dir / "back.json", R"([{"t": 2.0, "type": "focus", "value": false},
@@ -100,6 +107,44 @@ TEST(ShellRun, NotificationsShowTheReminderAfterAScriptedFocusLoss) {
                 .status,
             0);
   EXPECT_EQ(runApp("notifications --data-dir " + dir.str()).output, "");
+}
+
+// Home, the level game, home again and the coloring book: the shell of the app's start stays (one
+// scene manager at the end) and so does its pacing: the first interstitial comes 102 s or 112 s
+// after the start, not after the last change of screen.
+TEST(ShellRun, ARoundTripOfScreensKeepsOneShellWhosePacingCountsFromTheStart) {
+  TempDir dir;
+  writeFile(dir / "script.json", R"([{"t": 30.0, "type": "click", "object": "LevelGameButton"},
+                                       {"t": 60.0, "type": "click", "object": "HomeSceneButton"},
+                                       {"t": 70.0, "type": "click", "object": "ColoringBookButton"}])");
+  const auto dump = dir / "dump.json";
+  const RunResult r = runApp("--headless --seconds 118" + kClock + "--data-dir " + dir.str() + " --script " +
+                             (dir / "script.json").string() + " --dump-state " + dump.string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("no active button"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("Loading scene coloring"), std::string::npos) << r.output;
+  const auto doc = nlohmann::json::parse(readFile(dump));
+  EXPECT_EQ(countObjects(doc["objects"], "SceneManager"), 1);
+  std::vector<double> shown;
+  for (const auto& e : rows(runApp("analytics --data-dir " + dir.str()).output))
+    if (e.size() >= 5 && e[2] == "ad" && e[3] == "show" && e[4] == "interstitial") shown.push_back(std::stod(e[0]));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(std::fabs(shown[0] - 102.0) < 0.2 || std::fabs(shown[0] - 112.0) < 0.2) << shown[0];
+}
+
+// The autopilot keeps its finger off an ad that covers the screen: interstitials come and go
+// between levels and none of them is clicked.
+TEST(ShellRun, AnAutoplayedRunWithAdsRecordsNoAdClick) {
+  TempDir dir;
+  ASSERT_EQ(runApp("--scene levels --headless --autoplay --seconds 180" + kClock + "--data-dir " + dir.str()).status,
+            0);
+  int interstitials = 0;
+  for (const auto& e : rows(runApp("analytics --data-dir " + dir.str()).output)) {
+    if (e.size() < 5 || e[2] != "ad") continue;
+    EXPECT_NE(e[3], "clicked") << e[0] << " " << e[4];
+    if (e[3] == "show" && e[4] == "interstitial") ++interstitials;
+  }
+  EXPECT_GE(interstitials, 2);
 }
 
 TEST(ShellRun, TheNoNetworkDialogOpensAndClosesWithTheProbesAnswers) {

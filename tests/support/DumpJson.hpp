@@ -15,4 +15,14 @@ inline const nlohmann::json* findObject(const nlohmann::json& list, const std::s
   return nullptr;
 }
 
+// How many objects of a state dump's object tree are named `name`.
+inline int countObjects(const nlohmann::json& list, const std::string& name) {
+  int n = 0;
+  for (const auto& o : list) {
+    if (o["name"] == name) ++n;
+    if (o.contains("children")) n += countObjects(o["children"], name);
+  }
+  return n;
+}
+
 }  // namespace tw::test

@@ -154,6 +154,36 @@ TEST_F(SceneLoaderTest, AGoodFileBuildsObjectsFieldsReferencesAndTemplateCopies)
   EXPECT_EQ(ra->paint->color, Color::blue());
 }
 
+TEST_F(SceneLoaderTest, ATemplateCopyDescribedAgainTakesTheFilesFieldsOnTheTemplatesParts) {
+  write("templates/panel.json", R"({"object": {"name": "Panel",
+      "components": [{"type": "TestLabel", "text": "template", "size": 10}],
+      "children": [{"name": "Look", "components": [{"type": "TestLabel", "text": "look", "size": 1}]},
+                   {"name": "Other"}]}})");
+  const auto roots = loadSceneFile(world, file(R"({"objects": [
+    {"use": "templates/panel", "name": "Panel",
+     "components": [{"type": "TestLabel", "text": "mine"}, {"type": "TestShape", "paint": "paints/red"}],
+     "children": [{"name": "Look", "active": false, "components": [{"type": "TestLabel", "size": 5}]},
+                  {"name": "Extra"}]},
+    {"name": "Hub", "components": [{"type": "TestWiring", "label": "Panel/Look"}, {"type": "TestLabel"},
+                                   {"type": "TestLabel"}]}
+  ]})"));
+  GameObject& panel = *roots[0];
+  ASSERT_EQ(panel.GetComponents<Label>().size(), 1u);  // set, not added
+  EXPECT_EQ(panel.GetComponent<Label>()->text, "mine");
+  EXPECT_EQ(panel.GetComponent<Label>()->size, 10);  // what the file leaves alone stays the template's
+  EXPECT_TRUE(panel.GetComponent<Shape>());          // a new type is added
+  ASSERT_EQ(panel.transform()->childCount(), 3);
+  GameObject& look = *panel.transform()->GetChild(0)->gameObject();
+  EXPECT_EQ(look.name(), "Look");
+  EXPECT_FALSE(look.activeSelf());
+  ASSERT_EQ(look.GetComponents<Label>().size(), 1u);
+  EXPECT_EQ(look.GetComponent<Label>()->text, "look");
+  EXPECT_EQ(look.GetComponent<Label>()->size, 5);
+  EXPECT_EQ(panel.transform()->GetChild(2)->gameObject()->name(), "Extra");
+  EXPECT_EQ(roots[1]->GetComponent<Wiring>()->label.get(), look.GetComponent<Label>());
+  EXPECT_EQ(roots[1]->GetComponents<Label>().size(), 2u);  // an object of the file's own keeps both
+}
+
 TEST_F(SceneLoaderTest, ObjectsComeAliveOnlyOnceEveryReferenceIsInPlace) {
   Wiring::awakeSeen = 0;
   const auto roots = loadSceneFile(world, file(R"({"objects": [
