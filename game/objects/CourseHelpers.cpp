@@ -1,7 +1,6 @@
 // The gate rider, the collapse cycle and the course hint.
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
@@ -13,7 +12,6 @@
 #include "game/objects/CourseHint.hpp"
 #include "game/objects/GateRider.hpp"
 #include "game/objects/SortingPlan.hpp"
-#include "game/objects/ZU_FrisbieDisk.hpp"
 
 namespace tw {
 
@@ -52,10 +50,6 @@ GameObject* currentCourse(Player& hub) {
 
 void setScale(GameObject& go, float s) { go.transform()->setLocalScale({s, s, 1.0f}); }
 
-// How far below where it was placed a coin disk counts as pressed into the ground: more than it
-// settles on landing, less than a gate pressing it down leaves it.
-constexpr float kSunk = 0.09f;
-
 }  // namespace
 
 void CourseHint::Start() {
@@ -68,7 +62,6 @@ void CourseHint::Start() {
 
 void CourseHint::restart(GameObject* course) {
   course_ = course;
-  diskStart_.clear();
   idle_ = unsolvableFor_ = 0.0f;
   calm();
   if (Text* hint = m_Hint.get()) hint->text = text_;
@@ -88,21 +81,9 @@ void CourseHint::show(bool unsolvable) {
   }
 }
 
-bool CourseHint::winnable(GameObject& course) {
+bool CourseHint::winnable(GameObject& course) const {
   const Transform* gate = hub_->m_SlidingControlTransform.get();
-  if (gate && !SortingPlan::read(*course.transform(), gate->position().z).solvable()) return false;
-  bool ok = true;
-  std::function<void(Transform&)> visit = [&](Transform& t) {
-    if (t.gameObject()->GetComponent<ZU_FrisbieDisk>()) {
-      const float y = t.position().y;
-      auto [it, fresh] = diskStart_.try_emplace(t.gameObject(), y);
-      // A gate swept over the disk too fast presses it down where no drag can reach it.
-      ok = ok && (fresh || y > it->second - kSunk);
-    }
-    for (Transform* c : t.children()) visit(*c);
-  };
-  visit(*course.transform());
-  return ok;
+  return !gate || SortingPlan::read(*course.transform(), gate->position().z).solvable();
 }
 
 void CourseHint::Update() {
@@ -122,8 +103,7 @@ void CourseHint::Update() {
       rt->setAnchoredPosition({x, rt->anchoredPosition().y});
     }
 
-  // A marble shut in for good, or a coin disk pressed into the ground, for a second: not one
-  // that only grazes a lane edge or bounces.
+  // A marble shut in for good for a second: not one that only grazes a lane edge.
   unsolvableFor_ = winnable(*course) ? 0.0f : unsolvableFor_ + dt;
   // A press answers the idle hint; the advice stays for as long as there is no way left.
   const bool pressed = Input::GetMouseButtonDown(0);

@@ -5,33 +5,13 @@
 
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <vector>
 
 #include "tests/support/RunApp.hpp"
+#include "tests/support/ShippedCourses.hpp"
 
 namespace tw::test {
 namespace {
-
-struct Course {
-  int level;
-  std::string name;
-};
-void PrintTo(const Course& c, std::ostream* os) { *os << "level " << c.level << " (" << c.name << ")"; }
-
-// The hub's level list of the shipped scene, read as the content loader reads it (comments allowed).
-std::vector<Course> shippedCourses() {
-  const auto doc = nlohmann::json::parse(readFile(std::filesystem::path(TW_ASSETS_DIR) / "scenes" / "levels.json"),
-                                         nullptr, true, true);
-  std::vector<Course> out;
-  for (const auto& o : doc["objects"])
-    if (o["name"] == "Hub")
-      for (const auto& c : o["components"])
-        if (c["type"] == "Player")
-          for (const auto& t : c["m_LevelsObjects"]) {
-            const std::string path = t["template"];
-            out.push_back({static_cast<int>(out.size()) + 1, path.substr(path.rfind('/') + 1)});
-          }
-  return out;
-}
 
 const std::string kClock = " --now 2026-05-03T15:30:00 ";
 
@@ -68,6 +48,60 @@ TEST_P(ShippedCourse, TheAutopilotCompletesItWithinAMinute) {
   std::smatch m;
   ASSERT_TRUE(std::regex_search(r.output, m, std::regex("level \\d+ completed in ([0-9.]+) s"))) << r.output;
   EXPECT_LE(std::stod(m[1]), 64.0) << c.name;
+}
+
+// Coin disks (bodies named by their value; a figure's numbered rows have no body) and marbles
+// anywhere under the course holder, as dumped.
+void collectPieces(const nlohmann::json& objects, std::vector<const nlohmann::json*>& out) {
+  for (const auto& o : objects) {
+    const std::string name = o["name"];
+    const bool disk =
+        o.contains("velocity") && !name.empty() && name.find_first_not_of("0123456789") == std::string::npos;
+    if (disk || name.rfind("Marble_", 0) == 0) out.push_back(&o);
+    if (o.contains("children")) collectPieces(o["children"], out);
+  }
+}
+
+// The gate flung across the whole band in one or two frames, back and forth, as fast as a finger
+// can: every coin disk and marble stays inside the walls, above the floor and out from under the
+// gate.
+TEST_P(ShippedCourse, AFlingOfTheGateAtItsFastestLeavesEveryDiskAndMarbleOnTheCourse) {
+  const Course& c = GetParam();
+  TempDir dir;
+  startAt(dir);
+  nlohmann::json script = nlohmann::json::array();
+  double t = 0.6;
+  const double frame = 1.0 / 60.0;
+  for (int k = 0; k < 8; ++k) {
+    const int frames = 1 + k % 2, dx = (k % 4 < 2 ? 1 : -1) * 700;
+    script.push_back({{"t", t}, {"type", "down"}, {"x", 540}, {"y", 600}});
+    for (int f = 1; f <= frames; ++f)
+      script.push_back({{"t", t + f * frame}, {"type", "move"}, {"x", 540 + dx * f / frames}, {"y", 600}});
+    script.push_back({{"t", t + (frames + 1) * frame}, {"type", "up"}, {"x", 540 + dx}, {"y", 600}});
+    t += 0.3;
+  }
+  // A level completed meanwhile keeps its course for 4 s, so each dump still shows it.
+  for (const double at : {1.5, 2.5, 3.5})
+    script.push_back(
+        {{"t", at}, {"type", "dump"}, {"file", (dir / ("at" + std::to_string(int(at * 10)) + ".json")).string()}});
+  writeFile(dir / "script.json", script.dump());
+  const RunResult r = runApp("--scene levels --headless --seconds 3.6" + kClock + "--data-dir " + dir.str() +
+                             " --script " + (dir / "script.json").string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  for (const char* at : {"at15", "at25", "at35"}) {
+    const auto doc = nlohmann::json::parse(readFile(dir / (std::string(at) + ".json")));
+    std::vector<const nlohmann::json*> pieces;
+    for (const auto& o : doc["objects"])
+      if (o["name"] == "AllObjectSet" && o.contains("children")) collectPieces(o["children"], pieces);
+    for (const nlohmann::json* p : pieces) {
+      const float x = (*p)["position"][0], y = (*p)["position"][1], z = (*p)["position"][2];
+      const std::string where = c.name + " " + at + ": " + std::string((*p)["name"]);
+      EXPECT_TRUE(x > 0.0f && x < 8.0f && z > 0.0f && z < 12.0f) << where << " at x " << x << ", z " << z;
+      // Resting on the floor a disk's centre is 0.15 up, a marble's 0.5.
+      EXPECT_GT(y, 0.12f) << where << " pressed into the floor";
+      EXPECT_LT(y, 1.0f) << where << " on or over a wall";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelList, ShippedCourse, ::testing::ValuesIn(shippedCourses()),
