@@ -6,17 +6,20 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/physics/Physics.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/level/Player.hpp"
 #include "game/objects/CollapseCycle.hpp"
 #include "game/objects/CourseHint.hpp"
 #include "game/objects/GateRider.hpp"
 #include "game/objects/SortingPlan.hpp"
+#include "game/objects/ZU_FrisbieDisk.hpp"
 
 namespace tw {
 
 void GateRider::Start() {
   if (Player* hub = world().FindObjectOfType<Player>()) gate = hub->m_SlidingControlTransform.get();
+  startZ_ = transform()->position().z;
 }
 
 void GateRider::Update() {
@@ -25,6 +28,14 @@ void GateRider::Update() {
   p.x = gate->position().x + offsetX;
   p.z = std::min(stopZ, p.z + walkSpeed * Time::deltaTime());
   transform()->setPosition(p);
+  if (bumped()) transform()->setPosition({p.x, p.y, startZ_});
+}
+
+bool GateRider::bumped() const {
+  const Vector3 at = transform()->position() + Vector3{0.0f, bumpHeight, 0.0f};
+  for (const Collider* c : Physics::OverlapSphere(at, bumpRadius, LayerMask::All(), QueryTriggerInteraction::Ignore))
+    if (!c->transform()->IsChildOf(transform())) return true;
+  return false;
 }
 
 void CollapseCycle::Update() {
@@ -49,6 +60,10 @@ GameObject* currentCourse(Player& hub) {
 }
 
 void setScale(GameObject& go, float s) { go.transform()->setLocalScale({s, s, 1.0f}); }
+
+// A disk's centre this far down has left the floor: resting on it, the centre is half the
+// disk's thickness above it.
+constexpr float kBelowTheFloor = -0.3f;
 
 }  // namespace
 
@@ -83,7 +98,11 @@ void CourseHint::show(bool unsolvable) {
 
 bool CourseHint::winnable(GameObject& course) const {
   const Transform* gate = hub_->m_SlidingControlTransform.get();
-  return !gate || SortingPlan::read(*course.transform(), gate->position().z).solvable();
+  if (gate && !SortingPlan::read(*course.transform(), gate->position().z).solvable()) return false;
+  // A coin disk fallen below the floor (into a trough) is out of the gate's reach for good.
+  for (const ZU_FrisbieDisk* disk : course.GetComponentsInChildren<ZU_FrisbieDisk>())
+    if (disk->transform()->position().y < kBelowTheFloor) return false;
+  return true;
 }
 
 void CourseHint::Update() {
@@ -103,7 +122,8 @@ void CourseHint::Update() {
       rt->setAnchoredPosition({x, rt->anchoredPosition().y});
     }
 
-  // A marble shut in for good for a second: not one that only grazes a lane edge.
+  // A marble shut in for good, or a coin disk in a trough, for a second: not a marble that only
+  // grazes a lane edge.
   unsolvableFor_ = winnable(*course) ? 0.0f : unsolvableFor_ + dt;
   // A press answers the idle hint; the advice stays for as long as there is no way left.
   const bool pressed = Input::GetMouseButtonDown(0);

@@ -11,9 +11,10 @@ namespace tw {
 class Player;
 
 // Tells the player when a level is going nowhere. On level 1 the hint slides from side to side,
-// showing the drag. On any level, when no order of gate moves can sort the course any more, or
-// nothing has completed `m_StuckSeconds` after the last press, the hint comes back (with the
-// retry advice when the course cannot be won) and the retry button pulses. A press hides the
+// showing the drag. On any level, when no order of gate moves can sort the course any more or a
+// coin disk has fallen into a trough, or nothing has completed `m_StuckSeconds` after the last
+// press, the hint comes back (with the retry advice when the course cannot be won) and the
+// retry button pulses. A press hides the
 // hint again after level 1 and stops the pulse.
 class CourseHint : public Component {
  public:
