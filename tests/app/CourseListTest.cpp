@@ -1,6 +1,6 @@
 // Every course of the shipped level list, each a case of its own run by the real executable:
-// without input it must not complete (but for the tutorial and the empty course), and the
-// autopilot plays it through within a minute of game time.
+// without input it must not complete (but for the tutorial), the autopilot plays it through
+// within a minute of game time, and a fling of the gate leaves everything on the course.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -26,7 +26,7 @@ class ShippedCourse : public ::testing::TestWithParam<Course> {
 
 TEST_P(ShippedCourse, DoesNotCompleteWithoutInput) {
   const Course& c = GetParam();
-  if (c.name == "tutorial" || c.name == "open_field") GTEST_SKIP() << c.name << " is meant to be easy";
+  if (c.name == "tutorial") GTEST_SKIP() << c.name << " is meant to be easy";
   TempDir dir;
   startAt(dir);
   // A completion raised within 20 s of play is banked 4 s later.
@@ -50,6 +50,25 @@ TEST_P(ShippedCourse, TheAutopilotCompletesItWithinAMinute) {
   EXPECT_LE(std::stod(m[1]), 64.0) << c.name;
 }
 
+// The troughs of a course (objects named "Trough..."): the x they span and the height of their
+// floor, where a coin disk may come to rest below the course's floor.
+struct Trough {
+  float left, right, top;
+};
+std::vector<Trough> troughsOf(const std::string& course) {
+  const auto doc = nlohmann::json::parse(
+      readFile(std::filesystem::path(TW_ASSETS_DIR) / "courses" / (course + ".json")), nullptr, true, true);
+  std::vector<Trough> out;
+  for (const auto& o : doc["object"]["children"])
+    if (o.value("name", "").rfind("Trough", 0) == 0) {
+      const auto& p = o["transform"]["position"];
+      const auto& s = o["transform"]["scale"];
+      const float x = p[0], y = p[1], w = s[0], h = s[1];
+      out.push_back({x - w / 2, x + w / 2, y + h / 2});
+    }
+  return out;
+}
+
 // Coin disks (bodies named by their value; a figure's numbered rows have no body) and marbles
 // anywhere under the course holder, as dumped.
 void collectPieces(const nlohmann::json& objects, std::vector<const nlohmann::json*>& out) {
@@ -63,8 +82,8 @@ void collectPieces(const nlohmann::json& objects, std::vector<const nlohmann::js
 }
 
 // The gate flung across the whole band in one or two frames, back and forth, as fast as a finger
-// can: every coin disk and marble stays inside the walls, above the floor and out from under the
-// gate.
+// can: every coin disk and marble stays inside the walls, on the floor (or in a trough of the
+// course) and out from under the gate.
 TEST_P(ShippedCourse, AFlingOfTheGateAtItsFastestLeavesEveryDiskAndMarbleOnTheCourse) {
   const Course& c = GetParam();
   TempDir dir;
@@ -88,6 +107,7 @@ TEST_P(ShippedCourse, AFlingOfTheGateAtItsFastestLeavesEveryDiskAndMarbleOnTheCo
   const RunResult r = runApp("--scene levels --headless --seconds 3.6" + kClock + "--data-dir " + dir.str() +
                              " --script " + (dir / "script.json").string());
   ASSERT_EQ(r.status, 0) << r.output;
+  const std::vector<Trough> troughs = troughsOf(c.name);
   for (const char* at : {"at15", "at25", "at35"}) {
     const auto doc = nlohmann::json::parse(readFile(dir / (std::string(at) + ".json")));
     std::vector<const nlohmann::json*> pieces;
@@ -97,8 +117,11 @@ TEST_P(ShippedCourse, AFlingOfTheGateAtItsFastestLeavesEveryDiskAndMarbleOnTheCo
       const float x = (*p)["position"][0], y = (*p)["position"][1], z = (*p)["position"][2];
       const std::string where = c.name + " " + at + ": " + std::string((*p)["name"]);
       EXPECT_TRUE(x > 0.0f && x < 8.0f && z > 0.0f && z < 12.0f) << where << " at x " << x << ", z " << z;
-      // Resting on the floor a disk's centre is 0.15 up, a marble's 0.5.
-      EXPECT_GT(y, 0.12f) << where << " pressed into the floor";
+      // Resting on the floor a disk's centre is 0.15 up, a marble's 0.5; in a trough, on its floor.
+      float floor = 0.0f;
+      for (const Trough& t : troughs)
+        if (x > t.left && x < t.right) floor = t.top;
+      EXPECT_GT(y, floor + 0.12f) << where << " pressed into the floor";
       EXPECT_LT(y, 1.0f) << where << " on or over a wall";
     }
   }
