@@ -29,7 +29,7 @@ using namespace tw;
 
 constexpr float kFrame = 1.0f / 60.0f;
 // collapse_figure, the 16th entry of the hub's level list: a marble figure of 218 pieces whose
-// parts keep falling apart and popping back in, and seven marbles rolling. Without input it never
+// parts keep falling apart and popping back in, and eight marbles rolling. Without input it never
 // completes, so every timed frame is one of its frames.
 constexpr int kBusiestLevel = 16;
 

@@ -65,7 +65,7 @@ std::uint64_t fnv1a(const std::string& s) {
 // one on screen at the end. A change meant to alter play renews the value with
 //   TW_RENEW_PINS=1 build/app_tests --gtest_filter='StateDump.Pinned*'
 // which prints the new value to paste below.
-constexpr std::uint64_t kLevelRunPin = 0x6a282e4027fdaa38ull;
+constexpr std::uint64_t kLevelRunPin = 0x84e366a032c0b2b6ull;
 
 TEST(StateDump, PinnedValueOfA60SecondLevelRun) {
   TempDir dir;
