@@ -26,9 +26,8 @@ namespace tw {
 namespace {
 
 constexpr double kRetryAfter = 45.0;
-// Pixels a frame the finger moves at most: quick for the gate, gentle when it pushes a disk.
+// Pixels a frame the finger moves at most (the gate goes no faster than its top speed anyway).
 constexpr float kQuick = 24.0f;
-constexpr float kGentle = 4.0f;
 constexpr float kBandLeft = SlidingControls::kBandLeft;
 constexpr float kBandRight = SlidingControls::kBandRight;
 
@@ -94,10 +93,10 @@ class LevelAutopilot final : public RunDriver {
 
   // Where the gate should go on this kind of course, seen as a person would see it: on a
   // sorting course the plan's next gate position; with a frisbee disk, over to the side of its
-  // finish platform, pushing the disk onto it; with a walker riding the gate, through the colour
-  // boxes and fruit ahead of it and on to the finish it walks to. Nowhere (no drag) when the course asks for nothing.
-  static std::optional<float> chooseTarget(const Vector3& gate, GameObject& course, float& maxStep) {
-    maxStep = kQuick;
+  // finish platform at full speed, so the disk clears the trough before it; with a walker riding
+  // the gate, through the colour boxes and fruit ahead of it and on to the finish it walks to.
+  // Nowhere (no drag) when the course asks for nothing.
+  static std::optional<float> chooseTarget(const Vector3& gate, GameObject& course) {
     const SortingPlan plan = SortingPlan::read(*course.transform(), gate.z);
     if (!plan.empty()) return plan.nextGate(gate.x);
     GameObject* platform = nullptr;
@@ -113,8 +112,6 @@ class LevelAutopilot final : public RunDriver {
       if (go.GetComponent<ColorBox>() || go.GetComponent<DickCollectScript>())
         pickups.push_back(go.transform()->position());
     });
-    // A disk is pushed slowly, or the gate rides over it.
-    if (frisbee) maxStep = kGentle;
     if (frisbee && platform) return platform->transform()->position().x > gate.x ? kBandRight : kBandLeft;
     if (rider && finish) {
       // The walker is steered through the next colour box or fruit ahead of it, then to the finish.
@@ -141,7 +138,7 @@ class LevelAutopilot final : public RunDriver {
     InputModule* input = world.module<InputModule>();
     if (!slider || !input) return;
     const Vector3 gate = slider->position();
-    target_ = chooseTarget(gate, course, maxStep_);
+    target_ = chooseTarget(gate, course);
     if (!target_) {
       release(world);
       return;
@@ -158,7 +155,7 @@ class LevelAutopilot final : public RunDriver {
       return;
     }
     // A finger moving d pixels in a frame gives the gate 0.8 d units per second.
-    const float d = std::clamp(error * 12.0f, -maxStep_, maxStep_);
+    const float d = std::clamp(error * 12.0f, -kQuick, kQuick);
     pointer_.x += (std::fabs(d) < 1.0f ? std::copysign(1.0f, d) : d);
     input->pointerMove(pointer_);
   }
@@ -176,7 +173,6 @@ class LevelAutopilot final : public RunDriver {
   GameObject* course_ = nullptr;
   double levelStart_ = 0.0;
   std::optional<float> target_;
-  float maxStep_ = kQuick;
   bool dragging_ = false;
   Vector2 pointer_{};
 };

@@ -28,10 +28,10 @@ namespace {
 using namespace tw;
 
 constexpr float kFrame = 1.0f / 60.0f;
-// collapse_figure, the 15th entry of the hub's level list: a marble figure of 218 pieces whose
-// parts keep falling apart and popping back in, and seven marbles rolling. Without input it never
+// collapse_figure, the 16th entry of the hub's level list: a marble figure of 218 pieces whose
+// parts keep falling apart and popping back in, and eight marbles rolling. Without input it never
 // completes, so every timed frame is one of its frames.
-constexpr int kBusiestLevel = 15;
+constexpr int kBusiestLevel = 16;
 
 // The level scene in a world made as the app makes it, on a fresh data directory, starting at
 // `level`. The game's statics are set back first, as a new process would have them.

@@ -6,6 +6,7 @@
 #include "engine/core/EnumNames.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/math/Color.hpp"
+#include "engine/math/Vector2.hpp"
 #include "engine/render/FontStyle.hpp"
 #include "engine/render/TextAnchor.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -46,6 +47,14 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::MiddleCenter;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
+
+  // The face drawn: the font's style when a font is set, fontStyle otherwise.
+  [[nodiscard]] FontStyle drawnStyle() const;
+  // The pixel size the text is drawn at where one canvas unit is `pixelsPerUnit` pixels.
+  [[nodiscard]] int pixelSize(float pixelsPerUnit) const;
+  // The size its lines take, broken only where the text breaks them, drawn at `pixelsPerUnit`
+  // pixels a canvas unit; in canvas units.
+  [[nodiscard]] Vector2 preferredSize(float pixelsPerUnit) const;
 };
 
 }  // namespace tw

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/core/GameObject.hpp"
-#include "engine/render/Font.hpp"
 #include "engine/render/FontCache.hpp"
 #include "engine/render/Rasterizer.hpp"
 #include "engine/render/Sprite.hpp"
@@ -107,14 +106,12 @@ void drawText(Rasterizer& ras, const UiNode& n, const Text& txt) {
   FontCache& fonts = FontCache::instance();
   const float scale = n.toScreen.scale();
   if (scale <= 0.0f) return;
-  const int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(txt.fontSize) * scale)),
-                            FontCache::kMinPixelSize, FontCache::kMaxPixelSize);
+  const int px = txt.pixelSize(scale);
   // Layout in pixels of the text's own (scaled) space; the rectangle in pixels.
   const float rw = n.rect.width * scale, rh = n.rect.height * scale;
   const int wrapWidth =
       txt.horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1, static_cast<int>(std::floor(rw + 0.5f))) : 0;
-  const Font* face = txt.font.get();
-  const FontStyle style = face ? face->style : txt.fontStyle;
+  const FontStyle style = txt.drawnStyle();
   auto lines = fonts.wrap(txt.text, px, style, wrapWidth);
   const float skip = static_cast<float>(fonts.lineSkip(px, style)) * txt.lineSpacing;
   if (txt.verticalOverflow == VerticalWrapMode::Truncate) {

@@ -101,7 +101,8 @@ void FloatingText::CreateParent() {
     ObjectPool pool;
     GameObject* holder =
         world().CreateGameObject(textTypeList->GetName(i) + "Parent", std::make_unique<RectTransform>());
-    holder->transform()->SetParent(transform(), true);
+    // Local placement kept, so the canvas's scale reaches the texts as it reaches every widget.
+    holder->transform()->SetParent(transform(), false);
     pool.poolHolder = holder->transform();
     objectPool[i] = std::move(pool);
   }

@@ -18,7 +18,8 @@
 namespace tw {
 
 // One pooled text object: shows one message in one style, animates itself for the style's
-// duration and then deactivates, which hands it back to its pool.
+// duration and then deactivates, which hands it back to its pool. Every step keeps the message
+// on screen: a message wider than the screen is drawn smaller, one near an edge moves in.
 class FloatingTextComponent : public Component {
  public:
   Ref<Text> text;
@@ -45,6 +46,10 @@ class FloatingTextComponent : public Component {
 
  private:
   Coroutine AnimateTextComponent();
+  void fitOnScreen(Text& txt);
+
+  // Between the message and the screen's edges, a share of the screen's shorter side.
+  static constexpr float kScreenMargin = 0.03f;
 };
 
 }  // namespace tw

@@ -6,8 +6,9 @@
 
 namespace tw {
 
-// Turns the finger's horizontal motion of each frame into a sideways speed of the steered object
-// and keeps it inside the band 2..6 of world X.
+// Turns the finger's horizontal motion of each frame into a sideways speed of the steered object,
+// up to kMaxSpeed (a quicker finger's travel is spread over the next frames of the drag), and
+// keeps it inside the band 2..6 of world X. It stands still while play is stopped.
 class SlidingControls : public Component {
  public:
   // Past kOutsideLeft / kOutsideRight of world X the gate is put back at kBandLeft / kBandRight,
@@ -16,6 +17,10 @@ class SlidingControls : public Component {
   static constexpr float kOutsideRight = 6.0f;
   static constexpr float kBandLeft = 2.1f;
   static constexpr float kBandRight = 5.9f;
+  // World units a second. Each physics step of 0.02 s then moves the gate about the height of a
+  // coin disk (0.3): a fling pushes the disk along rather than pressing it into the ground or
+  // through a wall, as steps of 0.5 and more do.
+  static constexpr float kMaxSpeed = 16.0f;
 
   static inline float m_POSITION_X = 0.0f;
   static inline float m_SlideDelta = 0.0f;
@@ -29,12 +34,14 @@ class SlidingControls : public Component {
 
  private:
   void Move(float xDelta);
+  void stop();
 
   Ref<Rigidbody> rb;
   bool isTouching = false;
   Vector2 currentTouchPosition{};
   Vector2 prevTouchPosition{};
   float slideSensitivity = 0.8f;
+  float owed_ = 0.0f;  // pixels of the finger's travel beyond top speed, not yet given to the gate
 };
 
 }  // namespace tw

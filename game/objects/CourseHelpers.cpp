@@ -1,12 +1,12 @@
 // The gate rider, the collapse cycle and the course hint.
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/physics/Physics.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/level/Player.hpp"
 #include "game/objects/CollapseCycle.hpp"
@@ -19,6 +19,7 @@ namespace tw {
 
 void GateRider::Start() {
   if (Player* hub = world().FindObjectOfType<Player>()) gate = hub->m_SlidingControlTransform.get();
+  startZ_ = transform()->position().z;
 }
 
 void GateRider::Update() {
@@ -27,6 +28,14 @@ void GateRider::Update() {
   p.x = gate->position().x + offsetX;
   p.z = std::min(stopZ, p.z + walkSpeed * Time::deltaTime());
   transform()->setPosition(p);
+  if (bumped()) transform()->setPosition({p.x, p.y, startZ_});
+}
+
+bool GateRider::bumped() const {
+  const Vector3 at = transform()->position() + Vector3{0.0f, bumpHeight, 0.0f};
+  for (const Collider* c : Physics::OverlapSphere(at, bumpRadius, LayerMask::All(), QueryTriggerInteraction::Ignore))
+    if (!c->transform()->IsChildOf(transform())) return true;
+  return false;
 }
 
 void CollapseCycle::Update() {
@@ -52,9 +61,9 @@ GameObject* currentCourse(Player& hub) {
 
 void setScale(GameObject& go, float s) { go.transform()->setLocalScale({s, s, 1.0f}); }
 
-// How far below where it was placed a coin disk counts as pressed into the ground: more than it
-// settles on landing, less than a gate pressing it down leaves it.
-constexpr float kSunk = 0.09f;
+// A disk's centre this far down has left the floor: resting on it, the centre is half the
+// disk's thickness above it.
+constexpr float kBelowTheFloor = -0.3f;
 
 }  // namespace
 
@@ -68,7 +77,6 @@ void CourseHint::Start() {
 
 void CourseHint::restart(GameObject* course) {
   course_ = course;
-  diskStart_.clear();
   idle_ = unsolvableFor_ = 0.0f;
   calm();
   if (Text* hint = m_Hint.get()) hint->text = text_;
@@ -88,21 +96,13 @@ void CourseHint::show(bool unsolvable) {
   }
 }
 
-bool CourseHint::winnable(GameObject& course) {
+bool CourseHint::winnable(GameObject& course) const {
   const Transform* gate = hub_->m_SlidingControlTransform.get();
   if (gate && !SortingPlan::read(*course.transform(), gate->position().z).solvable()) return false;
-  bool ok = true;
-  std::function<void(Transform&)> visit = [&](Transform& t) {
-    if (t.gameObject()->GetComponent<ZU_FrisbieDisk>()) {
-      const float y = t.position().y;
-      auto [it, fresh] = diskStart_.try_emplace(t.gameObject(), y);
-      // A gate swept over the disk too fast presses it down where no drag can reach it.
-      ok = ok && (fresh || y > it->second - kSunk);
-    }
-    for (Transform* c : t.children()) visit(*c);
-  };
-  visit(*course.transform());
-  return ok;
+  // A coin disk fallen below the floor (into a trough) is out of the gate's reach for good.
+  for (const ZU_FrisbieDisk* disk : course.GetComponentsInChildren<ZU_FrisbieDisk>())
+    if (disk->transform()->position().y < kBelowTheFloor) return false;
+  return true;
 }
 
 void CourseHint::Update() {
@@ -122,8 +122,8 @@ void CourseHint::Update() {
       rt->setAnchoredPosition({x, rt->anchoredPosition().y});
     }
 
-  // A marble shut in for good, or a coin disk pressed into the ground, for a second: not one
-  // that only grazes a lane edge or bounces.
+  // A marble shut in for good, or a coin disk in a trough, for a second: not a marble that only
+  // grazes a lane edge.
   unsolvableFor_ = winnable(*course) ? 0.0f : unsolvableFor_ + dt;
   // A press answers the idle hint; the advice stays for as long as there is no way left.
   const bool pressed = Input::GetMouseButtonDown(0);

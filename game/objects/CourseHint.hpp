@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
@@ -13,9 +12,10 @@ class Player;
 
 // Tells the player when a level is going nowhere. On level 1 the hint slides from side to side,
 // showing the drag. On any level, when no order of gate moves can sort the course any more or a
-// coin disk was pressed into the ground, or nothing has completed `m_StuckSeconds` after the last press, the hint comes
-// back (with the retry advice when the course cannot be won) and the retry button pulses. A press hides the hint again
-// after level 1 and stops the pulse.
+// coin disk has fallen into a trough, or nothing has completed `m_StuckSeconds` after the last
+// press, the hint comes back (with the retry advice when the course cannot be won) and the
+// retry button pulses. A press hides the
+// hint again after level 1 and stops the pulse.
 class CourseHint : public Component {
  public:
   Ref<Text> m_Hint;
@@ -34,11 +34,10 @@ class CourseHint : public Component {
   void restart(GameObject* course);
   void show(bool unsolvable);
   void calm();
-  bool winnable(GameObject& course);
+  [[nodiscard]] bool winnable(GameObject& course) const;
 
   Player* hub_ = nullptr;
   GameObject* course_ = nullptr;
-  std::unordered_map<const GameObject*, float> diskStart_;  // each coin disk's height at rest
   std::string text_;
   float hintX_ = 0.0f;
   float idle_ = 0.0f;

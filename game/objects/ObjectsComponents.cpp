@@ -127,7 +127,9 @@ void registerMovers(ComponentRegistry& r) {
   r.add<GateRider>("GateRider")
       .field("walkSpeed", &GateRider::walkSpeed)
       .field("stopZ", &GateRider::stopZ)
-      .field("offsetX", &GateRider::offsetX);
+      .field("offsetX", &GateRider::offsetX)
+      .field("bumpRadius", &GateRider::bumpRadius)
+      .field("bumpHeight", &GateRider::bumpHeight);
   r.add<CollapseCycle>("CollapseCycle")
       .field("offSeconds", &CollapseCycle::offSeconds)
       .field("onSeconds", &CollapseCycle::onSeconds);

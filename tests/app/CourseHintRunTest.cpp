@@ -74,22 +74,6 @@ TEST(CourseHintRun, ACourseLeftWithNoWayToSortItSaysRetry) {
   EXPECT_EQ(late.text, "NO WAY LEFT: TAP RETRY");
 }
 
-TEST(CourseHintRun, AGateFlungOverTheCoinDiskSaysRetry) {
-  // frisbee_right, level 10: a flick of 60 px a frame sweeps the gate over the disk.
-  TempDir dir;
-  ASSERT_EQ(runApp("prefs --data-dir " + dir.str() + " set LEVEL_INDEX int 10").status, 0);
-  std::string script = dumpsAt(dir, {0.8, 4.0});
-  json events = json::parse(readFile(dir / "script.json"));
-  for (const auto& [t, type, x] :
-       {std::tuple{1.0, "down", 540}, {1.1, "move", 600}, {1.2, "move", 660}, {1.3, "up", 660}})
-    events.push_back({{"t", t}, {"type", type}, {"x", x}, {"y", 600}});
-  writeFile(dir / "script.json", events.dump());
-  const RunResult r = runApp("--scene levels --headless --seconds 4.5 --data-dir " + dir.str() + script);
-  ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_FALSE(hintIn(dir / "at8.json").shown);
-  EXPECT_EQ(hintIn(dir / "at40.json").text, "NO WAY LEFT: TAP RETRY");
-}
-
 TEST(CourseHintRun, AfterLevelOneTheHintComesBackWhenNothingHappensAndGoesOnAPress) {
   TempDir dir;
   ASSERT_EQ(runApp("prefs --data-dir " + dir.str() + " set LEVEL_INDEX int 3").status, 0);

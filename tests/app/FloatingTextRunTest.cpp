@@ -2,6 +2,8 @@
 // screen when a level completes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "tests/app/PictureScene.hpp"
@@ -37,30 +39,57 @@ INSTANTIATE_TEST_SUITE_P(Screens, FloatingTextLayoutRun,
                                            LayoutRun{"720x1280", "TRUE 1"}, LayoutRun{"1080x1920", nullptr}),
                          [](const auto& info) { return std::string(info.param.resolution); });
 
-// Pixels of the cheer's purple outline.
-int cheerOutlinePixels(const Texture2D& t) {
-  int n = 0;
+// The cheer's purple outline pixels: how many, and the columns they span.
+struct CheerPixels {
+  int count = 0;
+  int left = -1, right = -1;
+};
+CheerPixels cheerOutline(const Texture2D& t) {
+  CheerPixels p;
   for (int y = 0; y < t.height(); ++y)
     for (int x = 0; x < t.width(); ++x) {
       const Color c = t.GetPixel(x, y);
-      n += (c.r > 0.3f && c.r < 0.55f && c.g < 0.25f && c.b > 0.45f) ? 1 : 0;
+      if (!(c.r > 0.3f && c.r < 0.55f && c.g < 0.25f && c.b > 0.45f)) continue;
+      ++p.count;
+      p.left = p.left < 0 ? x : std::min(p.left, x);
+      p.right = std::max(p.right, x);
     }
-  return n;
+  return p;
 }
 
-TEST(FloatingTextRun, TheCheerIsOnScreenDuringALevelsCompletion) {
-  // Level 2 has no marbles: it completes at once and cheers about two seconds later.
+class CheerRun : public ::testing::TestWithParam<const char*> {};
+
+// The tutorial won by one drag; the cheer shows about two seconds after the completion. It
+// grows with the screen as the rest of the screen does, and stays inside it: on the narrowest
+// phone it is drawn smaller rather than cut at both edges.
+TEST_P(CheerRun, TheCheerOfACompletedLevelIsWholeOnScreen) {
+  const std::string resolution = GetParam();
+  const int width = std::stoi(resolution.substr(0, resolution.find('x')));
   TempDir dir;
-  ASSERT_EQ(runApp("prefs --data-dir " + dir.str() + " set LEVEL_INDEX int 2").status, 0);
-  const RunResult r = runApp("--scene levels --headless --seconds 4 --data-dir " + dir.str() + " --screenshot 2.5:" +
-                             (dir / "before.png").string() + " --screenshot 3.5:" + (dir / "cheer.png").string());
+  nlohmann::json script = nlohmann::json::array();
+  script.push_back({{"t", 0.5}, {"type", "down"}, {"x", 100}, {"y", 300}});
+  for (int f = 1; f <= 8; ++f)
+    script.push_back({{"t", 0.5 + f / 60.0}, {"type", "move"}, {"x", 100 + 15 * f}, {"y", 300}});
+  script.push_back({{"t", 0.7}, {"type", "up"}, {"x", 220}, {"y", 300}});
+  writeFile(dir / "script.json", script.dump());
+  const RunResult r =
+      runApp("--scene levels --headless --seconds 5.5 --resolution " + resolution + " --data-dir " + dir.str() +
+             " --script " + (dir / "script.json").string() + " --screenshot 1:" + (dir / "before.png").string() +
+             " --screenshot 5.2:" + (dir / "cheer.png").string());
   ASSERT_EQ(r.status, 0) << r.output;
   const auto before = decodePngFile(dir / "before.png");
   const auto cheer = decodePngFile(dir / "cheer.png");
   ASSERT_TRUE(before && cheer) << r.output;
-  EXPECT_EQ(cheerOutlinePixels(*before), 0);
-  EXPECT_GT(cheerOutlinePixels(*cheer), 5000);
+  EXPECT_EQ(cheerOutline(*before).count, 0);
+  const CheerPixels p = cheerOutline(*cheer);
+  ASSERT_GT(p.count, width * 3) << "no cheer to see";
+  EXPECT_GT(p.left, 0) << "cut at the left edge";
+  EXPECT_LT(p.right, width - 1) << "cut at the right edge";
+  EXPECT_GT(p.right - p.left, width / 2) << "a cheer too small to read";
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, CheerRun, ::testing::Values("333x777", "720x1280", "1080x1920", "2048x2732"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace tw::test

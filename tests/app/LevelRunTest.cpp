@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "tests/support/RunApp.hpp"
+#include "tests/support/ShippedCourses.hpp"
 
 namespace tw::test {
 namespace {
@@ -86,22 +88,28 @@ TEST(LevelRun, TheTutorialIsWonByTheFirstDragEitherWayAtAnyTime) {
 }
 
 TEST(LevelRun, AFreshInstallPlaysTheWholeListIntoTheSecondRoundBankingTheFrisbeeCoins) {
-  // 22 courses, then the tutorial and the empty course again; each course's own case is in
+  // The whole list, then the first two courses again; each course's own case is in
   // CourseListTest. Game time is bounded: at most a minute a course.
+  const int n = static_cast<int>(shippedCourses().size());
   TempDir dir;
-  const RunResult r = runApp("--scene levels --headless --autoplay --autoplay-levels 24 --seconds 1500" + kClock +
-                             "--data-dir " + dir.str());
+  const RunResult r = runApp("--scene levels --headless --autoplay --autoplay-levels " + std::to_string(n + 2) +
+                             " --seconds " + std::to_string(60 * (n + 2)) + kClock + "--data-dir " + dir.str());
   ASSERT_EQ(r.status, 0) << r.output;
-  EXPECT_EQ(pref(dir, "LEVEL_INDEX"), "25") << r.output;
+  EXPECT_EQ(pref(dir, "LEVEL_INDEX"), std::to_string(n + 3)) << r.output;
   EXPECT_EQ(r.output.find("retrying"), std::string::npos) << r.output;
   // The two frisbee courses pay their names' values when banked; nothing else pays.
+  const int first = std::min(levelOf("frisbee_right"), levelOf("frisbee_left"));
+  const int second = std::max(levelOf("frisbee_right"), levelOf("frisbee_left"));
+  ASSERT_GT(first, 0);
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(r.output, m, std::regex("level 10 completed in [0-9.]+ s, banked coins (\\d+)")));
-  EXPECT_EQ(m[1], "25");
-  ASSERT_TRUE(std::regex_search(r.output, m, std::regex("level 17 completed in [0-9.]+ s, banked coins (\\d+)")));
+  ASSERT_TRUE(std::regex_search(
+      r.output, m, std::regex("level " + std::to_string(first) + " completed in [0-9.]+ s, banked coins (\\d+)")));
+  EXPECT_EQ(m[1], first == levelOf("frisbee_right") ? "25" : "50");
+  ASSERT_TRUE(std::regex_search(
+      r.output, m, std::regex("level " + std::to_string(second) + " completed in [0-9.]+ s, banked coins (\\d+)")));
   EXPECT_EQ(m[1], "75");
   EXPECT_EQ(pref(dir, "COIN_SCORE"), "75");
-  EXPECT_NE(r.output.find("level 24 completed"), std::string::npos);
+  EXPECT_NE(r.output.find("level " + std::to_string(n + 2) + " completed"), std::string::npos);
 }
 
 // A phone has no mouse: a one-finger drag must steer exactly as the same drag of the mouse does.
@@ -156,7 +164,7 @@ TEST(LevelRun, TwoAutoplayedRunsEndInTheSameStateToTheLastBit) {
   std::string dumps[2];
   for (int i = 0; i < 2; ++i) {
     TempDir dir;
-    setLevel(dir, 3);
+    setLevel(dir, levelOf("ten_marbles"));  // it and the three courses after it are all marbles
     const auto dump = dir / "dump.json";
     ASSERT_EQ(runApp("--scene levels --headless --autoplay --seconds 40 --seed 11" + kClock + "--data-dir " +
                      dir.str() + " --dump-state " + dump.string())

@@ -21,6 +21,7 @@
 #include "game/kits/FloatingText.hpp"
 #include "game/kits/FloatingTextComponent.hpp"
 #include "game/kits/ScriptableTextTypeList.hpp"
+#include "tests/support/Contrast.hpp"
 
 namespace tw::test {
 namespace {
@@ -282,7 +283,7 @@ TEST_F(FloatingTextTest, AWorldAnchoredTextAnimatesSizeColourAndTravelAndFollows
   EXPECT_NEAR(local.x, t * 100.0f, 1e-3f);
   EXPECT_NEAR(local.y, t * 200.0f, 1e-3f);
 
-  camera->transform()->setPosition({-2.0f, 0.0f, -10.0f});
+  camera->transform()->setPosition({-0.5f, 0.0f, -10.0f});
   world.step(kFrame);
   EXPECT_EQ(c.transform()->position(), camera->WorldToScreenPoint(anchor)) << "projected again every step";
 
@@ -381,6 +382,71 @@ TEST_F(FloatingTextTest, ATextBehindTheCameraIsDeactivatedOnTheNextStep) {
   EXPECT_TRUE(c.gameObject()->activeSelf());
 }
 
+// ---------------------------------------------------------------- fitting the screen
+
+// The text's box on screen, in pixels: its widest line and its lines' height about its centre.
+struct ScreenBox {
+  float left, right, bottom, top;
+};
+ScreenBox boxOf(const Text& t) {
+  const float k = t.transform()->lossyScale().x;
+  const Vector2 size = t.preferredSize(k) * k;
+  const Vector3 c = t.transform()->position();
+  return {c.x - size.x / 2, c.x + size.x / 2, c.y - size.y / 2, c.y + size.y / 2};
+}
+
+// On a canvas that scales with the screen, as every widget of the level screen does: a phone
+// of 540x960 draws a 40-unit text at 20 pixels, like the buttons beside it.
+TEST_F(FloatingTextTest, TextsScaleWithTheCanvasAsEveryOtherWidget) {
+  world.screen() = {540, 960};
+  FloatingText* ft = build({plainStyle("A")}, 1);
+  Canvas* c = canvas->GetComponent<Canvas>();
+  c->referenceResolution = {1080.0f, 1920.0f};
+  c->matchWidthOrHeight = 0.5f;
+  c->placeRoot();
+  world.step(kFrame);
+  ft->InitializeScriptableText(0, {0.0f, 0.0f, 5.0f}, "+ 5");
+  const Text& text = *ft->objectPool[0].component[0]->text;
+  EXPECT_FLOAT_EQ(text.transform()->lossyScale().x, 0.5f);
+  EXPECT_EQ(text.pixelSize(text.transform()->lossyScale().x), 20);
+}
+
+// A message wider than the screen is drawn smaller until it fits, one whose box would cross an
+// edge moves in; both keep a margin of 3 % of the screen's shorter side.
+TEST_F(FloatingTextTest, EveryMessageIsWholeOnScreen) {
+  world.screen() = {400, 800};
+  ScriptableText big = plainStyle("Big");
+  big.onScreen = true;
+  big.xAxis = 0.5f;
+  big.yAxis = 0.5f;
+  big.fontSize = 120;
+  big.useOutline = true;
+  big.outlineEffectDistance = {7.0f, -7.0f};
+  ScriptableText near = plainStyle("Near");
+  near.onScreen = true;
+  near.xAxis = 0.98f;
+  near.yAxis = 0.99f;
+  FloatingText* ft = build({big, near}, 1);
+  world.step(kFrame);
+  ft->InitializeScriptableText(0, {}, "NO WAY THIS FITS");
+  ft->InitializeScriptableText(1, {}, "+ 25 coins");
+  const float margin = 0.03f * 400.0f;
+  for (int f = 0; f < 20; ++f) {
+    for (int style = 0; style < 2; ++style) {
+      const Text& t = *ft->objectPool[style].component[0]->text;
+      const ScreenBox b = boxOf(t);
+      EXPECT_GE(b.left, margin - 7.0f - 1.0f) << "style " << style << " frame " << f;
+      EXPECT_LE(b.right, 400.0f - margin + 7.0f + 1.0f) << "style " << style << " frame " << f;
+      EXPECT_LE(b.top, 800.0f - margin + 1.0f) << "style " << style << " frame " << f;
+    }
+    world.step(kFrame);
+  }
+  const Text& bigText = *ft->objectPool[0].component[0]->text;
+  EXPECT_LT(bigText.fontSize, 120) << "drawn smaller";
+  EXPECT_GT(bigText.fontSize, 30) << "but no smaller than it must";
+  EXPECT_EQ(ft->objectPool[1].component[0]->text->fontSize, 40) << "a message that fits keeps its size";
+}
+
 // ---------------------------------------------------------------- the shipped style lists
 
 TEST_F(FloatingTextTest, EveryShippedStyleListLoadsWithTheCallersPositions) {
@@ -395,6 +461,14 @@ TEST_F(FloatingTextTest, EveryShippedStyleListLoadsWithTheCallersPositions) {
       EXPECT_FALSE(s.textTypeName.empty()) << path << " " << i;
       EXPECT_GT(s.animCurveX.keys().back().time, 0.0f) << path << " " << i;
       EXPECT_TRUE(s.font) << path << " " << i;
+      // Large text, drawn over any sky or course: every colour it takes stands out from its
+      // outline as the guidelines ask of large text.
+      ASSERT_TRUE(s.useOutline) << path << " " << i;
+      const Color o = s.outlineColor;
+      for (const GradientColorKey& k : s.colorGradient.colorKeys())
+        EXPECT_GE(contrastRatio(relativeLuminance(k.color.r, k.color.g, k.color.b), relativeLuminance(o.r, o.g, o.b)),
+                  3.0f)
+            << path << " " << s.textTypeName << " at " << k.time;
     }
     EXPECT_TRUE(list->at(7).onScreen) << "the cheer shows at a fixed screen point";
   }

@@ -146,52 +146,69 @@ TEST_F(Steering, ReleasingStopsTheSidewaysMotionInTheNextFrame) {
   EXPECT_FLOAT_EQ(x(), stopped);
 }
 
+// Past the top speed the finger's travel is spread over the next frames of the drag: a flick of
+// 60 px in one frame (48 units a second asked) is three frames at top speed, and the gate still
+// goes the 0.8 units the finger asked for. A release drops what is still owed.
+TEST_F(Steering, AQuickFingerMovesTheGateAtTopSpeedAsFarAsTheFingerWent) {
+  ASSERT_FLOAT_EQ(SlidingControls::kMaxSpeed, 16.0f);
+  press(500.0f);
+  drag(60.0f);
+  EXPECT_FLOAT_EQ(rb->velocity().x, 16.0f);
+  EXPECT_FLOAT_EQ(SlidingControls::m_SlideDelta, 60.0f);
+  for (int i = 0; i < 2; ++i) {
+    drag(0.0f);
+    EXPECT_FLOAT_EQ(rb->velocity().x, 16.0f) << "owed frame " << i;
+  }
+  drag(0.0f);
+  EXPECT_EQ(rb->velocity().x, 0.0f);
+  frames(3);
+  EXPECT_NEAR(x() - 4.0f, 0.8f, 16.0f * 0.02f + 1e-4f);
+
+  drag(-60.0f);
+  release();
+  frame();
+  EXPECT_EQ(rb->velocity().x, 0.0f) << "nothing owed once the finger is up";
+}
+
 struct EdgeCase {
   float pixelsPerFrame;
-  float edge;
-  float putBackTo;
+  float end;
 };
 void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.pixelsPerFrame << " px/frame"; }
 
 class SteeringBand : public Steering, public ::testing::WithParamInterface<EdgeCase> {};
 
-// The band test runs on the position reached so far and leaves the velocity alone: a frame's
-// travel may pass the edge, and the next band test puts the object back inside.
-TEST_P(SteeringBand, DraggingPastAnEdgePutsTheObjectATenthInsideIt) {
+// However quick the finger, the gate slows to stop at the end of the band rather than pass it:
+// beyond it, a coin disk between the gate and the wall would be crushed.
+TEST_P(SteeringBand, DraggingPastAnEdgeStopsTheGateAtTheEndOfTheBand) {
   const EdgeCase c = GetParam();
-  const float lo = std::min(c.edge, c.putBackTo), hi = std::max(c.edge, c.putBackTo);
   press(500.0f);
-  int putBack = 0;
   for (int i = 0; i < 60; ++i) {
     drag(c.pixelsPerFrame);
-    ASSERT_GE(x(), 2.0f) << "frame " << i;
-    ASSERT_LE(x(), 6.0f) << "frame " << i;
-    ASSERT_FLOAT_EQ(rb->velocity().x, 0.8f * c.pixelsPerFrame) << "frame " << i;
-    if (putBack > 0) {
-      ASSERT_GE(x(), lo) << "frame " << i;  // pressed against the edge from then on
-      ASSERT_LE(x(), hi) << "frame " << i;
-    }
-    if (x() == c.putBackTo) ++putBack;
+    ASSERT_GE(x(), SlidingControls::kBandLeft - 1e-4f) << "frame " << i;
+    ASSERT_LE(x(), SlidingControls::kBandRight + 1e-4f) << "frame " << i;
+    ASSERT_LE(std::fabs(rb->velocity().x), SlidingControls::kMaxSpeed) << "frame " << i;
   }
-  EXPECT_GE(putBack, 5);
+  EXPECT_NEAR(x(), c.end, 1e-3f);
+  EXPECT_NEAR(rb->velocity().x, 0.0f, 0.05f);
   EXPECT_FLOAT_EQ(SlidingControls::m_POSITION_X, x());
   EXPECT_FLOAT_EQ(gate->transform()->position().y, 0.5f);
   EXPECT_FLOAT_EQ(gate->transform()->position().z, 6.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, SteeringBand,
-                         ::testing::Values(EdgeCase{-40.0f, 2.0f, 2.1f}, EdgeCase{40.0f, 6.0f, 5.9f},
-                                           EdgeCase{-4.0f, 2.0f, 2.1f}, EdgeCase{4.0f, 6.0f, 5.9f}));
+                         ::testing::Values(EdgeCase{-400.0f, 2.1f}, EdgeCase{400.0f, 5.9f}, EdgeCase{-40.0f, 2.1f},
+                                           EdgeCase{40.0f, 5.9f}, EdgeCase{-4.0f, 2.1f}, EdgeCase{4.0f, 5.9f}));
 
-// A closed gate: no speed is set, no band is kept, and the presses it sees start no drag.
+// A closed gate: it stands still, no band is kept, and the presses it sees start no drag.
 TEST_F(Steering, NothingHappensWhileTheGameIsNotPlaying) {
   Player::m_IS_GAME_PLAYING = false;
   gate->transform()->setPosition({7.0f, 0.5f, 6.0f});  // outside the band
   rb->setVelocity({1.0f, 0.0f, 0.0f});
   press(500.0f);
   for (int i = 0; i < 10; ++i) drag(10.0f);
-  EXPECT_FLOAT_EQ(rb->velocity().x, 1.0f) << "the last speed it was given stays";
-  EXPECT_GT(x(), 7.0f) << "no band while closed";
+  EXPECT_EQ(rb->velocity().x, 0.0f) << "a gate sliding when play stops stops";
+  EXPECT_NEAR(x(), 7.0f, 1.0f / 60.0f) << "no band while closed";
 
   Player::m_IS_GAME_PLAYING = true;  // the finger is still down, but its press came while closed
   drag(10.0f);

@@ -1,12 +1,13 @@
-// The course hint's signal on the hub: a course left with no way to sort it brings the hint back
-// with the retry advice and makes the retry button pulse while it lasts; idling long on a course
-// that can still be won brings the hint back too.
+// The course hint's signal on the hub: a course left with no way to sort it, or a coin disk lost
+// in a trough, brings the hint back with the retry advice and makes the retry button pulse while
+// it lasts; idling long on a course that can still be won brings the hint back too.
 #include <algorithm>
 #include <cmath>
 
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/objects/CourseHint.hpp"
+#include "game/objects/ZU_FrisbieDisk.hpp"
 #include "tests/game/objects/CourseFixture.hpp"
 
 namespace tw::test {
@@ -81,6 +82,19 @@ TEST_F(CourseHintTest, NoWayLeftBringsTheAdviceAndPulsesRetryForAsLongAsItLasts)
   EXPECT_FALSE(hint->stuck());
   EXPECT_FALSE(hintObject->activeSelf());
   EXPECT_EQ(retry->transform()->localScale().x, 1.0f);
+}
+
+// A coin disk that has fallen into a trough beside its platform is out of the gate's reach:
+// retry is the only way on. One resting on the floor is fine.
+TEST_F(CourseHintTest, ACoinDiskInATroughBringsTheAdvice) {
+  GameObject* disk = object("25", {5.4f, 0.15f, 6.0f}, "Untagged", object("Course", {}, "Untagged", holder));
+  disk->AddComponent<ZU_FrisbieDisk>();
+  EXPECT_EQ(pulse(90), 0.0f);
+  EXPECT_FALSE(hint->stuck());
+  disk->transform()->setPosition({7.6f, -0.65f, 6.0f});
+  EXPECT_GT(pulse(90), 0.05f);
+  EXPECT_TRUE(hint->unsolvable());
+  EXPECT_EQ(hint->m_Hint->text, CourseHint::kRetryText);
 }
 
 TEST_F(CourseHintTest, ASolvableCourseSaysNothingUntilItIdlesTooLong) {

@@ -1,5 +1,7 @@
 // A walker riding the gate: it walks up to its stop at the gate's x, and reaches a finish trigger
 // beside its path only once the gate is slid over.
+#include <algorithm>
+
 #include "game/objects/GateRider.hpp"
 #include "game/objects/LevelCompleteTrigger.hpp"
 #include "tests/game/objects/CourseFixture.hpp"
@@ -44,6 +46,33 @@ TEST_F(GateRiderTest, WalksToItsStopInLineWithTheGateAndFinishesWhereTheGateTake
   gate->transform()->setPosition({2.1f, 0.5f, 6.0f});
   frames(3);
   EXPECT_NEAR(walker->transform()->position().x, 5.9f, 1e-4f);
+}
+
+// Something solid in its way sends the walker back to its start; a trigger does not, nor do
+// the walker's own pieces. Steered round the block, it walks on past it.
+TEST_F(GateRiderTest, RunningIntoSomethingSolidSendsItBackToItsStart) {
+  block("Block", {4.0f, 0.5f, 8.5f}, {2.0f, 1.0f, 0.4f});
+  block("Zone", {4.0f, 0.5f, 7.8f}, {2.0f, 1.0f, 0.4f}, "Untagged", true);
+  block("Piece", {0.0f, 0.6f, 0.0f}, {0.6f, 0.6f, 0.6f})->transform()->SetParent(walker->transform(), false);
+  float furthest = 0.0f;
+  int sentBack = 0;
+  for (int i = 0; i < 100; ++i) {  // 2 s: up to the block, never into it, and back
+    const float z = walker->transform()->position().z;
+    frame();
+    const float now = walker->transform()->position().z;
+    furthest = std::max(furthest, now);
+    ASSERT_LT(now, 8.5f - 0.2f) << "frame " << i;
+    if (now < z) {
+      ++sentBack;
+      EXPECT_FLOAT_EQ(now, 7.0f) << "to where it started";
+    }
+  }
+  EXPECT_GT(furthest, 7.8f) << "it walked up to the block";
+  EXPECT_GE(sentBack, 2);
+
+  gate->transform()->setPosition({2.1f, 0.5f, 6.0f});
+  frames(150);
+  EXPECT_EQ(walker->transform()->position(), (Vector3{2.1f, 0.5f, 10.0f})) << "round the block to its stop";
 }
 
 }  // namespace
