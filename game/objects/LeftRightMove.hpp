@@ -18,6 +18,10 @@ class LeftRightMove : public Component {
   [[nodiscard]] float rangeMax() const noexcept { return max; }
   [[nodiscard]] float travelSpeed() const noexcept { return speed; }
 
+ protected:
+  // The sweep from world X `from` to `to` and back, at the level's speed.
+  void sweep(float from, float to);
+
  private:
   float min = 0.0f;
   float max = 0.0f;

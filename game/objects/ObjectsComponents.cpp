@@ -24,6 +24,7 @@
 #include "game/objects/GradientSkyCommon.hpp"
 #include "game/objects/InfiniteRotate.hpp"
 #include "game/objects/LeftRightMove.hpp"
+#include "game/objects/LeftRightSweep.hpp"
 #include "game/objects/LevelCompleteTrigger.hpp"
 #include "game/objects/MarbleScript.hpp"
 #include "game/objects/ObstacleMarkers.hpp"
@@ -93,6 +94,9 @@ void registerObstacles(ComponentRegistry& r) {
   r.add<Esc_StepScript>("Esc_StepScript");
   r.add<FeverDirection>("FeverDirection");
   r.add<LeftRightMove>("LeftRightMove");
+  r.add<LeftRightSweep>("LeftRightSweep")
+      .field("m_MinX", &LeftRightSweep::m_MinX)
+      .field("m_MaxX", &LeftRightSweep::m_MaxX);
   r.add<BallJumpConstant>("BallJumpConstant")
       .field("speed", &BallJumpConstant::speed)
       .field("gravityScale", &BallJumpConstant::gravityScale);

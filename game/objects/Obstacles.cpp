@@ -16,6 +16,7 @@
 #include "game/objects/FeverDirection.hpp"
 #include "game/objects/InfiniteRotate.hpp"
 #include "game/objects/LeftRightMove.hpp"
+#include "game/objects/LeftRightSweep.hpp"
 #include "game/objects/ZU_FeverRotator.hpp"
 #include "game/objects/ZU_RollarRotator.hpp"
 
@@ -68,10 +69,16 @@ float LeftRightMove::speedFor(int level) {
 
 void LeftRightMove::Start() {
   const float x = transform()->position().x;
-  min = x - 5.5f;
-  max = x + 5.5f;
+  sweep(x - 5.5f, x + 5.5f);
+}
+
+void LeftRightMove::sweep(float from, float to) {
+  min = from;
+  max = to;
   speed = speedFor(Player::m_LEVEL_INDEX);
 }
+
+void LeftRightSweep::Start() { sweep(m_MinX, m_MaxX); }
 
 void LeftRightMove::Update() {
   const Vector3 p = transform()->position();

@@ -4,10 +4,16 @@
 
 #include "engine/content/AssetStore.hpp"
 #include "engine/content/Instantiate.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/render/TextMesh.hpp"
 #include "game/objects/Component_Head.hpp"
+#include "game/objects/EscaObstacleRotator.hpp"
+#include "game/objects/InfiniteRotate.hpp"
+#include "game/objects/LeftRightMove.hpp"
 #include "game/objects/ZU_ComponentModel.hpp"
+#include "game/objects/ZU_RollarRotator.hpp"
 #include "tests/game/objects/CourseFixture.hpp"
+#include "tests/support/ShippedCourses.hpp"
 
 namespace tw::test {
 namespace {
@@ -99,6 +105,41 @@ TEST_F(CourseTemplates, TheHammerCharacterRunsToANumberedBoxAndHammersItDown) {
   EXPECT_EQ(shown, (std::vector<std::string>{"20", "15", "10", "5"}));
   EXPECT_EQ(log.count("myCollider Hammer"), 4);
   EXPECT_LT(hero->transform()->position().z, 3.5f) << "stopped at the box's face";
+}
+
+// Nothing that moves by itself on a course of the level list (sliders, hiding walls, swings,
+// spinners, rollers, carriers, with whatever they carry) reaches through the walls of the box
+// (x 0 to 8, z 0 to 12) over a full sweep, at the speed of the level the course plays on. A
+// carrier on the stage before the box keeps to the box's width.
+TEST_F(CourseTemplates, NothingThatMovesOnACourseOfTheListLeavesItsBox) {
+  floatingText();
+  Player::m_IS_GAME_PLAYING = true;
+  for (const Course& c : shippedCourses()) {
+    SCOPED_TRACE(c.name);
+    Player::m_LEVEL_INDEX = c.level;
+    GameObject* course = place("courses/" + c.name);
+    std::vector<std::pair<Collider*, bool>> moving;  // and whether it starts inside the box
+    for (Component* m : course->GetComponentsInChildren<Component>())
+      if (dynamic_cast<LeftRightMove*>(m) || dynamic_cast<EscaObstacleRotator*>(m) ||
+          dynamic_cast<InfiniteRotate*>(m) || dynamic_cast<ZU_RollarRotator*>(m))
+        for (Collider* col : m->gameObject()->GetComponentsInChildren<Collider>(true)) {
+          const float z = col->transform()->position().z;
+          moving.emplace_back(col, z > 0.0f && z < 12.0f);
+        }
+    for (int i = 0; i < 350; ++i) {  // 7 s: a slider's sweep there and back, a swing's period
+      frame();
+      for (const auto& [col, inside] : moving) {
+        const Bounds b = col->bounds();
+        ASSERT_GE(b.min().x, -1e-3f) << col->gameObject()->name() << " at " << i;
+        ASSERT_LE(b.max().x, 8.0f + 1e-3f) << col->gameObject()->name() << " at " << i;
+        if (!inside) continue;
+        ASSERT_GE(b.min().z, -1e-3f) << col->gameObject()->name() << " at " << i;
+        ASSERT_LE(b.max().z, 12.0f + 1e-3f) << col->gameObject()->name() << " at " << i;
+      }
+    }
+    world.Destroy(course);
+    frame();
+  }
 }
 
 TEST_F(CourseTemplates, AFrisbeeDiskDroppedOnTheFinishPlatformPaysItsValue) {

@@ -11,6 +11,7 @@
 #include "game/objects/FeverDirection.hpp"
 #include "game/objects/InfiniteRotate.hpp"
 #include "game/objects/LeftRightMove.hpp"
+#include "game/objects/LeftRightSweep.hpp"
 #include "game/objects/RotateBaseCylinder.hpp"
 #include "game/objects/ZU_FeverRotator.hpp"
 #include "game/objects/ZU_RollarRotator.hpp"
@@ -56,6 +57,29 @@ TEST_F(Obstacles, LeftRightMoveSweepsElevenUnitsAroundItsStartWithTheClock) {
   }
   EXPECT_NEAR(lo, -3.5f, 0.1f);
   EXPECT_NEAR(hi, 7.5f, 0.1f);
+}
+
+// A mover kept inside a course box: the course gives the ends, wherever the object starts, and
+// the level still sets the speed.
+TEST_F(Obstacles, LeftRightSweepTurnsBackAtTheEndsTheCourseGives) {
+  Player::m_LEVEL_INDEX = 20;
+  GameObject* go = object("Slider", {5, 0.4f, 10});
+  auto* m = go->AddComponent<LeftRightSweep>();
+  m->m_MinX = 0.6f;
+  m->m_MaxX = 7.4f;
+  frame();
+  EXPECT_FLOAT_EQ(m->travelSpeed(), 5.0f);
+  float lo = 100, hi = -100;
+  for (int i = 0; i < 200; ++i) {  // 4 s: 20 units of travel, more than one sweep each way
+    frame();
+    const Vector3 p = go->transform()->position();
+    ASSERT_NEAR(p.x, 0.6f + Mathf::PingPong(Time::time() * 5.0f, 6.8f), 1e-4f) << "at " << Time::time();
+    EXPECT_FLOAT_EQ(p.z, 10.0f);
+    lo = std::min(lo, p.x);
+    hi = std::max(hi, p.x);
+  }
+  EXPECT_NEAR(lo, 0.6f, 0.1f);
+  EXPECT_NEAR(hi, 7.4f, 0.1f);
 }
 
 // ---- hide while moving right
