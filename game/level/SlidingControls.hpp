@@ -17,10 +17,11 @@ class SlidingControls : public Component {
   static constexpr float kOutsideRight = 6.0f;
   static constexpr float kBandLeft = 2.1f;
   static constexpr float kBandRight = 5.9f;
-  // World units a second. Each physics step of 0.02 s then moves the gate about the height of a
-  // coin disk (0.3): a fling pushes the disk along rather than pressing it into the ground or
-  // through a wall, as steps of 0.5 and more do.
-  static constexpr float kMaxSpeed = 16.0f;
+  // World units a second. Each physics step of 0.02 s then moves the gate 0.24, less than the
+  // height of a coin disk (0.3): a gate meeting a resting disk at full speed pushes it along. A
+  // step about the disk's height or more overlaps the disk more deeply than its height, and the
+  // contact then presses the disk down into the ground and under the gate.
+  static constexpr float kMaxSpeed = 12.0f;
 
   static inline float m_POSITION_X = 0.0f;
   static inline float m_SlideDelta = 0.0f;

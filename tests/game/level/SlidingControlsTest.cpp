@@ -147,22 +147,22 @@ TEST_F(Steering, ReleasingStopsTheSidewaysMotionInTheNextFrame) {
 }
 
 // Past the top speed the finger's travel is spread over the next frames of the drag: a flick of
-// 60 px in one frame (48 units a second asked) is three frames at top speed, and the gate still
+// 60 px in one frame (48 units a second asked) is four frames at top speed, and the gate still
 // goes the 0.8 units the finger asked for. A release drops what is still owed.
 TEST_F(Steering, AQuickFingerMovesTheGateAtTopSpeedAsFarAsTheFingerWent) {
-  ASSERT_FLOAT_EQ(SlidingControls::kMaxSpeed, 16.0f);
+  ASSERT_FLOAT_EQ(SlidingControls::kMaxSpeed, 12.0f);
   press(500.0f);
   drag(60.0f);
-  EXPECT_FLOAT_EQ(rb->velocity().x, 16.0f);
+  EXPECT_FLOAT_EQ(rb->velocity().x, 12.0f);
   EXPECT_FLOAT_EQ(SlidingControls::m_SlideDelta, 60.0f);
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < 3; ++i) {
     drag(0.0f);
-    EXPECT_FLOAT_EQ(rb->velocity().x, 16.0f) << "owed frame " << i;
+    EXPECT_FLOAT_EQ(rb->velocity().x, 12.0f) << "owed frame " << i;
   }
   drag(0.0f);
   EXPECT_EQ(rb->velocity().x, 0.0f);
   frames(3);
-  EXPECT_NEAR(x() - 4.0f, 0.8f, 16.0f * 0.02f + 1e-4f);
+  EXPECT_NEAR(x() - 4.0f, 0.8f, 12.0f * 0.02f + 1e-4f);
 
   drag(-60.0f);
   release();
