@@ -9,6 +9,7 @@
 #include "app/InputScript.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/prefs/PrefsModule.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "game/level/Player.hpp"
@@ -28,6 +29,8 @@ namespace {
 constexpr double kRetryAfter = 45.0;
 // Pixels a frame the finger moves at most (the gate goes no faster than its top speed anyway).
 constexpr float kQuick = 24.0f;
+// A coin disk whose underside is no higher than this above the floor has landed.
+constexpr float kLanded = 0.05f;
 constexpr float kBandLeft = SlidingControls::kBandLeft;
 constexpr float kBandRight = SlidingControls::kBandRight;
 
@@ -92,27 +95,26 @@ class LevelAutopilot final : public RunDriver {
   }
 
   // Where the gate should go on this kind of course, seen as a person would see it: on a
-  // sorting course the plan's next gate position; with a frisbee disk, over to the side of its
-  // finish platform at full speed, so the disk clears the trough before it; with a walker riding
-  // the gate, through the colour boxes and fruit ahead of it and on to the finish it walks to.
-  // Nowhere (no drag) when the course asks for nothing.
-  static std::optional<float> chooseTarget(const Vector3& gate, GameObject& course) {
-    const SortingPlan plan = SortingPlan::read(*course.transform(), gate.z);
-    if (!plan.empty()) return plan.nextGate(gate.x);
+  // sorting course the plan's next gate position; with a frisbee disk, see frisbeeTarget; with a
+  // walker riding the gate, through the colour boxes and fruit ahead of it and on to the finish
+  // it walks to. Nowhere (no drag) when the course asks for nothing.
+  static std::optional<float> chooseTarget(const Transform& gate, GameObject& course) {
+    const SortingPlan plan = SortingPlan::read(*course.transform(), gate.position().z);
+    if (!plan.empty()) return plan.nextGate(gate.position().x);
     GameObject* platform = nullptr;
     GameObject* finish = nullptr;
     GameObject* rider = nullptr;
-    bool frisbee = false;
+    GameObject* frisbee = nullptr;
     std::vector<Vector3> pickups;  // colour boxes and fruit
     visit(*course.transform(), [&](GameObject& go) {
       if (go.CompareTag("LevelComplete")) platform = &go;
       if (go.GetComponent<LevelCompleteTrigger>()) finish = &go;
-      frisbee = frisbee || go.GetComponent<ZU_FrisbieDisk>() != nullptr;
+      if (go.GetComponent<ZU_FrisbieDisk>()) frisbee = &go;
       if (go.GetComponent<GateRider>()) rider = &go;
       if (go.GetComponent<ColorBox>() || go.GetComponent<DickCollectScript>())
         pickups.push_back(go.transform()->position());
     });
-    if (frisbee && platform) return platform->transform()->position().x > gate.x ? kBandRight : kBandLeft;
+    if (frisbee && platform) return frisbeeTarget(gate, *frisbee, platform->transform()->position());
     if (rider && finish) {
       // The walker is steered through the next colour box or fruit ahead of it, then to the finish.
       const float z = rider->transform()->position().z;
@@ -123,6 +125,23 @@ class LevelAutopilot final : public RunDriver {
       return std::clamp(x, kBandLeft, kBandRight);
     }
     return std::nullopt;
+  }
+
+  // A coin disk lying on the gate is let down first: the gate slides out from under it, away
+  // from its platform (towards the platform a beam stops the gate while the disk is still on
+  // it), and on to the end of its band. Once the disk has landed on the floor it gets a push
+  // over to the platform's side at full speed, so that it clears the trough before the
+  // platform; a push while it still falls would knock it off its way.
+  static std::optional<float> frisbeeTarget(const Transform& gate, const GameObject& disk, const Vector3& platform) {
+    const Collider* body = disk.GetComponent<Collider>();
+    if (!body) return std::nullopt;
+    const bool platformRight = platform.x > gate.position().x;
+    const float halfHeight = gate.lossyScale().y * 0.5f;
+    // How far the disk's underside is above the floor the gate slides on.
+    const float lift = body->bounds().min().y - (gate.position().y - halfHeight);
+    if (lift > halfHeight) return platformRight ? kBandLeft : kBandRight;
+    if (lift > kLanded) return std::nullopt;
+    return platformRight ? kBandRight : kBandLeft;
   }
 
   template <class F>
@@ -138,7 +157,7 @@ class LevelAutopilot final : public RunDriver {
     InputModule* input = world.module<InputModule>();
     if (!slider || !input) return;
     const Vector3 gate = slider->position();
-    target_ = chooseTarget(gate, course);
+    target_ = chooseTarget(*slider, course);
     if (!target_) {
       release(world);
       return;

@@ -7,7 +7,9 @@
 #include <tuple>
 
 #include "tests/support/DumpJson.hpp"
+#include "tests/support/GateDrag.hpp"
 #include "tests/support/RunApp.hpp"
+#include "tests/support/ShippedCourses.hpp"
 
 namespace tw::test {
 namespace {
@@ -70,6 +72,25 @@ TEST(CourseHintRun, ACourseLeftWithNoWayToSortItSaysRetry) {
   EXPECT_EQ(hintIn(dir / "at5.json").text,
             "\u25C0  DRAG TO SLIDE THE GATE  \u25B6");  // level 1's hint, not yet the advice
   const Hint late = hintIn(dir / "at25.json");
+  EXPECT_TRUE(late.shown);
+  EXPECT_EQ(late.text, "NO WAY LEFT: TAP RETRY");
+}
+
+TEST(CourseHintRun, ACoinDiskPushedIntoTheTroughSaysRetry) {
+  // The gate slides out from under the disk, then pushes it too gently to clear the trough.
+  TempDir dir;
+  const int level = levelOf("frisbee_right");
+  ASSERT_GT(level, 0);
+  ASSERT_EQ(runApp("prefs --data-dir " + dir.str() + " set LEVEL_INDEX int " + std::to_string(level)).status, 0);
+  const std::string dumps = dumpsAt(dir, {2.0, 8.0});
+  json events = json::parse(readFile(dir / "script.json"));
+  appendDrag(events, 1.0, -300, 10);
+  appendDrag(events, 2.5, 300, 100);
+  writeFile(dir / "script.json", events.dump());
+  const RunResult r = runApp("--scene levels --headless --seconds 8.5 --data-dir " + dir.str() + dumps);
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(hintIn(dir / "at20.json").text, "NO WAY LEFT: TAP RETRY");
+  const Hint late = hintIn(dir / "at80.json");
   EXPECT_TRUE(late.shown);
   EXPECT_EQ(late.text, "NO WAY LEFT: TAP RETRY");
 }

@@ -3,10 +3,13 @@
 // within a minute of game time, and a fling of the gate leaves everything on the course.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <vector>
 
+#include "tests/support/DumpJson.hpp"
+#include "tests/support/GateDrag.hpp"
 #include "tests/support/RunApp.hpp"
 #include "tests/support/ShippedCourses.hpp"
 
@@ -83,23 +86,15 @@ void collectPieces(const nlohmann::json& objects, std::vector<const nlohmann::js
 
 // The gate flung across the whole band in one or two frames, back and forth, as fast as a finger
 // can: every coin disk and marble stays inside the walls, on the floor (or in a trough of the
-// course) and out from under the gate.
+// course, or on the gate's top, where a coin disk may start) and out from under the gate.
 TEST_P(ShippedCourse, AFlingOfTheGateAtItsFastestLeavesEveryDiskAndMarbleOnTheCourse) {
   const Course& c = GetParam();
   TempDir dir;
   startAt(dir);
   nlohmann::json script = nlohmann::json::array();
-  double t = 0.6;
-  const double frame = 1.0 / 60.0;
-  for (int k = 0; k < 8; ++k) {
-    const int frames = 1 + k % 2, dx = (k % 4 < 2 ? 1 : -1) * 700;
-    script.push_back({{"t", t}, {"type", "down"}, {"x", 540}, {"y", 600}});
-    for (int f = 1; f <= frames; ++f)
-      script.push_back({{"t", t + f * frame}, {"type", "move"}, {"x", 540 + dx * f / frames}, {"y", 600}});
-    script.push_back({{"t", t + (frames + 1) * frame}, {"type", "up"}, {"x", 540 + dx}, {"y", 600}});
-    t += 0.3;
-  }
-  // A level completed meanwhile keeps its course for 4 s, so each dump still shows it.
+  for (int k = 0; k < 8; ++k) appendDrag(script, 0.6 + 0.3 * k, (k % 4 < 2 ? 1 : -1) * 700, 1 + k % 2);
+  // A level completed meanwhile keeps its course for 4 s, so each dump still shows it. The last
+  // one comes 0.8 s after the last fling, when everything has come to rest.
   for (const double at : {1.5, 2.5, 3.5})
     script.push_back(
         {{"t", at}, {"type", "dump"}, {"file", (dir / ("at" + std::to_string(int(at * 10)) + ".json")).string()}});
@@ -110,6 +105,10 @@ TEST_P(ShippedCourse, AFlingOfTheGateAtItsFastestLeavesEveryDiskAndMarbleOnTheCo
   const std::vector<Trough> troughs = troughsOf(c.name);
   for (const char* at : {"at15", "at25", "at35"}) {
     const auto doc = nlohmann::json::parse(readFile(dir / (std::string(at) + ".json")));
+    const nlohmann::json* gate = findObject(doc["objects"], "SlidingControl");
+    ASSERT_NE(gate, nullptr);
+    const float gateX = (*gate)["position"][0];
+    const bool atRest = std::string(at) == "at35";
     std::vector<const nlohmann::json*> pieces;
     for (const auto& o : doc["objects"])
       if (o["name"] == "AllObjectSet" && o.contains("children")) collectPieces(o["children"], pieces);
@@ -117,11 +116,23 @@ TEST_P(ShippedCourse, AFlingOfTheGateAtItsFastestLeavesEveryDiskAndMarbleOnTheCo
       const float x = (*p)["position"][0], y = (*p)["position"][1], z = (*p)["position"][2];
       const std::string where = c.name + " " + at + ": " + std::string((*p)["name"]);
       EXPECT_TRUE(x > 0.0f && x < 8.0f && z > 0.0f && z < 12.0f) << where << " at x " << x << ", z " << z;
-      // Resting on the floor a disk's centre is 0.15 up, a marble's 0.5; in a trough, on its floor.
+      // The gate (2 wide, 1 high, 0.5 deep at z = 6): a centre over its footprint lies on its top.
+      const bool overTheGate = std::fabs(x - gateX) < 1.0f && std::fabs(z - 6.0f) < 0.25f;
+      if (overTheGate) {
+        EXPECT_GT(y, 1.0f) << where << " under the gate";
+        EXPECT_LT(y, 1.3f) << where << " thrown up from the gate";
+        continue;
+      }
+      // Resting on the floor a disk's centre is 0.15 up, a marble's 0.5; in a trough, on its
+      // floor. A disk that has just fallen from the gate sinks up to 0.06 into the floor for a
+      // few tenths of a second (and a gate pushing it then keeps it there), never through it.
       float floor = 0.0f;
       for (const Trough& t : troughs)
         if (x > t.left && x < t.right) floor = t.top;
-      EXPECT_GT(y, floor + 0.12f) << where << " pressed into the floor";
+      if (atRest)
+        EXPECT_GT(y, floor + 0.12f) << where << " pressed into the floor";
+      else
+        EXPECT_GT(y, floor) << where << " through the floor";
       EXPECT_LT(y, 1.0f) << where << " on or over a wall";
     }
   }
@@ -130,6 +141,75 @@ TEST_P(ShippedCourse, AFlingOfTheGateAtItsFastestLeavesEveryDiskAndMarbleOnTheCo
 INSTANTIATE_TEST_SUITE_P(LevelList, ShippedCourse, ::testing::ValuesIn(shippedCourses()),
                          [](const ::testing::TestParamInfo<Course>& i) {
                            return std::to_string(i.param.level) + "_" + i.param.name;
+                         });
+
+// The courses of the list with a coin disk, and on which side of the gate's start (x = 4) their
+// finish platform lies (+1 right, -1 left).
+struct DiskCourse {
+  Course course;
+  int platformSide;
+};
+void PrintTo(const DiskCourse& c, std::ostream* os) { PrintTo(c.course, os); }
+std::vector<DiskCourse> diskCourses() {
+  std::vector<DiskCourse> out;
+  for (const Course& c : shippedCourses()) {
+    const auto doc = nlohmann::json::parse(
+        readFile(std::filesystem::path(TW_ASSETS_DIR) / "courses" / (c.name + ".json")), nullptr, true, true);
+    bool disk = false;
+    int side = 0;
+    for (const auto& o : doc["object"]["children"]) {
+      const std::string use = o.value("use", "");
+      disk = disk || use.rfind("templates/objects/frisbee_", 0) == 0;
+      if (use == "templates/objects/finish_platform") side = o["transform"]["position"][0] > 4.0 ? 1 : -1;
+    }
+    if (disk && side != 0) out.push_back({c, side});
+  }
+  return out;
+}
+
+class CoinDiskCourse : public ::testing::TestWithParam<DiskCourse> {
+ protected:
+  // Whether the level completes (its completion banked) within 14 s of the drags.
+  static bool completes(const nlohmann::json& script) {
+    TempDir dir;
+    EXPECT_EQ(
+        runApp("prefs --data-dir " + dir.str() + " set LEVEL_INDEX int " + std::to_string(GetParam().course.level))
+            .status,
+        0);
+    writeFile(dir / "script.json", script.dump());
+    const RunResult r = runApp("--scene levels --headless --seconds 14" + kClock + "--data-dir " + dir.str() +
+                               " --script " + (dir / "script.json").string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    return std::stoi(storeValue(dir.path(), "LEVEL_INDEX").value_or("0")) > GetParam().course.level;
+  }
+};
+
+// One drag of any length and speed, either way, never lands the disk: one way it only carries
+// the disk along on the gate, the other lets it down behind the gate, which then stands on the
+// wrong side of it.
+TEST_P(CoinDiskCourse, NoSingleDragLandsTheDisk) {
+  for (const int dx : {-900, -450, -120, 120, 450, 900})
+    for (const int frames : {2, 12, 60}) {
+      nlohmann::json script = nlohmann::json::array();
+      appendDrag(script, 1.0, dx, frames);
+      EXPECT_FALSE(completes(script)) << GetParam().course.name << ": a drag of " << dx << " px over " << frames
+                                      << " frames";
+    }
+}
+
+// Two drags aimed as a player would: the gate slid out from under the disk, away from the
+// platform, and once the disk lies on the floor a quick push towards the platform.
+TEST_P(CoinDiskCourse, TwoAimedDragsLandIt) {
+  const int side = GetParam().platformSide;
+  nlohmann::json script = nlohmann::json::array();
+  appendDrag(script, 1.0, -side * 300, 10);
+  appendDrag(script, 3.0, side * 600, 10);
+  EXPECT_TRUE(completes(script)) << GetParam().course.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelList, CoinDiskCourse, ::testing::ValuesIn(diskCourses()),
+                         [](const ::testing::TestParamInfo<DiskCourse>& i) {
+                           return std::to_string(i.param.course.level) + "_" + i.param.course.name;
                          });
 
 }  // namespace

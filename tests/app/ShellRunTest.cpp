@@ -133,10 +133,11 @@ TEST(ShellRun, ARoundTripOfScreensKeepsOneShellWhosePacingCountsFromTheStart) {
 }
 
 // The autopilot keeps its finger off an ad that covers the screen: interstitials come and go
-// between levels and none of them is clicked.
+// between levels and none of them is clicked. The second comes about 180 s after the start, the
+// moment depending on when levels complete, so the run lasts a little longer.
 TEST(ShellRun, AnAutoplayedRunWithAdsRecordsNoAdClick) {
   TempDir dir;
-  ASSERT_EQ(runApp("--scene levels --headless --autoplay --seconds 180" + kClock + "--data-dir " + dir.str()).status,
+  ASSERT_EQ(runApp("--scene levels --headless --autoplay --seconds 200" + kClock + "--data-dir " + dir.str()).status,
             0);
   int interstitials = 0;
   for (const auto& e : rows(runApp("analytics --data-dir " + dir.str()).output)) {
