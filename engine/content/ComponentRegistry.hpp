@@ -32,6 +32,9 @@ struct ComponentType {
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   bool isTransform = false;  // a transform type (e.g. a rectangle transform): the object is made with it
+  // The most components of this type one content file may make, copies of templates included;
+  // 0 for no limit. For types whose cost grows with their number beyond what any file needs.
+  std::size_t maxPerFile = 0;
 
   [[nodiscard]] const FieldInfo* field(std::string_view n) const;
 };
@@ -85,6 +88,12 @@ class ComponentTypeBuilder {
       FieldCodec<M>::remap(d, ctx);
     };
     type_->fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // At most `n` of this type in one content file (ComponentType::maxPerFile).
+  ComponentTypeBuilder& atMostPerFile(std::size_t n) {
+    type_->maxPerFile = n;
     return *this;
   }
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/content/AssetJson.hpp"
 #include "engine/content/AssetStore.hpp"
@@ -178,6 +179,11 @@ class FileBuilder final : public LoadContext {
     } catch (const ContentError& e) {
       fail(joinPath(parentPath, name), "use", std::string("a template that loads: ") + e.what());
     }
+    // Counted before the copy is made, so that a file using a large template too often is
+    // refused before it costs anything.
+    std::unordered_map<const ComponentType*, std::size_t> limited;
+    limitedIn(*tmpl, limited);
+    for (const auto& [type, n] : limited) countLimited(*type, n, joinPath(parentPath, name));
     GameObject* go = detail::copyHierarchy(tmpl, asTemplate_);
     active = tmpl->activeSelf();
     if (name.empty()) name = tmpl->name();
@@ -252,6 +258,7 @@ class FileBuilder final : public LoadContext {
     const std::string typeName = cj["type"].get<std::string>();
     const ComponentType* type = ComponentRegistry::instance().find(typeName);
     if (!type) fail(path, "components", "a known component type, not '" + typeName + "'");
+    if (type->maxPerFile) countLimited(*type, 1, path);
     Component* c = nullptr;
     // A transform type (a rectangle transform) replaces nothing: its fields go to the object's transform.
     Transform& own = *go.transform();
@@ -281,6 +288,26 @@ class FileBuilder final : public LoadContext {
     }
   }
 
+  // The components under `go` (itself included) of types with a per-file limit, added to `into`.
+  static void limitedIn(const GameObject& go, std::unordered_map<const ComponentType*, std::size_t>& into) {
+    for (const auto& c : go.components()) {
+      const Component& component = *c;
+      if (const ComponentType* t = ComponentRegistry::instance().find(typeid(component)); t && t->maxPerFile) ++into[t];
+    }
+    for (const Transform* child : go.transform()->children()) limitedIn(*child->gameObject(), into);
+  }
+
+  // `n` more components of a type with a per-file limit, made at `path`; past the limit the file
+  // is refused there.
+  void countLimited(const ComponentType& type, std::size_t n, const std::string& path) {
+    std::size_t& total = limited_[&type];
+    total += n;
+    if (total > type.maxPerFile)
+      fail(path, "",
+           "at most " + std::to_string(type.maxPerFile) + " " + type.name +
+               " components in one file, copies of templates included (" + std::to_string(total) + " by this object)");
+  }
+
   void applyFields() {
     for (const PendingField& p : pending_) {
       try {
@@ -297,6 +324,7 @@ class FileBuilder final : public LoadContext {
   std::vector<GameObject*> roots_;
   std::vector<bool> rootActive_;
   std::vector<PendingField> pending_;
+  std::unordered_map<const ComponentType*, std::size_t> limited_;  // made so far, by type
 };
 
 }  // namespace
