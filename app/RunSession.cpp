@@ -30,7 +30,8 @@ std::optional<int> RunSession::prepare(const RunOptions& options) {
   shotsRaw_ = shots_.get();
   if (!options.script.empty()) {
     try {
-      drivers_.push_back(makeScriptDriver(InputScript::load(options.script), shotsRaw_));
+      drivers_.push_back(
+          makeScriptDriver(InputScript::load(options.script, {options.width, options.height}), shotsRaw_));
     } catch (const std::exception& e) {
       std::cerr << "tintwhirl: --script: " << e.what() << "\n";
       return 2;
