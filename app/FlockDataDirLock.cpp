@@ -33,9 +33,10 @@ FlockDataDirLock::~FlockDataDirLock() {
 std::optional<std::string> FlockDataDirLock::acquire(const std::filesystem::path& dataDir) {
   const std::filesystem::path file = dataDir / kFileName;
   int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const int openError = errno;
   // A lock file another user made can still be locked through a descriptor that only reads.
-  if (fd < 0 && errno == EACCES) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fmt::format("--data-dir: cannot write in '{}': {}", dataDir.string(), std::strerror(errno));
+  if (fd < 0 && openError == EACCES) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fmt::format("--data-dir: cannot write in '{}': {}", dataDir.string(), std::strerror(openError));
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int err = errno;
     if (err == EWOULDBLOCK) {

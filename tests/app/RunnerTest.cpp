@@ -90,7 +90,8 @@ TEST(Runner, UnusablePathsOfAnOrdinaryUserGetOneLineAndStatusTwo) {
   user.own(data);
   const std::string ok = " --data-dir " + data.string() + " ";
   const BadRun cases[] = {
-      {"--data-dir " + readOnlyData.string(), "--data-dir: cannot write in '" + readOnlyData.string() + "'"},
+      {"--data-dir " + readOnlyData.string(),
+       "--data-dir: cannot write in '" + readOnlyData.string() + "': Permission denied"},
       {ok + "--scene " + (locked / "scene.json").string(), "--scene: cannot check"},
       {ok + "--script " + (locked / "script.json").string(), "--script: cannot check"},
       {ok + "--assets " + (locked / "assets").string(), "--assets: cannot check"},
