@@ -19,11 +19,19 @@ std::optional<int> RunSession::prepare(const RunOptions& options) {
     std::cerr << "tintwhirl: " << *error << "\n";
     return 2;
   }
+  // Before anything is written there: a second app leaves the first one's files alone.
+  lock_ = makeDataDirLock();
+  if (lock_)
+    if (auto refused = lock_->acquire(options.paths.dataDir)) {
+      std::cerr << "tintwhirl: " << *refused << "\n";
+      return 2;
+    }
   shots_ = std::make_unique<ScreenshotDriver>(options.screenshots);
   shotsRaw_ = shots_.get();
   if (!options.script.empty()) {
     try {
-      drivers_.push_back(makeScriptDriver(InputScript::load(options.script), shotsRaw_));
+      drivers_.push_back(
+          makeScriptDriver(InputScript::load(options.script, {options.width, options.height}), shotsRaw_));
     } catch (const std::exception& e) {
       std::cerr << "tintwhirl: --script: " << e.what() << "\n";
       return 2;
@@ -47,6 +55,7 @@ std::optional<int> RunSession::prepare(const RunOptions& options) {
     return 2;
   }
   LogOutput::toStdout(true);
+  if (lock_ && !lock_->warning().empty()) Debug::LogWarning(lock_->warning());
   return std::nullopt;
 }
 

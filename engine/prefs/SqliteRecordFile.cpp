@@ -16,7 +16,7 @@ sqlite3* SqliteRecordFile::open(const std::filesystem::path& file, const char* s
   // Records are appended and read back whole by another process, so pages once written are not
   // needed again: a small page cache keeps memory flat however long the file grows (SQLite's
   // default lets it grow with the file to 2 MB).
-  if (sqlite3_open(where.c_str(), &db) == SQLITE_OK && exec(db, "PRAGMA busy_timeout = 2000") &&
+  if (sqlite3_open(where.c_str(), &db) == SQLITE_OK && sqlite3_busy_timeout(db, kBusyTimeoutMs) == SQLITE_OK &&
       exec(db, "PRAGMA cache_size = -128") && exec(db, schema))
     return db;
   Debug::LogWarning(who + ": cannot open " + where + ": " + (db ? sqlite3_errmsg(db) : "out of memory") + "; " + what +

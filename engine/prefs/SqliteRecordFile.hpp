@@ -20,6 +20,9 @@ inline void configureSqliteOnce() {
 // scheduled notifications) and that the command line reads back.
 class SqliteRecordFile {
  public:
+  // How long a read or an append waits for the other side's lock before it gives up.
+  static constexpr int kBusyTimeoutMs = 2000;
+
   // Opens FILE (an empty path: memory) and creates its table with `schema`. When the file cannot
   // be opened the records are kept in memory, with one warning: "WHO: cannot open F: why; WHAT
   // kept in memory".
@@ -27,7 +30,8 @@ class SqliteRecordFile {
                        const std::string& what);
 
   // Reads a file read-only with `read(sqlite3*)`; no file reads as `empty`. An error is thrown
-  // as std::runtime_error with SQLite's message.
+  // as std::runtime_error with SQLite's message. Beside a running app the read waits out the
+  // app's appends (each a short write lock), as the app's own writes wait for it.
   template <class Read, class Result>
   static Result read(const std::filesystem::path& file, Read read, Result empty) {
     std::error_code ec;  // a path that cannot be checked reads as no file
@@ -39,6 +43,7 @@ class SqliteRecordFile {
       sqlite3_close(db);
       throw std::runtime_error(msg);
     }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     try {
       Result out = read(db);
       sqlite3_close(db);
