@@ -49,9 +49,9 @@ std::optional<int> RunSession::prepare(const RunOptions& options) {
     return 2;
   }
   // Only a run that goes ahead writes a log.
-  const std::filesystem::path& dataDir = options.paths.dataDir;
-  if (auto error = LogOutput::toFile(dataDir / kLogFileName)) {
-    std::cerr << "tintwhirl: --data-dir: cannot write in '" << dataDir.string() << "': " << *error << "\n";
+  const std::filesystem::path& logDir = options.paths.logDir;
+  if (auto error = logDir.empty() ? std::nullopt : LogOutput::toFile(logDir / kLogFileName)) {
+    std::cerr << "tintwhirl: --data-dir: cannot write in '" << logDir.string() << "': " << *error << "\n";
     return 2;
   }
   LogOutput::toStdout(true);

@@ -54,6 +54,9 @@ struct ApplicationSettings {
   bool quitRequested = false;
   bool isFocused = true;
   bool isPaused = false;
+  // Platform seam: links. A platform that can show a web page sets this (the browser opens a new
+  // tab); without it Application::OpenURL only writes the link to the log.
+  std::function<void(const std::string&)> openUrl;
 };
 
 struct ScreenSettings {
