@@ -232,6 +232,26 @@ class Page:
             raise DevToolsError(details.get("exception", {}).get("description") or details.get("text"))
         return result["result"].get("value")
 
+    def wait_for(self, expression, timeout=20):
+        """The first truthy value of a JavaScript expression, asked every 50 ms until timeout."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise DevToolsError(f"timed out waiting for {expression}")
+            time.sleep(0.05)
+
+    def console(self):
+        """The console lines this page has written since the last call."""
+        lines = []
+        for event in list(self.browser._events):
+            if event["method"] == "Runtime.consoleAPICalled" and event.get("sessionId") == self.session:
+                self.browser._events.remove(event)
+                lines.append(" ".join(str(a.get("value", a.get("description", ""))) for a in event["params"]["args"]))
+        return lines
+
     def frames(self, count=1):
         """Waits until count more frames have been drawn."""
         self.evaluate(f"new Promise(done => {{ let n = {count}; const step = () => --n > 0 ? "

@@ -1,5 +1,5 @@
 // Runs inside the program's module before main(): the data folder /data kept in IndexedDB, its
-// saving, and the page's test hooks. The page (web/page/loader.js) defines Module before this runs.
+// saving, downloads, the sound's start, and the page's test hooks. The page (web/page/loader.js) defines Module before this runs.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(() => {
   FS.mkdir('/data');
@@ -29,14 +29,14 @@ Module.preRun.push(() => {
 // over what IndexedDB had. (A file deleted in that moment comes back; storage that is full for
 // the journal leaves IndexedDB alone.)
 const tintwhirlJournalKey = 'tintwhirl-journal';
-let tintwhirlSynced = {}; // path -> modification time of what IndexedDB holds
+let tintwhirlSynced = {}; // path -> version (modification time and size) of what IndexedDB holds
 function tintwhirlScan(folder, files) {
   for (const name of FS.readdir(folder)) {
     if (name === '.' || name === '..') continue;
     const path = folder + '/' + name;
     const stat = FS.stat(path);
     if (FS.isDir(stat.mode)) tintwhirlScan(path, files);
-    else files[path] = stat.mtime.getTime();
+    else files[path] = stat.mtime.getTime() + ':' + stat.size;
   }
   return files;
 }
@@ -54,7 +54,14 @@ function tintwhirlWriteJournal(files) {
     if (Object.keys(entries).length) localStorage.setItem(tintwhirlJournalKey, JSON.stringify(entries));
     else localStorage.removeItem(tintwhirlJournalKey);
   } catch (error) {
+    // A journal that did not fit must not stay behind as an older one, which the next start
+    // would lay over newer files in IndexedDB.
     console.warn('storage journal: ' + error);
+    try {
+      localStorage.removeItem(tintwhirlJournalKey);
+    } catch (ignored) {
+      // no storage at all
+    }
   }
 }
 function tintwhirlReplayJournal() {
@@ -112,14 +119,59 @@ function tintwhirlSaveNow() {
   });
 }
 Module.tintwhirlPersist = tintwhirlPersist;
+
+// After every frame: a save (a store commit, a record, a page, an export) changed a file of /data,
+// so it is written out before the page can go away. One look at the folder's few files.
+let tintwhirlSeen = '';
+Module.tintwhirlKeepData = () => {
+  if (!tintwhirlStorageOk) return;
+  const files = tintwhirlScan('/data', {});
+  const seen = JSON.stringify(files);
+  if (seen === tintwhirlSeen) return;
+  tintwhirlSeen = seen;
+  tintwhirlPersist();
+};
+
+// A file of the program's file system offered to the user as a download.
+Module.tintwhirlOffer = (path, name, mime) => {
+  const url = URL.createObjectURL(new Blob([FS.readFile(path)], { type: mime }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
+};
+
+// Sound starts only after the user touches the page (browsers keep audio suspended until then).
+// SDL asks emscripten's autoResumeAudioContext, which listens once to touchstart, a touch that
+// does not count as the user's gesture: so the page asks again at the end of each touch.
+for (const kind of ['touchend', 'mousedown', 'keydown']) {
+  document.addEventListener(kind, () => {
+    const audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state === 'suspended') audio.resume();
+  }, { capture: true });
+}
 document.addEventListener('visibilitychange', () => {
   if (document.visibilityState === 'hidden') tintwhirlPersist();
 });
 window.addEventListener('pagehide', () => tintwhirlPersist());
 
-// Hooks for tests and tools; state() is the program's own JSON (tintwhirl_state()).
+// Hooks for tests and tools: state() is the JSON of the command line's --dump-state;
+// screenRect(name) the rectangle {x, y, width, height} in CSS pixels from the page's top left of
+// the named UI object or of a world object's projection, null when no active object has the name;
+// frameTimes() the costs in ms of the frames since its last call ({work, interval}).
+function tintwhirlScreenRect(name) {
+  const rect = JSON.parse(ccall('tintwhirl_screen_rect', 'string', ['string'], [String(name)]));
+  if (!rect) return null;
+  const canvas = Module.canvas.getBoundingClientRect();
+  return { x: rect.x + canvas.left, y: rect.y + canvas.top, width: rect.width, height: rect.height };
+}
 window.tintwhirl = Object.assign(window.tintwhirl || {}, {
   state: () => JSON.parse(UTF8ToString(Module._tintwhirl_state())),
+  screenRect: tintwhirlScreenRect,
+  frameTimes: () => JSON.parse(UTF8ToString(Module._tintwhirl_frame_times())),
   flush: () => tintwhirlPersist(),
   storageKept: () => tintwhirlStorageOk,
 });
