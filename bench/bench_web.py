@@ -15,7 +15,7 @@ writes the store that puts the level scene on its busiest course). Prints one li
   player sees: 16.7 ms is 60 fps) and the program's own work in a frame, median and 95th
   percentile;
 - export: what SAVE & SHARE costs the frames after the tap (the encoders run on the main thread
-  in the browser): the three longest frames of the two seconds after it.
+  in the browser): the three longest frames of the two seconds after it, in their order.
 """
 
 import argparse
@@ -142,9 +142,12 @@ def coloring_frames(browser, server, seconds):
         tap(page, "ExportButton")
         page.evaluate("new Promise(done => setTimeout(done, 2000))")
         work = page.evaluate("window.tintwhirl.frameTimes()")["work"]
-        longest = sorted(work, reverse=True)[:3]
-        print("export: the longest frames in the two seconds after SAVE & SHARE: "
-              + ", ".join(f"{t:.0f}" for t in longest) + f" ms (the median frame {statistics.median(work):.1f} ms)")
+        # The three longest in their order: the tap's (capture and crop), the next (the JPEG
+        # encoded, written and offered) and the share's a second later (the PNG encoded).
+        longest = sorted(sorted(range(len(work)), key=lambda i: work[i], reverse=True)[:3])
+        print("export: the frames of SAVE & SHARE " + ", ".join(f"{work[i]:.0f}" for i in longest)
+              + f" ms (frames {', '.join(str(i - longest[0]) for i in longest)} after the tap's; "
+              + f"the median frame {statistics.median(work):.1f} ms)")
     page.close()
 
 

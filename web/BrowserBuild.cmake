@@ -3,8 +3,10 @@
 # build, compiled by emscripten, with these differences.
 
 # C++ exceptions are caught (the runtime catches faults around callbacks; emscripten ignores catch
-# blocks by default), and the rasterizer's SSE2 paths become WebAssembly SIMD.
-add_compile_options(-fexceptions -msimd128 -msse2)
+# blocks by default), the rasterizer's SSE2 paths become WebAssembly SIMD, and a float converted
+# to an integer is one instruction (without saturating conversions each one tests its range
+# first: the rasterizer converts several per pixel row).
+add_compile_options(-fexceptions -msimd128 -msse2 -mnontrapping-fptoint)
 add_link_options(-fexceptions)
 
 # The desktop's side of the seams whose browser side is in a browser/ folder: the SDL window and

@@ -84,6 +84,16 @@ class BrowserTest(unittest.TestCase):
         """The object's rectangle in CSS pixels, once it is on the screen."""
         return self.page.wait_for(f"window.tintwhirl.screenRect({json.dumps(name)})", timeout)
 
+    def settled(self, name):
+        """The object's rectangle once it has stopped moving (a list that was flung)."""
+        last = self.rect(name)
+        while True:
+            self.page.frames(3)
+            now = self.rect(name)
+            if now == last:
+                return now
+            last = now
+
     def tap(self, name):
         x, y = centre(self.rect(name))
         self.page.tap(x, y)
@@ -102,12 +112,20 @@ class BrowserTest(unittest.TestCase):
         strip = self.rect("ThumbnailStrip")
         thumb = f"Frame/{picture}"
         for _ in range(10):
-            r = self.rect(thumb)
+            r = self.settled(thumb)
             if strip["x"] <= r["x"] and r["x"] + r["width"] <= strip["x"] + strip["width"]:
                 break
+            # Drawn towards the strip's middle by at most its width, then held still so that the
+            # list does not fly on when the finger lifts.
             y = strip["y"] + strip["height"] / 2
-            self.page.drag((strip["x"] + strip["width"] - 10, y), (strip["x"] + 10, y), steps=8)
+            shift = max(-strip["width"] + 20, min(strip["width"] - 20, centre(strip)[0] - centre(r)[0]))
+            start = centre(strip)[0] - shift / 2
+            self.page.touch("start", [(start, y)])
+            for i in range(1, 11):
+                self.page.frames(1)
+                self.page.touch("move", [(start + shift * i / 10, y)])
             self.page.frames(10)
+            self.page.touch("end", [])
         self.tap(thumb)
         self.tap(colour)
         self.tap("BucketButton")
