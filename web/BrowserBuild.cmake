@@ -9,9 +9,10 @@
 add_compile_options(-fexceptions -msimd128 -msse2 -mnontrapping-fptoint)
 add_link_options(-fexceptions)
 
-# The desktop's side of the seams whose browser side is in a browser/ folder: the SDL window and
-# the services made on the desktop (libcurl's probe among them).
-set(TW_DESKTOP_SOURCES "/(app/WindowRunner|app/DesktopServices|platform/reachability/CurlReachability)\\.cpp$")
+# The desktop's side of the seams whose browser side is in a browser/ folder: the SDL window, the
+# services made on the desktop (libcurl's probe among them) and the data directory's file lock.
+set(TW_DESKTOP_SOURCES
+    "/(app/WindowRunner|app/DesktopServices|app/FlockDataDirLock|platform/reachability/CurlReachability)\\.cpp$")
 
 # Content and font are packed into the program's file system at these paths (web/CMakeLists.txt).
 set(TW_ASSETS_DIR "/assets")

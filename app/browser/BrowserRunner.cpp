@@ -28,7 +28,7 @@ struct FrameTimes {
   std::vector<double> work;                   // ms from the frame's start to its picture on the canvas
   std::vector<double> interval;               // ms between the starts of frames
   void add(std::vector<double>& v, double ms) {
-    if (v.size() == kKept) v.erase(v.begin());
+    if (v.size() == kKept) v.erase(v.begin(), v.begin() + kKept / 2);  // the older half goes
     v.push_back(ms);
   }
 };

@@ -193,6 +193,22 @@ class AppTest(BrowserTest):
         self.assertGreaterEqual(level, 2)
         self.assertGreaterEqual(self.pref("LEVEL_INDEX"), level)
 
+    def test_a_desktop_browsers_mouse_is_the_finger(self):
+        self.page.call("Emulation.setDeviceMetricsOverride", width=1280, height=800, deviceScaleFactor=1,
+                       mobile=False)
+        self.page.call("Emulation.setTouchEmulationEnabled", enabled=False)
+        self.open("?scene=levels")
+        self.page.frames(10)
+        column = self.page.evaluate("(r => [r.left, r.width])(Module.canvas.getBoundingClientRect())")
+        x0, y = column[0] + column[1] * 0.4, 500
+        self.page.mouse("press", x0, y)
+        for i in range(1, 11):
+            self.page.frames(1)
+            self.page.mouse("move", x0 + column[1] * 0.03 * i, y)
+        self.page.mouse("release", x0 + column[1] * 0.3, y)
+        self.assertGreaterEqual(self.page.wait_for(
+            "(s => s.LEVEL_INDEX && s.LEVEL_INDEX.value)(window.tintwhirl.state().prefs)", timeout=30), 2)
+
     def test_two_fingers_pinch_the_page_and_paint_nothing(self):
         self.open()
         page = self.open_page()
@@ -282,6 +298,25 @@ class AppTest(BrowserTest):
             text = self.page.wait_for(f"{status}.includes('tintwhirl:') && {status}")
             self.assertIn(complaint, text)
             self.assertFalse(self.page.evaluate("document.getElementById('loading').hidden"))
+
+    def test_a_second_tab_leaves_the_first_ones_data_alone(self):
+        self.open("?scene=levels")
+        self.tap("SettingButton")
+        self.tap("SoundButton")
+        second = self.browser.new_page(context=self.page.context)
+        try:
+            second.phone()
+            second.goto(self.server.url)
+            status = "document.getElementById('status').textContent"
+            text = second.wait_for(f"{status}.includes('tintwhirl:') && {status}")
+            self.assertIn("Tintwhirl is open in another tab of this browser", text)
+        finally:
+            second.close()
+        # The first tab's data is as it left it, and still its own to save.
+        self.assertTrue(self.page.evaluate("window.tintwhirl.flush()"))
+        self.page.reload()
+        self.started()
+        self.assertEqual(self.pref("SOUND_ON"), 1)
 
     def test_refused_storage_is_said_once_and_play_goes_on(self):
         self.page.on_new_document("Object.defineProperty(window, 'indexedDB', { value: undefined });")

@@ -21,6 +21,12 @@ mergeInto(LibraryManager.library, {
     Module.tintwhirlCanvas.putImageData(new ImageData(bytes, width, height), 0, 0);
   },
 
+  // Whether this tab has the data (pre.js): 1 it has, 0 another tab has, -1 the browser cannot say.
+  tintwhirl_data_lock: function () {
+    const state = Module.tintwhirlDataLock();
+    return state === 'ours' ? 1 : state === 'taken' ? 0 : -1;
+  },
+
   // Writes /data to IndexedDB when something in it changed (pre.js).
   tintwhirl_keep_data: function () {
     Module.tintwhirlKeepData();

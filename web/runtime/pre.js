@@ -1,27 +1,55 @@
-// Runs inside the program's module before main(): the data folder /data kept in IndexedDB, its
-// saving, downloads, the sound's start, and the page's test hooks. The page (web/page/loader.js) defines Module before this runs.
+// Runs inside the program's module before main(): the data folder /data kept in IndexedDB (for one
+// tab at a time), its saving, downloads, the sound's start, and the page's test hooks. The page
+// (web/page/loader.js) defines Module before this runs.
 Module.preRun = Module.preRun || [];
 Module.preRun.push(() => {
   FS.mkdir('/data');
-  // Without IndexedDB (some private modes) emscripten's IDBFS stops the program: /data then
-  // stays a folder in memory.
-  if (typeof indexedDB === 'undefined' || !indexedDB) {
-    tintwhirlStorageRefused('no IndexedDB');
-    return;
-  }
-  FS.mount(IDBFS, {}, '/data');
   // main() starts once the files kept from earlier visits are back in /data.
   addRunDependency('tintwhirl-data');
-  FS.syncfs(true, error => {
-    if (error) {
-      tintwhirlStorageRefused(error);
+  tintwhirlTakeData(state => {
+    tintwhirlDataLock = state;
+    // Another tab has the data: this one leaves it alone, and the program says so.
+    if (state === 'taken') {
+      tintwhirlStorageOk = false;
+    } else if (typeof indexedDB === 'undefined' || !indexedDB) {
+      // Without IndexedDB (some private modes) emscripten's IDBFS stops the program: /data then
+      // stays a folder in memory.
+      tintwhirlStorageRefused('no IndexedDB');
     } else {
-      tintwhirlSynced = tintwhirlScan('/data', {});
-      if (tintwhirlReplayJournal()) tintwhirlPersist();
+      FS.mount(IDBFS, {}, '/data');
+      FS.syncfs(true, error => {
+        if (error) {
+          tintwhirlStorageRefused(error);
+        } else {
+          tintwhirlSynced = tintwhirlScan('/data', {});
+          if (tintwhirlReplayJournal()) tintwhirlPersist();
+        }
+        removeRunDependency('tintwhirl-data');
+      });
+      return;
     }
     removeRunDependency('tintwhirl-data');
   });
 });
+
+// Each tab keeps its own copy of /data in memory and writes all of it to IndexedDB, so two tabs
+// would write over each other's saves: the first tab holds a Web Lock for as long as it lives, and
+// another is told (the program's DataDirLock). 'ours', 'taken', or 'unknown' where the browser
+// has no locks (an address that is neither https nor localhost).
+let tintwhirlDataLock = 'unknown';
+function tintwhirlTakeData(then) {
+  let answered = false;
+  const answer = state => {
+    if (!answered) then(state);
+    answered = true;
+  };
+  if (!navigator.locks) return answer('unknown');
+  navigator.locks.request('tintwhirl-data', { ifAvailable: true }, lock => {
+    answer(lock ? 'ours' : 'taken');
+    return lock ? new Promise(() => {}) : undefined;
+  }).catch(() => answer('unknown'));
+}
+Module.tintwhirlDataLock = () => tintwhirlDataLock;
 
 // A reload right after a save would lose it: IndexedDB is written asynchronously, and a page that
 // goes away takes an unfinished write with it. So each save also puts the files changed since the

@@ -11,6 +11,9 @@ void tintwhirl_first_frame();
 // Shows a width x height RGBA picture (rows bottom first, as the renderer draws them) on the
 // canvas, which is sized to it.
 void tintwhirl_present(const void* rgba, int width, int height);
+// Whether this tab has /data: 1 it has, 0 another tab of the browser has it, -1 the browser has
+// no way to tell (no Web Locks).
+int tintwhirl_data_lock();
 // Copies /data to IndexedDB when a file in it changed since the last copy (one look at the
 // folder, cheap enough for every frame).
 void tintwhirl_keep_data();
