@@ -145,7 +145,7 @@ TEST(PaintCanvasTest, UndoTakesBackFillsStrokesAndClearsExactlyTwentyStepsDeep) 
     ASSERT_TRUE(c.undo()) << i;
     EXPECT_TRUE(c.texture().data() == before[static_cast<std::size_t>(i)]) << "step " << i;
   }
-  // The deltas are tiles, not pages: filling a small ring of a big page keeps a small part of it.
+  // Steps keep what they changed, not pages: filling a small ring of a big page keeps a small part of it.
   OutlineSketch s(1024, 1024);
   s.ring(100, 100, 70, 4);
   PaintCanvas d(1024, 1024);
