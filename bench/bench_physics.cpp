@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -100,15 +101,16 @@ void BM_PhysicsStepMarbles(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   MarbleBox box(n);
   const int before = box.enters();
+  const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) box.world.step(kStep);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   const auto s = box.physics.stats();
   state.counters["awake"] = s.awakeBodies;
   state.counters["pairs"] = s.touchingPairs;
   state.counters["enters/step"] =
       benchmark::Counter(static_cast<double>(box.enters() - before) / static_cast<double>(state.iterations()));
   // Time a marble a step: flat while the cost is linear in the marbles.
-  state.counters["us/marble"] = benchmark::Counter(static_cast<double>(state.iterations()) * n * 1e-6,
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us/marble"] = seconds * 1e6 / (static_cast<double>(state.iterations()) * n);
 }
 BENCHMARK(BM_PhysicsStepMarbles)->Arg(10)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
