@@ -9,12 +9,9 @@ namespace {
 
 using Word = std::uint64_t;
 
-// The bits of word w that lie in [x0, x1).
-Word rangeMask(int w, int x0, int x1) {
-  const int lo = std::max(x0 - w * 64, 0), hi = std::min(x1 - w * 64, 64);
-  const Word upTo = hi == 64 ? ~Word{0} : (Word{1} << hi) - 1;
-  return upTo & ~((Word{1} << lo) - 1);
-}
+// The bits from bit b of a word up, and up to bit b.
+Word from(int b) { return ~Word{0} << b; }
+Word upTo(int b) { return ~Word{0} >> (63 - b); }
 
 }  // namespace
 
@@ -48,35 +45,53 @@ int RegionFlood::openRun(int y, int x, int& right) noexcept {
   return left;
 }
 
-// A seed at the first pixel of every open run of row y that meets [x0, x1).
-void RegionFlood::seedRuns(int y, int x0, int x1) {
+// A seed at the first pixel of every open run of row y that meets [x0, x1): a run's start, then
+// its end, a word at a time.
+void RegionFlood::seedRuns(int y, int x0, int x1, int fromY) {
   const Word* r = row(y);
-  bool carry = false;  // the last word's run goes on into this one
-  for (int w = x0 / kBits; w <= (x1 - 1) / kBits; ++w) {
-    Word open = ~r[w] & rangeMask(w, x0, x1);
-    const bool topOpen = (open >> (kBits - 1)) != 0;
-    if (carry) open &= open + 1;  // that run has its seed already
-    while (open != 0) {
-      seeds_.push_back({w * kBits + std::countr_zero(open), y});
-      open &= open + (open & (~open + 1));  // drops the lowest run
-    }
-    carry = topOpen;
+  const int lastWord = (x1 - 1) / kBits;
+  for (int x = x0; x < x1;) {
+    int w = x / kBits;
+    Word open = ~r[w] & from(x % kBits);
+    while (open == 0 && w < lastWord) open = ~r[++w];
+    if (open == 0) return;
+    const int start = w * kBits + std::countr_zero(open);
+    if (start >= x1) return;
+    seeds_.push_back({start, y, fromY, x0, x1});
+    Word closed = r[w] & from(start % kBits);
+    while (closed == 0) closed = r[++w];  // the row's last word always has a closed bit
+    x = w * kBits + std::countr_zero(closed);
   }
+}
+
+void RegionFlood::seedBeside(const Seed& s, int ny, int x0, int x1) {
+  if (ny < 0 || ny >= height_) return;
+  if (ny != s.fromY) {
+    seedRuns(ny, x0, x1, s.y);
+    return;
+  }
+  seedRuns(ny, x0, std::min(x1, s.from0), s.y);
+  seedRuns(ny, std::max(x0, s.from1), x1, s.y);
 }
 
 void RegionFlood::setClosed(int y, int x0, int x1, bool closed) noexcept {
   Word* r = row(y);
-  for (int w = x0 / kBits; w <= (x1 - 1) / kBits; ++w) {
-    const Word m = rangeMask(w, x0, x1);
-    r[w] = closed ? r[w] | m : r[w] & ~m;
+  const int w0 = x0 / kBits, w1 = (x1 - 1) / kBits;
+  const auto apply = [closed](Word& word, Word m) { word = closed ? word | m : word & ~m; };
+  if (w0 == w1) {
+    apply(r[w0], from(x0 % kBits) & upTo((x1 - 1) % kBits));
+    return;
   }
+  apply(r[w0], from(x0 % kBits));
+  std::fill(r + w0 + 1, r + w1, closed ? ~Word{0} : Word{0});  // whole words inside the span
+  apply(r[w1], upTo((x1 - 1) % kBits));
 }
 
 void RegionFlood::flood(int x, int y, std::vector<PixelSpan>& spans) {
   spans.clear();
   if (x < 0 || y < 0 || x >= width_ || y >= height_ || barrier(x, y)) return;
   seeds_.clear();
-  seeds_.push_back({x, y});
+  seeds_.push_back({x, y, -1, 0, 0});
   while (!seeds_.empty()) {
     const Seed s = seeds_.back();
     seeds_.pop_back();
@@ -85,8 +100,8 @@ void RegionFlood::flood(int x, int y, std::vector<PixelSpan>& spans) {
     const int left = openRun(s.y, s.x, right);
     setClosed(s.y, left, right, true);
     spans.push_back({s.y, left, right});
-    if (s.y > 0) seedRuns(s.y - 1, left, right);
-    if (s.y + 1 < height_) seedRuns(s.y + 1, left, right);
+    seedBeside(s, s.y - 1, left, right);
+    seedBeside(s, s.y + 1, left, right);
   }
   for (const PixelSpan& s : spans) setClosed(s.y, s.x0, s.x1, false);
 }

@@ -29,17 +29,21 @@ class RegionFlood {
   static constexpr int kBits = 64;
 
   [[nodiscard]] Word* row(int y) noexcept { return closed_.data() + static_cast<std::size_t>(y) * words_; }
+  struct Seed {
+    int x, y;
+    int fromY, from0, from1;  // the span of row fromY that seeded it, [from0, from1)
+  };
   [[nodiscard]] int openRun(int y, int x, int& right) noexcept;
-  void seedRuns(int y, int x0, int x1);
+  // Seeds the open runs of row ny beside the span [x0, x1) of row `s.y`, but for the part of
+  // the row the span was seeded from: that part is the seeding span itself, taken already.
+  void seedBeside(const Seed& s, int ny, int x0, int x1);
+  void seedRuns(int y, int x0, int x1, int fromY);
   void setClosed(int y, int x0, int x1, bool closed) noexcept;
 
   int width_, height_, words_;  // words_: words a row, its bits past the width set
   // Barriers, and while a flood runs the pixels it has taken too; a flood opens what it took
   // again when it ends, so no pass over the page runs before the next one.
   std::vector<Word> closed_;
-  struct Seed {
-    int x, y;
-  };
   std::vector<Seed> seeds_;
 };
 
