@@ -27,9 +27,13 @@ int runEnd(const std::uint8_t* px, int i, int n, std::uint32_t v) {
   const std::uint64_t vv = std::uint64_t{v} * 0x100000001ull;
   int j = i + 1;
   for (; j + 8 <= n; j += 8) {
-    std::uint64_t w[4];
-    std::memcpy(w, px + static_cast<std::size_t>(j) * 4, sizeof w);
-    if (((w[0] ^ vv) | (w[1] ^ vv) | (w[2] ^ vv) | (w[3] ^ vv)) != 0) break;
+    const std::uint8_t* p = px + static_cast<std::size_t>(j) * 4;
+    std::uint64_t a, b, c, d;
+    std::memcpy(&a, p, 8);
+    std::memcpy(&b, p + 8, 8);
+    std::memcpy(&c, p + 16, 8);
+    std::memcpy(&d, p + 24, 8);
+    if (((a ^ vv) | (b ^ vv) | (c ^ vv) | (d ^ vv)) != 0) break;
   }
   while (j < n && load(px + static_cast<std::size_t>(j) * 4) == v) ++j;
   return j;
