@@ -9,8 +9,8 @@ namespace tw {
 
 // Finds the region of a page that a bucket fills: the pixels reached from a start pixel through
 // its four neighbours without crossing a barrier pixel. The barriers are one bit a pixel, so a
-// row of a phone page is a few dozen words: a scanline flood over them finds a whole run, and the
-// open runs beside it, a word of 64 pixels at a time, and the bits stay in the core's cache.
+// row of 1,080 pixels is 17 words: a scanline flood over them finds a whole run, and the open
+// runs beside it, 64 pixels at a time, and a phone page's bits (260 KB) fit the core's cache.
 class RegionFlood {
  public:
   RegionFlood(int width, int height);
