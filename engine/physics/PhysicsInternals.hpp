@@ -201,14 +201,19 @@ struct PhysicsWorld::Impl {
   void collectPairs();
   void deliver();
   void gatherContacts();
-  void deliverTriggers(const std::vector<detail::TouchingPair>& pairs, void (PhysicsReceiver::*message)(Collider&));
+  // `skip`: the stay message (PhysicsReceiver::kCollisionStay, kTriggerStay) whose receivers
+  // that do not take it are passed over, or 0.
+  void deliverTriggers(const std::vector<detail::TouchingPair>& pairs, void (PhysicsReceiver::*message)(Collider&),
+                       std::uint8_t skip);
   void deliverCollisions(const std::vector<detail::TouchingPair>& pairs,
-                         void (PhysicsReceiver::*message)(const Collision&), bool withContacts);
+                         void (PhysicsReceiver::*message)(const Collision&), bool withContacts, std::uint8_t skip);
   void sendCollision(detail::ColliderRecord& self, detail::ColliderRecord& other, const detail::TouchingPair& p,
-                     bool flip, bool withContacts, void (PhysicsReceiver::*message)(const Collision&));
+                     bool flip, bool withContacts, void (PhysicsReceiver::*message)(const Collision&),
+                     std::uint8_t skip);
   void dropPairs(std::uint64_t order);  // ends a leaving collider's pairs, waking what touched it
   void wakeAroundMovedStatics();
-  bool hasReceivers(detail::ColliderRecord& c);
+  // Whether a receiver on the collider's object or its body's takes the message (`skip` as above).
+  bool hasReceivers(detail::ColliderRecord& c, std::uint8_t skip);
   void refreshReceivers(detail::ReceiverCache& cache, GameObject& go);
 
   // --- queries ---
