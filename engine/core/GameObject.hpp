@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/ComponentCast.hpp"
 #include "engine/core/GameObjectWatcher.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Transform.hpp"
@@ -52,14 +52,14 @@ class GameObject final : public Object {
   template <class T>
   [[nodiscard]] T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+      if (T* t = ComponentCast<T>::of(c.get()); t && !c->destroyed()) return t;
     return nullptr;
   }
   template <class T>
   [[nodiscard]] std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+      if (T* t = ComponentCast<T>::of(c.get()); t && !c->destroyed()) out.push_back(t);
     return out;
   }
   // Depth first, this object first; inactive objects only when asked.

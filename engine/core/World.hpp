@@ -11,6 +11,7 @@
 
 #include "engine/core/Clock.hpp"
 #include "engine/core/Component.hpp"
+#include "engine/core/ComponentCast.hpp"
 #include "engine/core/Coroutine.hpp"
 #include "engine/core/CoroutineScheduler.hpp"
 #include "engine/core/GameObject.hpp"
@@ -97,7 +98,7 @@ class World {
   template <class T>
   [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
     for (Component* c : behaviours_)
-      if (auto* t = dynamic_cast<T*>(c);
+      if (T* t = ComponentCast<T>::of(c);
           t && !c->destroyed() && (includeInactive || c->gameObject()->activeInHierarchy()))
         return t;
     return nullptr;
@@ -106,7 +107,7 @@ class World {
   [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (Component* c : behaviours_)
-      if (auto* t = dynamic_cast<T*>(c);
+      if (T* t = ComponentCast<T>::of(c);
           t && !c->destroyed() && (includeInactive || c->gameObject()->activeInHierarchy()))
         out.push_back(t);
     return out;
