@@ -144,12 +144,14 @@ class Component : public Object {
   bool enableNotified_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroyRequested_ = false;
   bool isTransform_ = false;
+  bool startQueued_ = false;  // in the world's list of components waiting for their Start
   std::uint8_t frameCallbacks_ = kAllFrameCallbacks;
   static constexpr std::uint32_t kNoSlot = 0xffffffffu;
   // Where this component sits in the world's list of each frame callback.
   std::uint32_t frameSlot_[kFrameCallbackCount] = {kNoSlot, kNoSlot, kNoSlot};
   std::uint32_t routineCount_ = 0;  // routines started on this component and not yet finished
   mutable std::uint32_t typeId_ = 0;
+  std::uint64_t startOrder_ = 0;  // when it was added, among every component of its world
   std::vector<std::pair<std::string, std::function<void()>>> invokables_;
 };
 

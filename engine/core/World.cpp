@@ -146,6 +146,7 @@ void World::collectSubtree(GameObject& go, std::vector<GameObject*>& out) {
 void World::setEnableNotified(Component& c, bool on) {
   if (c.enableNotified_ == on) return;
   c.enableNotified_ = on;
+  if (on) queueStart(c);
   if (on)
     guarded([&] { c.OnEnable(); });
   else
@@ -240,6 +241,7 @@ void World::releaseGraveyard() {
   std::erase_if(behaviours_, [](Component* c) { return !c->alive(); });
   compactFrameLists();
   std::erase_if(pendingStart_, [](Component* c) { return !c->alive(); });
+  std::erase_if(startNext_, [](Component* c) { return !c->alive(); });
   invokes_.prune();
   std::erase_if(delayedDestroys_, [](const auto& d) { return !d->life->alive; });
   std::vector<std::unique_ptr<GameObject>> keep;
@@ -265,7 +267,7 @@ void World::componentAdded(Component& c) {
   GameObject& go = *c.gameObject_;
   if (go.template_) return;
   behaviours_.push_back(&c);
-  pendingStart_.push_back(&c);
+  c.startOrder_ = nextStartOrder_++;
   for (int k = 0; k < Component::kFrameCallbackCount; ++k)
     if (c.frameCallbacks_ & (1u << k)) {
       c.frameSlot_[k] = static_cast<std::uint32_t>(frameLists_[k].size());
@@ -382,23 +384,35 @@ void World::advanceClocks(float realDeltaSeconds) {
   time_.frameTime = time_.time;
 }
 
+bool World::addedBefore(const Component* a, const Component* b) noexcept { return a->startOrder_ < b->startOrder_; }
+
 void World::startPass() {
-  // The waiting list is rebuilt in a kept buffer: a frame allocates nothing for it.
-  std::vector<Component*>& keep = startScratch_;
-  keep.clear();
-  for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
-    Component* c = pendingStart_[i];
-    if (!c->alive() || c->started_) continue;
-    if (c->destroyRequested_) continue;
-    if (!c->isActiveAndEnabled()) {
-      keep.push_back(c);
-      continue;
-    }
+  // By index: a Start may add components or wake waiting ones, which queueStart puts after this
+  // entry, or keeps for the next pass when their place is already behind it.
+  inStartPass_ = true;
+  for (startCursor_ = 0; startCursor_ < pendingStart_.size(); ++startCursor_) {
+    Component* c = pendingStart_[startCursor_];
+    c->startQueued_ = false;
+    if (!c->alive() || c->started_ || c->destroyRequested_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     syncFrameEntries(*c);
     guarded([&] { c->Start(); });
   }
-  pendingStart_.swap(keep);
+  inStartPass_ = false;
+  pendingStart_.clear();
+  pendingStart_.swap(startNext_);
+  std::sort(pendingStart_.begin(), pendingStart_.end(), addedBefore);
+}
+
+void World::queueStart(Component& c) {
+  if (c.started_ || c.startQueued_ || c.isTransform_ || c.gameObject_->template_) return;
+  c.startQueued_ = true;
+  if (inStartPass_ && c.startOrder_ < pendingStart_[startCursor_]->startOrder_) {
+    startNext_.push_back(&c);
+    return;
+  }
+  const auto from = pendingStart_.begin() + static_cast<std::ptrdiff_t>(inStartPass_ ? startCursor_ + 1 : 0);
+  pendingStart_.insert(std::upper_bound(from, pendingStart_.end(), &c, addedBefore), &c);
 }
 
 namespace {

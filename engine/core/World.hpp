@@ -189,6 +189,10 @@ class World {
   void reportException(const char* what);
   void advanceClocks(float realDeltaSeconds);
   void startPass();
+  // Into the list of the start pass, at its place in the order components were added: once
+  // active and enabled, for as long as it has not started.
+  void queueStart(Component& c);
+  static bool addedBefore(const Component* a, const Component* b) noexcept;
   void runFixedSteps();
   // A frame callback's list, entry by entry in two arrays: the component, and whether the walk
   // runs it, which mirrors what the walk would otherwise read from the component and its object
@@ -240,7 +244,13 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> behaviours_;  // every non-transform component of a live object, in creation order
+  // Components waiting for their Start, in the order they were added, each active and enabled
+  // when it was queued; one that is not when its turn comes leaves until it is again.
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> startNext_;  // queued during a pass behind its place: for the next pass
+  std::size_t startCursor_ = 0;        // the entry a start pass is at
+  bool inStartPass_ = false;
+  std::uint64_t nextStartOrder_ = 0;
   FrameList frameLists_[Component::kFrameCallbackCount];  // FixedUpdate, Update, LateUpdate
   std::vector<Object*> pendingDestroy_;
   std::vector<std::unique_ptr<GameObject>> graveyard_;
@@ -248,7 +258,6 @@ class World {
   InvokeScheduler invokes_{*this};
   CoroutineScheduler coroutines_{time_, clocks_.time};
   std::vector<std::unique_ptr<DelayedDestroy>> delayedDestroys_;
-  std::vector<Component*> startScratch_;
   std::vector<Posted> posted_;
   std::uint64_t postSequence_ = 0;
   bool behavioursDirty_ = false;
