@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -200,23 +201,39 @@ TEST_F(SqlitePrefsStoreTest, MoreKeysThanTheCacheHoldsAllReadBackAndAbsentOnesSt
   EXPECT_EQ(store->entries().size(), static_cast<std::size_t>(n));
 }
 
-TEST_F(SqlitePrefsStoreTest, AWorldSeesAnotherProcessWriteByItsNextFrame) {
-  World world;
-  PrefsModule::install(world, openStore());
-  PrefsStore& app = PrefsModule::of(world);
-  EXPECT_EQ(app.getInt("COIN_SCORE"), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    auto tool = SqlitePrefsStore::open(dir_);
-    tool->setInt("COIN_SCORE", 250);
-    _exit(dynamic_cast<SqlitePrefsStore*>(tool.get()) ? 0 : 3);
+// The prefs tool writes from another process while the app runs: frames as fast as the machine
+// allows (headless) or at a display's rate. On the wall clock, which is the test's own here, the
+// app's reads show the write within a quarter of a second.
+TEST_F(SqlitePrefsStoreTest, AWorldSeesAnotherProcessWriteWithinAQuarterSecond) {
+  using namespace std::chrono_literals;
+  for (const auto frameTime : {500us, 16667us}) {
+    SCOPED_TRACE(frameTime.count());
+    World world;
+    PrefsModule::install(world, openStore());
+    std::chrono::steady_clock::time_point now{};
+    world.module<PrefsModule>()->setWallClock([&] { return now; });
+    const auto frame = [&] {
+      now += frameTime;
+      world.step(1.0f / 60.0f);
+    };
+    PrefsStore& app = PrefsModule::of(world);
+    const int before = app.getInt("COIN_SCORE");
+    for (int i = 0; i < 20; ++i) frame();  // somewhere between two looks at the file
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      auto tool = SqlitePrefsStore::open(dir_);
+      tool->setInt("COIN_SCORE", before + 250);
+      _exit(dynamic_cast<SqlitePrefsStore*>(tool.get()) ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto written = now;
+    while (app.getInt("COIN_SCORE") != before + 250 && now - written < 1s) frame();
+    EXPECT_EQ(app.getInt("COIN_SCORE"), before + 250);
+    EXPECT_LE(now - written, 250ms);
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  world.step(1.0f / 60.0f);
-  EXPECT_EQ(app.getInt("COIN_SCORE"), 250);
 }
 
 TEST_F(SqlitePrefsStoreTest, WriteSurvivesSigkillRightAfterItReturns) {
