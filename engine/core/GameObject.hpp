@@ -26,7 +26,10 @@ class GameObject final : public Object {
   [[nodiscard]] World& world() const noexcept { return *world_; }
 
   [[nodiscard]] const std::string& tag() const noexcept { return tag_; }
-  void setTag(std::string t) { tag_ = std::move(t); }
+  void setTag(std::string t) {
+    tag_ = std::move(t);
+    transform_->treeChanged();
+  }
   [[nodiscard]] bool CompareTag(std::string_view t) const noexcept { return tag_ == t; }
   [[nodiscard]] int layer() const noexcept { return layer_; }
   void setLayer(int l) { layer_ = l; }
@@ -89,6 +92,7 @@ class GameObject final : public Object {
 
  protected:
   void renamed() override {
+    transform_->treeChanged();
     if (watcher_) watcher_->watchedRenamed(*this);
   }
 

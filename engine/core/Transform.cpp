@@ -12,6 +12,10 @@ Transform::Transform() { isTransform_ = true; }
 
 void Transform::touch() noexcept { ++version_; }
 
+void Transform::treeChanged() noexcept {
+  for (Transform* t = this; t; t = t->parent_) ++t->treeVersion_;
+}
+
 Vector3 Transform::position() const {
   // Each parent's scale, rotation and translation in turn: the same as its TRS matrix, without
   // building one per level.
@@ -125,11 +129,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_->touch();
+    parent_->treeChanged();
   }
   parent_ = newParent;
   if (parent_) {
     parent_->children_.push_back(this);
     parent_->touch();
+    parent_->treeChanged();
   }
   if (worldPositionStays) {
     const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
@@ -161,6 +167,7 @@ void Transform::SetSiblingIndex(int index) {
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   index = std::clamp(index, 0, static_cast<int>(sib.size()));
   sib.insert(sib.begin() + index, this);
+  parent_->treeChanged();
 }
 
 void Transform::DetachChildren() {

@@ -73,11 +73,17 @@ class Transform : public Component {
   // Bumped on every change of this transform's local values or parent; readers that cache
   // world poses (physics) compare it.
   [[nodiscard]] std::uint64_t version() const noexcept { return version_; }
+  // Bumped here and on every parent whenever what lies under this transform (itself included)
+  // changes other than by moving: an object added, removed or reordered, renamed, retagged or
+  // asked to be destroyed, a component added or removed. Readers that keep lists of the objects
+  // under one compare it, and gather them again when it moved.
+  [[nodiscard]] std::uint64_t treeVersion() const noexcept { return treeVersion_; }
 
  private:
   friend class GameObject;
   friend class World;
   void touch() noexcept;
+  void treeChanged() noexcept;
 
   Vector3 localPosition_{};
   Quaternion localRotation_{};
@@ -85,6 +91,7 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   std::uint64_t version_ = 0;
+  std::uint64_t treeVersion_ = 0;
 };
 
 }  // namespace tw

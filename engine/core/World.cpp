@@ -120,6 +120,7 @@ void World::Destroy(Object* obj, float delay) {
       return;
     }
     go->destroyRequested_ = true;
+    go->transform_->treeChanged();
     notifyDestroyRequested(*go);
   }
   pendingDestroy_.push_back(obj);
@@ -192,6 +193,7 @@ void World::destroyNow(GameObject& go) {
     sib.erase(std::remove(sib.begin(), sib.end(), go.transform_), sib.end());
     go.transform_->parent_ = nullptr;
     p->touch();
+    p->treeChanged();
   }
   for (GameObject* o : subtree) {
     for (auto& c : o->components_) {
@@ -223,6 +225,7 @@ void World::destroyNow(Component& c) {
       comps.erase(it);
       break;
     }
+  c.gameObject_->transform_->treeChanged();
   behavioursDirty_ = true;
 }
 
