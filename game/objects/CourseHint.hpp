@@ -5,6 +5,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/objects/CourseObjects.hpp"
 
 namespace tw {
 
@@ -34,10 +35,11 @@ class CourseHint : public Component {
   void restart(GameObject* course);
   void show(bool unsolvable);
   void calm();
-  [[nodiscard]] bool winnable(GameObject& course) const;
+  [[nodiscard]] bool winnable() const;
 
   Player* hub_ = nullptr;
   GameObject* course_ = nullptr;
+  CourseObjects objects_;  // what the hint watches on the course
   std::string text_;
   float hintX_ = 0.0f;
   float idle_ = 0.0f;

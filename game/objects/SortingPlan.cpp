@@ -5,7 +5,6 @@
 
 #include "engine/core/GameObject.hpp"
 #include "game/level/SlidingControls.hpp"
-#include "game/objects/MarbleScript.hpp"
 
 namespace tw {
 
@@ -16,17 +15,6 @@ struct Zone {
   int colour;
 };
 
-void collect(Transform& t, std::vector<SortingPlan::Marble>& marbles, std::vector<Zone>& zones) {
-  GameObject& go = *t.gameObject();
-  if (!go.activeInHierarchy() || go.destroyRequested()) return;
-  if (const int mc = marbleColour(go.name())) marbles.push_back({t.position(), mc, false});
-  if (const int zc = zoneColour(go)) {
-    const Vector3 p = t.position(), s = t.lossyScale();
-    zones.push_back({p.x - s.x / 2, p.x + s.x / 2, p.z - s.z / 2, p.z + s.z / 2, zc});
-  }
-  for (Transform* c : t.children()) collect(*c, marbles, zones);
-}
-
 constexpr float kLaneHalf = 0.3f;  // marbles this close in x share a lane
 constexpr float kCrossing = 1.1f;  // a marble this close to the gate in z is passing it
 constexpr float kContact = 1.4f;   // gate half width and marble radius
@@ -34,11 +22,25 @@ constexpr float kContact = 1.4f;   // gate half width and marble radius
 }  // namespace
 
 SortingPlan SortingPlan::read(Transform& course, float gateZ) {
+  CourseObjects objects;
+  objects.update(course.gameObject());
+  return read(objects, gateZ);
+}
+
+SortingPlan SortingPlan::read(const CourseObjects& course, float gateZ) {
   SortingPlan plan;
   plan.gateZ_ = gateZ;
   std::vector<Marble> all;
   std::vector<Zone> zones;
-  collect(course, all, zones);
+  for (const CourseObjects::Entry& e : course.entries()) {
+    if (e.destroying || !e.object->activeInHierarchy()) continue;
+    const Transform& t = *e.object->transform();
+    if (e.marbleColour) all.push_back({t.position(), e.marbleColour, false});
+    if (e.zoneColour) {
+      const Vector3 p = t.position(), s = t.lossyScale();
+      zones.push_back({p.x - s.x / 2, p.x + s.x / 2, p.z - s.z / 2, p.z + s.z / 2, e.zoneColour});
+    }
+  }
   for (Marble m : all) {
     const float x = m.position.x;
     auto covers = [&](const Zone& z) { return z.colour == m.colour && x >= z.minX && x <= z.maxX; };

@@ -5,6 +5,7 @@
 
 #include "engine/core/Transform.hpp"
 #include "engine/math/Vector3.hpp"
+#include "game/objects/CourseObjects.hpp"
 
 namespace tw {
 
@@ -21,7 +22,8 @@ class SortingPlan {
     bool farGoal = false;  // its zone lies beyond the gate (larger z)
   };
 
-  // Reads the active marbles and zones under `course`, for a gate at world z `gateZ`.
+  // Reads the active marbles and zones of a course, for a gate at world z `gateZ`.
+  static SortingPlan read(const CourseObjects& course, float gateZ);
   static SortingPlan read(Transform& course, float gateZ);
 
   // A gate at x shuts a lane when closer than kShut, and clearly leaves it open past kOpen.

@@ -1,0 +1,37 @@
+#include "game/objects/CourseObjects.hpp"
+
+#include "game/objects/ColorBox.hpp"
+#include "game/objects/DickCollectScript.hpp"
+#include "game/objects/GateRider.hpp"
+#include "game/objects/LevelCompleteTrigger.hpp"
+#include "game/objects/MarbleScript.hpp"
+#include "game/objects/ZU_FrisbieDisk.hpp"
+
+namespace tw {
+
+void CourseObjects::update(GameObject* course) {
+  if (course == course_ &&
+      (!course || (course->instanceId() == courseId_ && course->transform()->treeVersion() == treeVersion_)))
+    return;
+  course_ = course;
+  entries_.clear();
+  if (!course) return;
+  courseId_ = course->instanceId();
+  treeVersion_ = course->transform()->treeVersion();
+  gather(*course->transform(), false);
+}
+
+void CourseObjects::gather(Transform& t, bool destroying) {
+  GameObject& go = *t.gameObject();
+  destroying = destroying || go.destroyRequested();
+  Entry e{&go, marbleColour(go.name()), zoneColour(go), 0, destroying};
+  if (go.GetComponent<ZU_FrisbieDisk>()) e.kinds |= kDisk;
+  if (go.CompareTag("LevelComplete")) e.kinds |= kFinishPlatform;
+  if (go.GetComponent<LevelCompleteTrigger>()) e.kinds |= kFinish;
+  if (go.GetComponent<GateRider>()) e.kinds |= kRider;
+  if (go.GetComponent<ColorBox>() || go.GetComponent<DickCollectScript>()) e.kinds |= kPickup;
+  if (e.marbleColour || e.zoneColour || e.kinds) entries_.push_back(e);
+  for (Transform* c : t.children()) gather(*c, destroying);
+}
+
+}  // namespace tw
