@@ -1,6 +1,7 @@
 #include "game/objects/SortingPlan.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/GameObject.hpp"
@@ -18,6 +19,21 @@ struct Zone {
 constexpr float kLaneHalf = 0.3f;  // marbles this close in x share a lane
 constexpr float kCrossing = 1.1f;  // a marble this close to the gate in z is passing it
 constexpr float kContact = 1.4f;   // gate half width and marble radius
+
+// The gate positions tried, left to right.
+struct GateGrid {
+  float at[128] = {};
+  int count = 0;
+};
+const GateGrid& gateGrid() {
+  static const GateGrid grid = [] {
+    GateGrid g;
+    for (float x = SlidingControls::kBandLeft; x <= SlidingControls::kBandRight + 1e-4f && g.count < 128; x += 0.05f)
+      g.at[g.count++] = x;
+    return g;
+  }();
+  return grid;
+}
 
 }  // namespace
 
@@ -67,39 +83,43 @@ SortingPlan SortingPlan::read(const CourseObjects& course, float gateZ) {
     it->kept = it->kept && onGoalSide;
     it->crossing = it->crossing || std::fabs(m.position.z - gateZ) < kCrossing;
   }
+  const GateGrid& grid = gateGrid();
+  for (Lane& l : plan.lanes_)
+    for (int i = 0; i < grid.count; ++i) {
+      const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+      if (std::fabs(l.x - grid.at[i]) < kShut) l.shutBy.bits[i / 64] |= bit;
+      if (std::fabs(l.x - grid.at[i]) > kOpen) l.openBy.bits[i / 64] |= bit;
+    }
   return plan;
 }
 
-std::optional<float> SortingPlan::gateFor(const std::vector<int>& shut, int openLane, float from, bool now) const {
+std::optional<float> SortingPlan::gateFor(Gates allowed, int openLane, float from, bool now) const {
+  if (openLane >= 0) allowed = allowed & lanes_[static_cast<std::size_t>(openLane)].openBy;
+  // A lane with a marble at the gate keeps its state this moment: moving into it would strike
+  // the marble from the side, moving out of it would let it run on before it was meant to.
+  if (now)
+    for (const Lane& l : lanes_)
+      if (l.crossing) allowed = allowed & (std::fabs(l.x - from) >= kContact ? l.openBy : l.shutBy);
+  const GateGrid& grid = gateGrid();
   std::optional<float> best;
-  for (float g = SlidingControls::kBandLeft; g <= SlidingControls::kBandRight + 1e-4f; g += 0.05f) {
-    bool ok = true;
-    for (int i : shut) ok = ok && std::fabs(lanes_[static_cast<std::size_t>(i)].x - g) < kShut;
-    if (openLane >= 0) ok = ok && std::fabs(lanes_[static_cast<std::size_t>(openLane)].x - g) > kOpen;
-    // A lane with a marble at the gate keeps its state this moment: moving into it would strike
-    // the marble from the side, moving out of it would let it run on before it was meant to.
-    if (now)
-      for (const Lane& l : lanes_)
-        if (l.crossing) {
-          const bool openNow = std::fabs(l.x - from) >= kContact;
-          ok = ok && (openNow ? std::fabs(l.x - g) > kOpen : std::fabs(l.x - g) < kShut);
-        }
-    if (ok && (!best || std::fabs(g - from) < std::fabs(*best - from))) best = g;
-  }
+  for (int word = 0; word < 2; ++word)
+    for (std::uint64_t bits = allowed.bits[word]; bits; bits &= bits - 1) {
+      const float g = grid.at[word * 64 + std::countr_zero(bits)];
+      if (!best || std::fabs(g - from) < std::fabs(*best - from)) best = g;
+    }
   return best;
 }
 
-bool SortingPlan::orderFrom(std::vector<int>& kept, std::vector<int>& open, int depth) const {
-  if (open.empty()) return gateFor(kept, -1, gateX_, false).has_value();
+bool SortingPlan::orderFrom(Gates kept, std::vector<int>& open, int depth) const {
+  if (open.empty()) return kept.any();
   if (depth > 8) return false;
   for (std::size_t k = 0; k < open.size(); ++k) {
-    const int lane = open[k];
-    if (!gateFor(kept, lane, gateX_, false)) continue;
-    std::vector<int> keptNext = kept, openNext = open;
-    keptNext.push_back(lane);
+    const Lane& lane = lanes_[static_cast<std::size_t>(open[k])];
+    if (!(kept & lane.openBy).any()) continue;
+    std::vector<int> openNext = open;
     openNext.erase(openNext.begin() + static_cast<std::ptrdiff_t>(k));
-    if (orderFrom(keptNext, openNext, depth + 1)) {
-      open = {lane};  // the first lane of a working order
+    if (orderFrom(kept & lane.shutBy, openNext, depth + 1)) {
+      open = {open[k]};  // the first lane of a working order
       return true;
     }
   }
@@ -107,15 +127,20 @@ bool SortingPlan::orderFrom(std::vector<int>& kept, std::vector<int>& open, int 
 }
 
 std::optional<float> SortingPlan::nextGate(float gateX) const {
-  std::vector<int> kept, open;
-  for (std::size_t i = 0; i < lanes_.size(); ++i) (lanes_[i].kept ? kept : open).push_back(static_cast<int>(i));
-  gateX_ = gateX;
+  const GateGrid& grid = gateGrid();
+  Gates kept;  // every position, then those that shut every kept lane
+  for (int i = 0; i < grid.count; ++i) kept.bits[i / 64] |= std::uint64_t{1} << (i % 64);
+  std::vector<int> open;
+  for (std::size_t i = 0; i < lanes_.size(); ++i)
+    if (lanes_[i].kept)
+      kept = kept & lanes_[i].shutBy;
+    else
+      open.push_back(static_cast<int>(i));
   int first = -1;
   if (!open.empty()) {
-    std::vector<int> order = open;
-    if (!orderFrom(kept, order, 0)) return std::nullopt;
-    first = order.front();
-  } else if (!gateFor(kept, -1, gateX, false)) {
+    if (!orderFrom(kept, open, 0)) return std::nullopt;
+    first = open.front();
+  } else if (!kept.any()) {
     return std::nullopt;
   }
   // Where the step cannot be taken this moment, the gate waits where it is.

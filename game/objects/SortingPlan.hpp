@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -40,18 +41,28 @@ class SortingPlan {
   [[nodiscard]] bool solvable() const;
 
  private:
+  // A set of gate positions, as bits over the positions the plan tries: kBandLeft to kBandRight
+  // by 0.05, left to right. Each lane knows once where the gate shuts it and where it leaves it
+  // open, so that trying an order of moves only combines sets.
+  struct Gates {
+    std::uint64_t bits[2] = {0, 0};
+    [[nodiscard]] Gates operator&(const Gates& o) const { return {{bits[0] & o.bits[0], bits[1] & o.bits[1]}}; }
+    [[nodiscard]] bool any() const noexcept { return (bits[0] | bits[1]) != 0; }
+  };
   struct Lane {
     float x = 0.0f;
     bool kept = true;       // every marble of it is on its goal side
     bool crossing = false;  // a marble of it is at the gate now
+    Gates shutBy, openBy;   // where the gate shuts it, and where it clearly leaves it open
   };
-  [[nodiscard]] bool orderFrom(std::vector<int>& kept, std::vector<int>& open, int depth) const;
-  [[nodiscard]] std::optional<float> gateFor(const std::vector<int>& shut, int openLane, float from, bool now) const;
+  [[nodiscard]] bool orderFrom(Gates kept, std::vector<int>& open, int depth) const;
+  // The position in `allowed` nearest `from` that also leaves `openLane` open (and, `now`, keeps
+  // each lane with a marble at the gate as it is).
+  [[nodiscard]] std::optional<float> gateFor(Gates allowed, int openLane, float from, bool now) const;
 
   std::vector<Marble> marbles_;
   std::vector<Lane> lanes_;
   float gateZ_ = 6.0f;
-  mutable float gateX_ = 4.0f;
 };
 
 }  // namespace tw
