@@ -10,7 +10,20 @@ namespace tw {
 
 Transform::Transform() { isTransform_ = true; }
 
-void Transform::touch() noexcept { ++version_; }
+namespace {
+std::uint64_t g_poseClock = 0;  // main thread only, as the transforms themselves
+}  // namespace
+
+void Transform::touch() noexcept {
+  ++version_;
+  poseStamp_ = ++g_poseClock;
+}
+
+std::uint64_t Transform::chainStamp() const noexcept {
+  std::uint64_t stamp = poseStamp_;
+  for (const Transform* t = parent_; t; t = t->parent_) stamp = std::max(stamp, t->poseStamp_);
+  return stamp;
+}
 
 void Transform::treeChanged() noexcept {
   for (Transform* t = this; t; t = t->parent_) ++t->treeVersion_;
@@ -72,9 +85,16 @@ Matrix4x4 Transform::localToWorldMatrix() const {
   return m;
 }
 
-Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-  return localToWorldMatrix().inverse().MultiplyPoint3x4(p);
+Matrix4x4 Transform::worldToLocalMatrix() const {
+  if (!hasInverse_ || chainStamp() > inverseAt_) {
+    inverse_ = localToWorldMatrix().inverse();
+    inverseAt_ = g_poseClock;
+    hasInverse_ = true;
+  }
+  return inverse_;
 }
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
 
 void Transform::Translate(const Vector3& d, Space space) {
   setPosition(position() + (space == Space::Self ? TransformDirection(d) : d));

@@ -41,7 +41,7 @@ class Transform : public Component {
   [[nodiscard]] Vector3 forward() const { return rotation() * Vector3::forward(); }
 
   [[nodiscard]] Matrix4x4 localToWorldMatrix() const;
-  [[nodiscard]] Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+  [[nodiscard]] Matrix4x4 worldToLocalMatrix() const;
   [[nodiscard]] Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
   [[nodiscard]] Vector3 InverseTransformPoint(const Vector3& p) const;
   [[nodiscard]] Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
@@ -84,6 +84,8 @@ class Transform : public Component {
   friend class World;
   void touch() noexcept;
   void treeChanged() noexcept;
+  // The latest pose stamp of this transform and its parents.
+  [[nodiscard]] std::uint64_t chainStamp() const noexcept;
 
   Vector3 localPosition_{};
   Quaternion localRotation_{};
@@ -92,6 +94,15 @@ class Transform : public Component {
   std::vector<Transform*> children_;
   std::uint64_t version_ = 0;
   std::uint64_t treeVersion_ = 0;
+  // When the local values or the parent last changed, on a clock every transform shares, so that
+  // a world value kept since a moment is known to be still good while no transform on the way
+  // to the root changed after it.
+  std::uint64_t poseStamp_ = 0;
+  // worldToLocalMatrix as of `inverseAt_` on that clock: scripts and the physics set world
+  // positions of children of objects that seldom move, step after step.
+  mutable Matrix4x4 inverse_;
+  mutable std::uint64_t inverseAt_ = 0;
+  mutable bool hasInverse_ = false;
 };
 
 }  // namespace tw

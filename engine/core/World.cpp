@@ -192,6 +192,7 @@ void World::destroyNow(GameObject& go) {
     auto& sib = p->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), go.transform_), sib.end());
     go.transform_->parent_ = nullptr;
+    go.transform_->touch();
     p->touch();
     p->treeChanged();
   }

@@ -89,6 +89,50 @@ TEST_F(Transforms, SetParentKeepsTheWorldPoseOrTheLocalValues) {
   EXPECT_EQ(parent->GetChild(0), local);
 }
 
+TEST_F(Transforms, WorldPositionsSetUnderParentsFollowEveryChangeAboveThem) {
+  // Setting a world position goes through the parent's kept inverse: each change above it must
+  // be seen.
+  Transform* grand = make("grand", {1, 2, 3}, {0, 30, 0}, {2, 2, 2});
+  Transform* parent = make("parent", {0, 1, 0}, {10, 0, 0});
+  Transform* child = make("child");
+  Transform* other = make("other", {-5, 0, 0}, {0, 0, 45});
+  parent->SetParent(grand, false);
+  child->SetParent(parent, false);
+  const Vector3 target{4, -1, 7};
+  struct Case {
+    std::string what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}},
+      {"the grandparent moved",
+       [&] {
+         grand->setLocalPosition({3, 0, 0});
+       }},
+      {"the grandparent turned",
+       [&] {
+         grand->Rotate({0, 0, 60});
+       }},
+      {"the parent scaled",
+       [&] {
+         parent->setLocalScale({1, 3, 1});
+       }},
+      {"the parent put under another", [&] { parent->SetParent(other, false); }},
+      {"the new grandparent moved",
+       [&] {
+         other->setPosition({0, 9, 0});
+       }},
+      {"the child itself put at the root", [&] { child->SetParent(nullptr); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    child->setPosition(target);
+    EXPECT_TRUE(VecNear(child->position(), target));
+    EXPECT_TRUE(VecNear(child->TransformPoint(child->InverseTransformPoint(target)), target));
+  }
+}
+
 struct Marker : Component {};
 
 TEST_F(Transforms, TheTreeVersionMovesUpTheParentsForEveryChangeButAMove) {
