@@ -35,7 +35,25 @@ const GateGrid& gateGrid() {
   return grid;
 }
 
+// The first position, left to right, where `test` holds, for a test that once true stays true.
+template <class Test>
+int firstGate(Test test) {
+  const GateGrid& grid = gateGrid();
+  return static_cast<int>(std::partition_point(grid.at, grid.at + grid.count, [&](float g) { return !test(g); }) -
+                          grid.at);
+}
+
 }  // namespace
+
+SortingPlan::Gates SortingPlan::gateRun(int from, int to) {
+  Gates run;
+  for (int w = 0; w < 2; ++w) {
+    const int lo = std::clamp(from - 64 * w, 0, 64), hi = std::clamp(to - 64 * w, 0, 64);
+    if (lo < hi)
+      run.bits[w] = (hi == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << hi) - 1) & ~((std::uint64_t{1} << lo) - 1);
+  }
+  return run;
+}
 
 SortingPlan SortingPlan::read(Transform& course, float gateZ) {
   CourseObjects objects;
@@ -83,13 +101,18 @@ SortingPlan SortingPlan::read(const CourseObjects& course, float gateZ) {
     it->kept = it->kept && onGoalSide;
     it->crossing = it->crossing || std::fabs(m.position.z - gateZ) < kCrossing;
   }
-  const GateGrid& grid = gateGrid();
-  for (Lane& l : plan.lanes_)
-    for (int i = 0; i < grid.count; ++i) {
-      const std::uint64_t bit = std::uint64_t{1} << (i % 64);
-      if (std::fabs(l.x - grid.at[i]) < kShut) l.shutBy.bits[i / 64] |= bit;
-      if (std::fabs(l.x - grid.at[i]) > kOpen) l.openBy.bits[i / 64] |= bit;
-    }
+  for (Lane& l : plan.lanes_) {
+    // l.x - g falls as g goes right: each test holds on a run of the positions, found by halving.
+    const int shutFrom = firstGate([&](float g) { return l.x - g < kShut; });
+    const int shutTo = firstGate([&](float g) { return !(l.x - g > -kShut); });
+    const int leftOpenTo = firstGate([&](float g) { return !(l.x - g > kOpen); });
+    const int rightOpenFrom = firstGate([&](float g) { return l.x - g < -kOpen; });
+    l.shutBy = gateRun(shutFrom, shutTo);
+    l.openBy = gateRun(0, leftOpenTo);
+    const Gates right = gateRun(rightOpenFrom, gateGrid().count);
+    l.openBy.bits[0] |= right.bits[0];
+    l.openBy.bits[1] |= right.bits[1];
+  }
   return plan;
 }
 
@@ -127,9 +150,7 @@ bool SortingPlan::orderFrom(Gates kept, std::vector<int>& open, int depth) const
 }
 
 std::optional<float> SortingPlan::nextGate(float gateX) const {
-  const GateGrid& grid = gateGrid();
-  Gates kept;  // every position, then those that shut every kept lane
-  for (int i = 0; i < grid.count; ++i) kept.bits[i / 64] |= std::uint64_t{1} << (i % 64);
+  Gates kept = gateRun(0, gateGrid().count);  // every position, then those that shut every kept lane
   std::vector<int> open;
   for (std::size_t i = 0; i < lanes_.size(); ++i)
     if (lanes_[i].kept)

@@ -55,6 +55,8 @@ class SortingPlan {
     bool crossing = false;  // a marble of it is at the gate now
     Gates shutBy, openBy;   // where the gate shuts it, and where it clearly leaves it open
   };
+  // Positions `from` to `to` (exclusive).
+  static Gates gateRun(int from, int to);
   [[nodiscard]] bool orderFrom(Gates kept, std::vector<int>& open, int depth) const;
   // The position in `allowed` nearest `from` that also leaves `openLane` open (and, `now`, keeps
   // each lane with a marble at the gate as it is).
