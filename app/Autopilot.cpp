@@ -94,8 +94,8 @@ class LevelAutopilot final : public RunDriver {
   // Nowhere (no drag) when the course asks for nothing.
   std::optional<float> chooseTarget(const Vector3& gate, GameObject& course) {
     objects_.update(&course);
-    const SortingPlan plan = SortingPlan::read(objects_, gate.z);
-    if (!plan.empty()) return plan.nextGate(gate.x);
+    plan_.readFrom(objects_, gate.z);
+    if (!plan_.empty()) return plan_.nextGate(gate.x);
     GameObject* platform = nullptr;
     GameObject* finish = nullptr;
     GameObject* rider = nullptr;
@@ -163,6 +163,7 @@ class LevelAutopilot final : public RunDriver {
   std::optional<int> lastStored_;
   GameObject* course_ = nullptr;
   CourseObjects objects_;  // what it sees of the course
+  SortingPlan plan_;
   double levelStart_ = 0.0;
   std::optional<float> target_;
   bool dragging_ = false;

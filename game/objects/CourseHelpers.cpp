@@ -12,7 +12,6 @@
 #include "game/objects/CollapseCycle.hpp"
 #include "game/objects/CourseHint.hpp"
 #include "game/objects/GateRider.hpp"
-#include "game/objects/SortingPlan.hpp"
 
 namespace tw {
 
@@ -95,9 +94,12 @@ void CourseHint::show(bool unsolvable) {
   }
 }
 
-bool CourseHint::winnable() const {
+bool CourseHint::winnable() {
   const Transform* gate = hub_->m_SlidingControlTransform.get();
-  if (gate && !SortingPlan::read(objects_, gate->position().z).solvable()) return false;
+  if (gate) {
+    plan_.readFrom(objects_, gate->position().z);
+    if (!plan_.solvable()) return false;
+  }
   // A coin disk fallen below the floor (into a trough) is out of the gate's reach for good.
   for (const CourseObjects::Entry& e : objects_.entries())
     if ((e.kinds & CourseObjects::kDisk) && e.object->activeInHierarchy() &&

@@ -11,11 +11,6 @@ namespace tw {
 
 namespace {
 
-struct Zone {
-  float minX, maxX, minZ, maxZ;
-  int colour;
-};
-
 constexpr float kLaneHalf = 0.3f;  // marbles this close in x share a lane
 constexpr float kCrossing = 1.1f;  // a marble this close to the gate in z is passing it
 constexpr float kContact = 1.4f;   // gate half width and marble radius
@@ -63,45 +58,55 @@ SortingPlan SortingPlan::read(Transform& course, float gateZ) {
 
 SortingPlan SortingPlan::read(const CourseObjects& course, float gateZ) {
   SortingPlan plan;
-  plan.gateZ_ = gateZ;
-  std::vector<Marble> all;
-  std::vector<Zone> zones;
+  plan.readFrom(course, gateZ);
+  return plan;
+}
+
+void SortingPlan::readFrom(const CourseObjects& course, float gateZ) {
+  gateZ_ = gateZ;
+  marbles_.clear();
+  lanes_.clear();
+  zones_.clear();
   for (const CourseObjects::Entry& e : course.entries()) {
     if (e.destroying || !e.object->activeInHierarchy()) continue;
     const Transform& t = *e.object->transform();
-    if (e.marbleColour) all.push_back({t.position(), e.marbleColour, false});
+    if (e.marbleColour) marbles_.push_back({t.position(), e.marbleColour, false});
     if (e.zoneColour) {
       const Vector3 p = t.position(), s = t.lossyScale();
-      zones.push_back({p.x - s.x / 2, p.x + s.x / 2, p.z - s.z / 2, p.z + s.z / 2, e.zoneColour});
+      zones_.push_back({p.x - s.x / 2, p.x + s.x / 2, p.z - s.z / 2, p.z + s.z / 2, e.zoneColour});
     }
   }
-  for (Marble m : all) {
+  // Only the marbles whose side of the gate matters stay, in their order.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < marbles_.size(); ++i) {
+    Marble m = marbles_[i];
     const float x = m.position.x;
     auto covers = [&](const Zone& z) { return z.colour == m.colour && x >= z.minX && x <= z.maxX; };
     // A zone along the whole lane holds the marble wherever the gate is.
-    if (std::any_of(zones.begin(), zones.end(),
+    if (std::any_of(zones_.begin(), zones_.end(),
                     [&](const Zone& z) { return covers(z) && z.minZ <= 1.0f && z.maxZ >= 11.0f; }))
       continue;
     const bool far =
-        std::any_of(zones.begin(), zones.end(), [&](const Zone& z) { return covers(z) && z.minZ > gateZ - 0.5f; });
+        std::any_of(zones_.begin(), zones_.end(), [&](const Zone& z) { return covers(z) && z.minZ > gateZ - 0.5f; });
     const bool near =
-        std::any_of(zones.begin(), zones.end(), [&](const Zone& z) { return covers(z) && z.maxZ < gateZ + 0.5f; });
+        std::any_of(zones_.begin(), zones_.end(), [&](const Zone& z) { return covers(z) && z.maxZ < gateZ + 0.5f; });
     if (far == near) continue;  // no zone in its lane, or one each side: the gate decides nothing
     m.farGoal = far;
-    plan.marbles_.push_back(m);
+    marbles_[kept++] = m;
   }
-  for (const Marble& m : plan.marbles_) {
-    auto it = std::find_if(plan.lanes_.begin(), plan.lanes_.end(),
+  marbles_.resize(kept);
+  for (const Marble& m : marbles_) {
+    auto it = std::find_if(lanes_.begin(), lanes_.end(),
                            [&](const Lane& l) { return std::fabs(l.x - m.position.x) < kLaneHalf; });
-    if (it == plan.lanes_.end()) {
-      plan.lanes_.push_back({m.position.x, true, false});
-      it = plan.lanes_.end() - 1;
+    if (it == lanes_.end()) {
+      lanes_.push_back({m.position.x, true, false});
+      it = lanes_.end() - 1;
     }
     const bool onGoalSide = m.farGoal ? m.position.z > gateZ : m.position.z < gateZ;
     it->kept = it->kept && onGoalSide;
     it->crossing = it->crossing || std::fabs(m.position.z - gateZ) < kCrossing;
   }
-  for (Lane& l : plan.lanes_) {
+  for (Lane& l : lanes_) {
     // l.x - g falls as g goes right: each test holds on a run of the positions, found by halving.
     const int shutFrom = firstGate([&](float g) { return l.x - g < kShut; });
     const int shutTo = firstGate([&](float g) { return !(l.x - g > -kShut); });
@@ -113,7 +118,6 @@ SortingPlan SortingPlan::read(const CourseObjects& course, float gateZ) {
     l.openBy.bits[0] |= right.bits[0];
     l.openBy.bits[1] |= right.bits[1];
   }
-  return plan;
 }
 
 std::optional<float> SortingPlan::gateFor(Gates allowed, int openLane, float from, bool now) const {

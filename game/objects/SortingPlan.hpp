@@ -26,6 +26,8 @@ class SortingPlan {
   // Reads the active marbles and zones of a course, for a gate at world z `gateZ`.
   static SortingPlan read(const CourseObjects& course, float gateZ);
   static SortingPlan read(Transform& course, float gateZ);
+  // The same into this plan, whose lists keep their memory: for a reader that plans every frame.
+  void readFrom(const CourseObjects& course, float gateZ);
 
   // A gate at x shuts a lane when closer than kShut, and clearly leaves it open past kOpen.
   static constexpr float kShut = 1.25f;
@@ -49,6 +51,10 @@ class SortingPlan {
     [[nodiscard]] Gates operator&(const Gates& o) const { return {{bits[0] & o.bits[0], bits[1] & o.bits[1]}}; }
     [[nodiscard]] bool any() const noexcept { return (bits[0] | bits[1]) != 0; }
   };
+  struct Zone {
+    float minX, maxX, minZ, maxZ;
+    int colour;
+  };
   struct Lane {
     float x = 0.0f;
     bool kept = true;       // every marble of it is on its goal side
@@ -64,6 +70,7 @@ class SortingPlan {
 
   std::vector<Marble> marbles_;
   std::vector<Lane> lanes_;
+  std::vector<Zone> zones_;
   float gateZ_ = 6.0f;
 };
 
