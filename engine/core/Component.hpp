@@ -10,9 +10,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/ComponentTypes.hpp"
 #include "engine/core/Coroutine.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/TypeIds.hpp"
 
 namespace tw {
 
@@ -66,15 +66,15 @@ class Component : public Object {
   static std::unique_ptr<T> make(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     c->frameCallbacks_ = frameCallbacksOf<T>();
-    c->typeId_ = ComponentTypes::id<T>();
+    c->typeId_ = TypeIds::of<T>();
     return c;
   }
   [[nodiscard]] std::uint8_t frameCallbacks() const noexcept { return frameCallbacks_; }
-  // The number of this component's own class (ComponentTypes), looked up once for a component
+  // The number of this component's own class (TypeIds), looked up once for a component
   // not made by make().
   [[nodiscard]] std::uint32_t typeId() const {
     if (typeId_ == 0) [[unlikely]]
-      typeId_ = ComponentTypes::idOf(typeid(*this));
+      typeId_ = TypeIds::of(typeid(*this));
     return typeId_;
   }
 

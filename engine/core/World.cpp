@@ -34,7 +34,7 @@ World::~World() {
   posted_.clear();
   coroutines_.destroyAll();
   modules_.clear();
-  moduleIndex_.clear();
+  moduleById_.clear();
   for (auto& o : objects_) {
     o->markDestroyed();
     for (auto& c : o->components_) c->markDestroyed();
@@ -152,7 +152,7 @@ void World::setEnableNotified(Component& c, bool on) {
     guarded([&] { c.OnEnable(); });
   else
     guarded([&] { c.OnDisable(); });
-  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->componentActiveChanged(c, on);
+  callEveryModule<Component&, bool>(kComponentActiveChangedHook, &WorldModule::componentActiveChanged, c, on);
 }
 
 void World::deactivate(Component& c) {
@@ -168,7 +168,7 @@ void World::beginTeardown(Component& c) {
 
 void World::finishTeardown(Component& c) {
   if (c.awoken_) guarded([&] { c.OnDestroy(); });
-  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->componentDestroyed(c);
+  callEveryModule<Component&>(kComponentDestroyedHook, &WorldModule::componentDestroyed, c);
 }
 
 void World::destroyNow(GameObject& go) {
@@ -335,29 +335,38 @@ void World::componentEnabledChanged(Component& c) {
 // ---------------------------------------------------------------- frame
 
 template <class... Args>
-void World::callModules(std::initializer_list<ModuleRole> order, void (WorldModule::*hook)(Args...), Args... args) {
+void World::callModules(std::initializer_list<ModuleRole> order, std::uint8_t bit, void (WorldModule::*hook)(Args...),
+                        Args... args) {
   for (ModuleRole role : order)
     for (std::size_t i = 0; i < modules_.size(); ++i)
-      if (modules_[i]->role() == role) ((*modules_[i]).*hook)(args...);
+      if ((moduleHooks_[i] & bit) && moduleRoles_[i] == role) ((*modules_[i]).*hook)(args...);
   // A module whose role the hook does not name still gets it, after the named ones.
   for (std::size_t i = 0; i < modules_.size(); ++i)
-    if (std::find(order.begin(), order.end(), modules_[i]->role()) == order.end()) ((*modules_[i]).*hook)(args...);
+    if ((moduleHooks_[i] & bit) && std::find(order.begin(), order.end(), moduleRoles_[i]) == order.end())
+      ((*modules_[i]).*hook)(args...);
+}
+
+template <class... Args>
+void World::callEveryModule(std::uint8_t bit, void (WorldModule::*hook)(Args...), Args... args) {
+  for (std::size_t i = 0; i < modules_.size(); ++i)
+    if (moduleHooks_[i] & bit) ((*modules_[i]).*hook)(args...);
 }
 
 void World::step(float realDeltaSeconds) {
   inFrame_ = true;
   // 1. The clock.
   advanceClocks(realDeltaSeconds);
-  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->frameStarted();
+  callEveryModule(kFrameStartedHook, &WorldModule::frameStarted);
   // 2. Start pass.
   startPass();
   // 3. Input.
-  callModules({ModuleRole::Input, ModuleRole::Other}, &WorldModule::sampleInput);
+  callModules({ModuleRole::Input, ModuleRole::Other}, kSampleInputHook, &WorldModule::sampleInput);
   // 4. Fixed steps, each followed by the physics step.
   runFixedSteps();
   // 5. Pointer events: colliders before the UI, so a press on an object is seen before the
   // widgets over it take theirs.
-  callModules({ModuleRole::ColliderPointer, ModuleRole::UiPointer, ModuleRole::Other}, &WorldModule::pointerEvents);
+  callModules({ModuleRole::ColliderPointer, ModuleRole::UiPointer, ModuleRole::Other}, kPointerEventsHook,
+              &WorldModule::pointerEvents);
   // 6. Start pass for components created since, then Update.
   startPass();
   runFrameCallback(1, &Component::Update);
@@ -370,7 +379,7 @@ void World::step(float realDeltaSeconds) {
   coroutines_.dropFinished();
   inFrame_ = false;
   releaseGraveyard();
-  callModules({ModuleRole::Drawing, ModuleRole::Other}, &WorldModule::draw);
+  callModules({ModuleRole::Drawing, ModuleRole::Other}, kDrawHook, &WorldModule::draw);
 }
 
 void World::advanceClocks(float realDeltaSeconds) {
@@ -482,7 +491,8 @@ void World::runFixedSteps() {
     time_.deltaTime = TimeState::kFixedDeltaTime;
     time_.inFixedStep = true;
     runFrameCallback(0, &Component::FixedUpdate);
-    callModules({ModuleRole::Physics, ModuleRole::Other}, &WorldModule::afterFixedUpdate, TimeState::kFixedDeltaTime);
+    callModules({ModuleRole::Physics, ModuleRole::Other}, kAfterFixedUpdateHook, &WorldModule::afterFixedUpdate,
+                TimeState::kFixedDeltaTime);
     time_.inFixedStep = false;
   }
   time_.time = time_.frameTime;

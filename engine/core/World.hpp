@@ -3,10 +3,8 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/Clock.hpp"
@@ -139,18 +137,23 @@ class World {
   // --- engine modules ---
   // A module may be added during a frame (a store first used from a callback): the frame's
   // module loops go by index.
+  // A module's role is read once, when it is added.
   template <class M, class... Args>
   M& addModule(Args&&... args) {
     auto m = std::make_unique<M>(std::forward<Args>(args)...);
     M& ref = *m;
     modules_.push_back(std::move(m));
-    moduleIndex_[std::type_index(typeid(M))] = &ref;
+    moduleRoles_.push_back(ref.role());
+    moduleHooks_.push_back(hooksOf<M>());
+    const std::uint32_t id = TypeIds::of<M>();
+    if (moduleById_.size() <= id) moduleById_.resize(id + 1, nullptr);
+    moduleById_[id] = &ref;
     return ref;
   }
   template <class M>
   [[nodiscard]] M* module() const {
-    auto it = moduleIndex_.find(std::type_index(typeid(M)));
-    return it == moduleIndex_.end() ? nullptr : static_cast<M*>(it->second);
+    const std::uint32_t id = TypeIds::of<M>();
+    return id < moduleById_.size() ? static_cast<M*>(moduleById_[id]) : nullptr;
   }
 
   // --- for the core's own classes ---
@@ -207,9 +210,61 @@ class World {
   // Recomputes `run` in every list the component is in; after any of those flags changed.
   void syncFrameEntries(Component& c);
   void compactFrameLists();
+  enum ModuleHook : std::uint8_t {
+    kFrameStartedHook = 1,
+    kSampleInputHook = 2,
+    kAfterFixedUpdateHook = 4,
+    kPointerEventsHook = 8,
+    kDrawHook = 16,
+    kComponentActiveChangedHook = 32,
+    kComponentDestroyedHook = 64,
+  };
+  // The hooks M overrides. Unsure (a private or overloaded hook) counts as overriding.
+  template <class M>
+  static constexpr std::uint8_t hooksOf() {
+    std::uint8_t mask = 0;
+    const auto mark = [&mask](bool inherited, std::uint8_t bit) {
+      if (!inherited) mask |= bit;
+    };
+    if constexpr (requires { &M::frameStarted; })
+      mark(std::is_same_v<decltype(&M::frameStarted), void (WorldModule::*)()>, kFrameStartedHook);
+    else
+      mask |= kFrameStartedHook;
+    if constexpr (requires { &M::sampleInput; })
+      mark(std::is_same_v<decltype(&M::sampleInput), void (WorldModule::*)()>, kSampleInputHook);
+    else
+      mask |= kSampleInputHook;
+    if constexpr (requires { &M::afterFixedUpdate; })
+      mark(std::is_same_v<decltype(&M::afterFixedUpdate), void (WorldModule::*)(float)>, kAfterFixedUpdateHook);
+    else
+      mask |= kAfterFixedUpdateHook;
+    if constexpr (requires { &M::pointerEvents; })
+      mark(std::is_same_v<decltype(&M::pointerEvents), void (WorldModule::*)()>, kPointerEventsHook);
+    else
+      mask |= kPointerEventsHook;
+    if constexpr (requires { &M::draw; })
+      mark(std::is_same_v<decltype(&M::draw), void (WorldModule::*)()>, kDrawHook);
+    else
+      mask |= kDrawHook;
+    if constexpr (requires { &M::componentActiveChanged; })
+      mark(std::is_same_v<decltype(&M::componentActiveChanged), void (WorldModule::*)(Component&, bool)>,
+           kComponentActiveChangedHook);
+    else
+      mask |= kComponentActiveChangedHook;
+    if constexpr (requires { &M::componentDestroyed; })
+      mark(std::is_same_v<decltype(&M::componentDestroyed), void (WorldModule::*)(Component&)>,
+           kComponentDestroyedHook);
+    else
+      mask |= kComponentDestroyedHook;
+    return mask;
+  }
   // Calls `hook` on the modules of each role in turn, in the order given, then on the rest.
   template <class... Args>
-  void callModules(std::initializer_list<ModuleRole> order, void (WorldModule::*hook)(Args...), Args... args);
+  void callModules(std::initializer_list<ModuleRole> order, std::uint8_t bit, void (WorldModule::*hook)(Args...),
+                   Args... args);
+  // Calls `hook` on every module that has it, in the order added.
+  template <class... Args>
+  void callEveryModule(std::uint8_t bit, void (WorldModule::*hook)(Args...), Args... args);
   void runDelayedWork();
   void runDelayedDestroys();
   void destroyPending();
@@ -263,8 +318,12 @@ class World {
   bool behavioursDirty_ = false;
   bool inFrame_ = false;  // a frame or a broadcast walks the behaviours: memory is freed at its end
 
+  // The modules in the order added, with each one's role and the hooks its class overrides, so
+  // that the frame calls a hook only on the modules that have it.
   std::vector<std::unique_ptr<WorldModule>> modules_;
-  std::map<std::type_index, WorldModule*> moduleIndex_;
+  std::vector<ModuleRole> moduleRoles_;
+  std::vector<std::uint8_t> moduleHooks_;
+  std::vector<WorldModule*> moduleById_;  // by TypeIds of the module's class
 
   friend class GameObject;
 };

@@ -47,7 +47,7 @@ TEST(ComponentType, QueriesFindTheClassItsDerivedClassesAndOtherBasesInOrder) {
   EXPECT_EQ(world.FindObjectsOfType<Component>(), (std::vector<Component*>{circle, speaker, ring, plain}));
   EXPECT_EQ(world.FindObjectOfType<Listener>(), listener);
   // A component made without make() gets its class's number when first asked.
-  EXPECT_EQ(ring->typeId(), ComponentTypes::id<Ring>());
+  EXPECT_EQ(ring->typeId(), TypeIds::of<Ring>());
   EXPECT_NE(ring->typeId(), circle->typeId());
 
   world.DestroyImmediate(circle);

@@ -319,6 +319,26 @@ static_assert(Component::frameCallbacksOf<LateOnly>() == Component::kLateUpdate)
 static_assert(Component::frameCallbacksOf<LateAndUpdate>() == (Component::kLateUpdate | Component::kUpdate));
 static_assert(Component::frameCallbacksOf<PrivateUpdate>() & Component::kUpdate);  // unsure: called
 
+// A module gets each hook its class overrides, privately too.
+TEST_F(FrameOrder, AModuleGetsTheHooksItsClassOverridesPrivatelyToo) {
+  class Private final : public WorldModule {
+   public:
+    explicit Private(Trace& t) : trace_(&t) {}
+
+   private:
+    void frameStarted() override { trace_->push_back("frameStarted"); }
+    void componentActiveChanged(Component& /*c*/, bool on) override { trace_->push_back(on ? "active" : "inactive"); }
+    void componentDestroyed(Component& /*c*/) override { trace_->push_back("destroyed"); }
+    Trace* trace_;
+  };
+  world.addModule<Private>(trace);
+  GameObject* go = world.CreateGameObject("a");
+  go->AddComponent<NoFrameCallbacks>();
+  world.step(kFrame);
+  world.DestroyImmediate(go);
+  EXPECT_EQ(trace, (Trace{"active", "frameStarted", "inactive", "destroyed"}));
+}
+
 TEST_F(FrameOrder, ComponentsWithSomeCallbacksKeepCreationOrderAndFollowTheirFlagsMidWalk) {
   Recorder* a = record(world.CreateGameObject("a"), "A");
   GameObject* lu = world.CreateGameObject("lu");

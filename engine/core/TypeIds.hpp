@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <typeinfo>
+
+namespace tw {
+
+// A small number for each class, given the first time the class is asked about, so that a type
+// check or a lookup by type can index a table instead of walking a class's bases or comparing
+// type names. One numbering for the whole program, whichever library a class comes from.
+// Numbers start at 1; 0 is never given.
+class TypeIds {
+ public:
+  TypeIds() = delete;
+
+  [[nodiscard]] static std::uint32_t of(const std::type_info& type);
+  template <class T>
+  [[nodiscard]] static std::uint32_t of() {
+    static const std::uint32_t n = of(typeid(T));
+    return n;
+  }
+};
+
+}  // namespace tw
