@@ -200,12 +200,12 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
 void PhysicsWorld::afterFixedUpdate(float dt) { impl_->step(dt); }
 
 void PhysicsWorld::componentActiveChanged(Component& c, bool active) {
-  if (auto* col = dynamic_cast<Collider*>(&c)) {
+  if (auto* col = ComponentCast<Collider>::of(&c)) {
     active ? impl_->addCollider(*col) : impl_->removeCollider(*col);
-  } else if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
+  } else if (auto* rb = ComponentCast<Rigidbody>::of(&c)) {
     active ? impl_->addBody(*rb) : impl_->removeBody(*rb);
   }
-  if (dynamic_cast<PhysicsReceiver*>(&c)) ++impl_->receiverEpoch;
+  if (ComponentCast<PhysicsReceiver>::of(&c)) ++impl_->receiverEpoch;
 }
 
 void PhysicsWorld::componentDestroyed(Component& c) { componentActiveChanged(c, false); }
@@ -330,7 +330,7 @@ void PhysicsWorld::Impl::prepare() {
 BodyRecord* PhysicsWorld::Impl::findBody(const Collider& c) const {
   for (const Transform* t = c.transform(); t; t = t->parent())
     for (const auto& comp : t->gameObject()->components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()))
+      if (auto* rb = ComponentCast<Rigidbody>::of(comp.get()))
         if (BodyRecord* b = PhysicsAccess::record(*rb)) return b;
   return nullptr;
 }
