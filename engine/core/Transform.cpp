@@ -19,11 +19,13 @@ void Transform::touch() noexcept {
   poseStamp_ = ++g_poseClock;
 }
 
-std::uint64_t Transform::chainStamp() const noexcept {
-  std::uint64_t stamp = poseStamp_;
-  for (const Transform* t = parent_; t; t = t->parent_) stamp = std::max(stamp, t->poseStamp_);
+std::uint64_t Transform::chainStamp(const Transform* stop) const noexcept {
+  std::uint64_t stamp = 0;
+  for (const Transform* t = this; t && t != stop; t = t->parent_) stamp = std::max(stamp, t->poseStamp_);
   return stamp;
 }
+
+std::uint64_t Transform::poseClock() noexcept { return g_poseClock; }
 
 void Transform::treeChanged() noexcept {
   for (Transform* t = this; t; t = t->parent_) ++t->treeVersion_;

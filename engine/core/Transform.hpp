@@ -78,14 +78,17 @@ class Transform : public Component {
   // asked to be destroyed, a component added or removed. Readers that keep lists of the objects
   // under one compare it, and gather them again when it moved.
   [[nodiscard]] std::uint64_t treeVersion() const noexcept { return treeVersion_; }
+  // When this transform or a parent up to `stop` (exclusive; nullptr: the root) last changed its
+  // local values or its parent, on a clock all transforms share (poseClock). A world value read
+  // when the clock stood at T is still good while this is at most T.
+  [[nodiscard]] std::uint64_t chainStamp(const Transform* stop = nullptr) const noexcept;
+  [[nodiscard]] static std::uint64_t poseClock() noexcept;
 
  private:
   friend class GameObject;
   friend class World;
   void touch() noexcept;
   void treeChanged() noexcept;
-  // The latest pose stamp of this transform and its parents.
-  [[nodiscard]] std::uint64_t chainStamp() const noexcept;
 
   Vector3 localPosition_{};
   Quaternion localRotation_{};

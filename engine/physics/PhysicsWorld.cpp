@@ -444,6 +444,7 @@ void PhysicsWorld::Impl::refreshCollider(ColliderRecord& c) {
   c.scale = scale;
   c.trigger = trig;
   std::tie(c.structSig, c.versionSig) = chainSig(t, nb ? nb->rb->transform() : nullptr);
+  c.signedAt = Transform::poseClock();
   if (nb)
     placeOnBody(c, *nb, p, !sameHome, reshape);
   else
@@ -688,13 +689,17 @@ void PhysicsWorld::Impl::placeTriggers(BodyRecord& b) {
 
 void PhysicsWorld::Impl::resign(BodyRecord& b) {
   std::tie(b.structSig, b.versionSig) = chainSig(b.rb->transform(), nullptr);
+  b.signedAt = Transform::poseClock();
 }
 
 void PhysicsWorld::Impl::detectChanges() {
   for (auto& up : bodies) {
     BodyRecord& b = *up;
     if (b.removed || !b.body) continue;
+    // No transform on the way to the root changed since the signature: it still holds.
+    if (b.rb->transform()->chainStamp() <= b.signedAt) continue;
     const auto sig = chainSig(b.rb->transform(), nullptr);
+    b.signedAt = Transform::poseClock();
     if (sig.first == b.structSig && sig.second == b.versionSig) continue;
     b.structSig = sig.first;
     b.versionSig = sig.second;
@@ -717,12 +722,14 @@ void PhysicsWorld::Impl::detectChanges() {
     }
     const Transform* t = col.transform();
     const Transform* stop = c.body ? c.body->rb->transform() : nullptr;
-    if (t == stop) continue;  // on the body's own object: the body follows its transform
+    if (t == stop) continue;                          // on the body's own object: the body follows its transform
+    if (t->chainStamp(stop) <= c.signedAt) continue;  // as for bodies
     const auto sig = chainSig(t, stop);
     if (sig.first != c.structSig) {  // re-parented: it may belong to another body now
       markDirty(c);
       continue;
     }
+    c.signedAt = Transform::poseClock();
     if (sig.second == c.versionSig) continue;
     c.versionSig = sig.second;
     const Pose p = poseOf(t);
