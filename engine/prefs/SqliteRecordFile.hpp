@@ -28,6 +28,8 @@ class SqliteRecordFile {
   // kept in memory".
   static sqlite3* open(const std::filesystem::path& file, const char* schema, const std::string& who,
                        const std::string& what);
+  // Closes a file opened by open().
+  static void close(sqlite3* db);
 
   // Reads a file read-only with `read(sqlite3*)`; no file reads as `empty`. An error is thrown
   // as std::runtime_error with SQLite's message. Beside a running app the read waits out the

@@ -46,7 +46,7 @@ std::vector<AnalyticsEvent> readAll(sqlite3* db) {
 SqliteAnalytics::SqliteAnalytics(World& world, const std::filesystem::path& file)
     : world_(&world), db_(SqliteRecordFile::open(file, kSchema, "analytics", "events")) {}
 
-SqliteAnalytics::~SqliteAnalytics() { sqlite3_close(db_); }
+SqliteAnalytics::~SqliteAnalytics() { SqliteRecordFile::close(db_); }
 
 std::vector<AnalyticsEvent> SqliteAnalytics::readFile(const std::filesystem::path& file) {
   return SqliteRecordFile::read(file, readAll, std::vector<AnalyticsEvent>{});
