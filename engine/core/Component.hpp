@@ -12,7 +12,6 @@
 
 #include "engine/core/Coroutine.hpp"
 #include "engine/core/Object.hpp"
-#include "engine/core/TypeIds.hpp"
 
 namespace tw {
 
@@ -66,17 +65,9 @@ class Component : public Object {
   static std::unique_ptr<T> make(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     c->frameCallbacks_ = frameCallbacksOf<T>();
-    c->typeId_ = TypeIds::of<T>();
     return c;
   }
   [[nodiscard]] std::uint8_t frameCallbacks() const noexcept { return frameCallbacks_; }
-  // The number of this component's own class (TypeIds), looked up once for a component
-  // not made by make().
-  [[nodiscard]] std::uint32_t typeId() const {
-    if (typeId_ == 0) [[unlikely]]
-      typeId_ = TypeIds::of(typeid(*this));
-    return typeId_;
-  }
 
   [[nodiscard]] GameObject* gameObject() const noexcept { return gameObject_; }
   [[nodiscard]] Transform* transform() const noexcept;
@@ -150,8 +141,6 @@ class Component : public Object {
   // Where this component sits in the world's list of each frame callback.
   std::uint32_t frameSlot_[kFrameCallbackCount] = {kNoSlot, kNoSlot, kNoSlot};
   std::uint32_t routineCount_ = 0;  // routines started on this component and not yet finished
-  mutable std::uint32_t typeId_ = 0;
-  std::uint64_t startOrder_ = 0;  // when it was added, among every component of its world
   std::vector<std::pair<std::string, std::function<void()>>> invokables_;
 };
 

@@ -14,10 +14,7 @@ namespace {
 std::uint64_t g_poseClock = 0;  // main thread only, as the transforms themselves
 }  // namespace
 
-void Transform::touch() noexcept {
-  ++version_;
-  poseStamp_ = ++g_poseClock;
-}
+void Transform::touch() noexcept { poseStamp_ = ++g_poseClock; }
 
 std::uint64_t Transform::chainStamp(const Transform* stop) const noexcept {
   std::uint64_t stamp = 0;
@@ -88,12 +85,9 @@ Matrix4x4 Transform::localToWorldMatrix() const {
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const {
-  if (!hasInverse_ || chainStamp() > inverseAt_) {
-    inverse_ = localToWorldMatrix().inverse();
-    inverseAt_ = g_poseClock;
-    hasInverse_ = true;
-  }
-  return inverse_;
+  if (!inverse_) inverse_ = std::make_unique<KeptInverse>(KeptInverse{localToWorldMatrix().inverse(), g_poseClock});
+  if (chainStamp() > inverse_->at) *inverse_ = {localToWorldMatrix().inverse(), g_poseClock};
+  return inverse_->matrix;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }

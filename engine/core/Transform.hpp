@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -70,9 +71,9 @@ class Transform : public Component {
   [[nodiscard]] bool IsChildOf(const Transform* other) const;
   [[nodiscard]] Transform* root() noexcept;
 
-  // Bumped on every change of this transform's local values or parent; readers that cache
+  // Moves on with every change of this transform's local values or parent; readers that cache
   // world poses (physics) compare it.
-  [[nodiscard]] std::uint64_t version() const noexcept { return version_; }
+  [[nodiscard]] std::uint64_t version() const noexcept { return poseStamp_; }
   // Bumped here and on every parent whenever what lies under this transform (itself included)
   // changes other than by moving: an object added, removed or reordered, renamed, retagged or
   // asked to be destroyed, a component added or removed. Readers that keep lists of the objects
@@ -95,17 +96,18 @@ class Transform : public Component {
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  std::uint64_t version_ = 0;
-  std::uint64_t treeVersion_ = 0;
-  // When the local values or the parent last changed, on a clock every transform shares, so that
-  // a world value kept since a moment is known to be still good while no transform on the way
-  // to the root changed after it.
+  // When the local values or the parent last changed, on a clock every transform shares (the
+  // version readers compare), so that a world value kept since a moment is known to be still
+  // good while no transform on the way to the root changed after it.
   std::uint64_t poseStamp_ = 0;
-  // worldToLocalMatrix as of `inverseAt_` on that clock: scripts and the physics set world
-  // positions of children of objects that seldom move, step after step.
-  mutable Matrix4x4 inverse_;
-  mutable std::uint64_t inverseAt_ = 0;
-  mutable bool hasInverse_ = false;
+  std::uint64_t treeVersion_ = 0;
+  // worldToLocalMatrix as of a moment on that clock: scripts and the physics set world positions
+  // of children of objects that seldom move, step after step. Apart, as only parents need one.
+  struct KeptInverse {
+    Matrix4x4 matrix;
+    std::uint64_t at = 0;
+  };
+  mutable std::unique_ptr<KeptInverse> inverse_;
 };
 
 }  // namespace tw

@@ -5,10 +5,9 @@
 
 namespace tw {
 
-// A small number for each class, given the first time the class is asked about, so that a type
-// check or a lookup by type can index a table instead of walking a class's bases or comparing
-// type names. One numbering for the whole program, whichever library a class comes from.
-// Numbers start at 1; 0 is never given.
+// A small number for each class, given the first time the class is asked about, so that a
+// lookup by type (a world's modules) can index a table instead of comparing type names. One
+// numbering for the whole program, whichever library a class comes from. Numbers start at 1.
 class TypeIds {
  public:
   TypeIds() = delete;

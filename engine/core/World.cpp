@@ -271,7 +271,6 @@ void World::componentAdded(Component& c) {
   GameObject& go = *c.gameObject_;
   if (go.template_) return;
   behaviours_.push_back(&c);
-  c.startOrder_ = nextStartOrder_++;
   for (int k = 0; k < Component::kFrameCallbackCount; ++k)
     if (c.frameCallbacks_ & (1u << k)) {
       c.frameSlot_[k] = static_cast<std::uint32_t>(frameLists_[k].size());
@@ -397,7 +396,9 @@ void World::advanceClocks(float realDeltaSeconds) {
   time_.frameTime = time_.time;
 }
 
-bool World::addedBefore(const Component* a, const Component* b) noexcept { return a->startOrder_ < b->startOrder_; }
+// Components are made just before they are added, whichever way they come: their instance ids
+// give the order in which they were added.
+bool World::addedBefore(const Component* a, const Component* b) noexcept { return a->instanceId() < b->instanceId(); }
 
 void World::startPass() {
   // By index: a Start may add components or wake waiting ones, which queueStart puts after this
@@ -420,7 +421,7 @@ void World::startPass() {
 void World::queueStart(Component& c) {
   if (c.started_ || c.startQueued_ || c.isTransform_ || c.gameObject_->template_) return;
   c.startQueued_ = true;
-  if (inStartPass_ && c.startOrder_ < pendingStart_[startCursor_]->startOrder_) {
+  if (inStartPass_ && addedBefore(&c, pendingStart_[startCursor_])) {
     startNext_.push_back(&c);
     return;
   }

@@ -16,6 +16,7 @@
 #include "engine/core/InvokeScheduler.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/core/TypeIds.hpp"
 
 namespace tw {
 
@@ -305,7 +306,6 @@ class World {
   std::vector<Component*> startNext_;  // queued during a pass behind its place: for the next pass
   std::size_t startCursor_ = 0;        // the entry a start pass is at
   bool inStartPass_ = false;
-  std::uint64_t nextStartOrder_ = 0;
   FrameList frameLists_[Component::kFrameCallbackCount];  // FixedUpdate, Update, LateUpdate
   std::vector<Object*> pendingDestroy_;
   std::vector<std::unique_ptr<GameObject>> graveyard_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/World.hpp"
@@ -46,12 +47,29 @@ TEST(ComponentType, QueriesFindTheClassItsDerivedClassesAndOtherBasesInOrder) {
   EXPECT_EQ(other->GetComponent<Component>(), other->transform());
   EXPECT_EQ(world.FindObjectsOfType<Component>(), (std::vector<Component*>{circle, speaker, ring, plain}));
   EXPECT_EQ(world.FindObjectOfType<Listener>(), listener);
-  // A component made without make() gets its class's number when first asked.
-  EXPECT_EQ(ring->typeId(), TypeIds::of<Ring>());
-  EXPECT_NE(ring->typeId(), circle->typeId());
 
   world.DestroyImmediate(circle);
   EXPECT_EQ(go->GetComponent<Shape>(), ring);
+}
+
+template <int N>
+struct Numbered final : Shape {};
+
+template <int... N>
+std::vector<Component*> addNumbered(World& world, std::integer_sequence<int, N...>) {
+  return {world.CreateGameObject("n")->AddComponent<Numbered<N>>()...};
+}
+
+TEST(ComponentType, ManyClassesAskedAboutStayApart) {
+  // More classes than a query's first table holds: each answer survives the table growing.
+  World world;
+  const std::vector<Component*> made = addNumbered(world, std::make_integer_sequence<int, 40>());
+  for (int round = 0; round < 2; ++round)
+    for (Component* c : made) {
+      EXPECT_EQ(c->GetComponent<Shape>(), c);
+      EXPECT_EQ(c->GetComponent<Circle>(), nullptr);
+      EXPECT_EQ(c->GetComponent<Listener>(), nullptr);
+    }
 }
 
 }  // namespace
