@@ -25,11 +25,14 @@ void CourseObjects::gather(Transform& t, bool destroying) {
   GameObject& go = *t.gameObject();
   destroying = destroying || go.destroyRequested();
   Entry e{&go, marbleColour(go.name()), zoneColour(go), 0, destroying};
-  if (go.GetComponent<ZU_FrisbieDisk>()) e.kinds |= kDisk;
   if (go.CompareTag("LevelComplete")) e.kinds |= kFinishPlatform;
-  if (go.GetComponent<LevelCompleteTrigger>()) e.kinds |= kFinish;
-  if (go.GetComponent<GateRider>()) e.kinds |= kRider;
-  if (go.GetComponent<ColorBox>() || go.GetComponent<DickCollectScript>()) e.kinds |= kPickup;
+  for (const auto& c : go.components()) {
+    if (c->destroyed()) continue;
+    if (ComponentCast<ZU_FrisbieDisk>::of(c.get())) e.kinds |= kDisk;
+    if (ComponentCast<LevelCompleteTrigger>::of(c.get())) e.kinds |= kFinish;
+    if (ComponentCast<GateRider>::of(c.get())) e.kinds |= kRider;
+    if (ComponentCast<ColorBox>::of(c.get()) || ComponentCast<DickCollectScript>::of(c.get())) e.kinds |= kPickup;
+  }
   if (e.marbleColour || e.zoneColour || e.kinds) entries_.push_back(e);
   for (Transform* c : t.children()) gather(*c, destroying);
 }
