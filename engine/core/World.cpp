@@ -33,6 +33,7 @@ World::~World() {
   // Tear down without callbacks: the process or test is ending.
   posted_.clear();
   coroutines_.destroyAll();
+  for (HookModules& lists : hookModules_) lists = {};
   modules_.clear();
   moduleById_.clear();
   for (auto& o : objects_) {
@@ -333,22 +334,34 @@ void World::componentEnabledChanged(Component& c) {
 
 // ---------------------------------------------------------------- frame
 
-template <class... Args>
-void World::callModules(std::initializer_list<ModuleRole> order, std::uint8_t bit, void (WorldModule::*hook)(Args...),
-                        Args... args) {
-  for (ModuleRole role : order)
-    for (std::size_t i = 0; i < modules_.size(); ++i)
-      if ((moduleHooks_[i] & bit) && moduleRoles_[i] == role) ((*modules_[i]).*hook)(args...);
-  // A module whose role the hook does not name still gets it, after the named ones.
-  for (std::size_t i = 0; i < modules_.size(); ++i)
-    if ((moduleHooks_[i] & bit) && std::find(order.begin(), order.end(), moduleRoles_[i]) == order.end())
-      ((*modules_[i]).*hook)(args...);
+void World::listModule(WorldModule& m, std::uint8_t hooks) {
+  const ModuleRole role = m.role();
+  for (int h = 0; h < kModuleHookCount; ++h) {
+    if (!(hooks & (1u << h))) continue;
+    HookModules& lists = hookModules_[h];
+    lists.all.push_back(&m);
+    lists.roles.push_back(role);
+    lists.byRole[static_cast<int>(role)].push_back(&m);
+  }
 }
 
 template <class... Args>
-void World::callEveryModule(std::uint8_t bit, void (WorldModule::*hook)(Args...), Args... args) {
-  for (std::size_t i = 0; i < modules_.size(); ++i)
-    if (moduleHooks_[i] & bit) ((*modules_[i]).*hook)(args...);
+void World::callModules(std::initializer_list<ModuleRole> order, ModuleHook which, void (WorldModule::*hook)(Args...),
+                        Args... args) {
+  const HookModules& lists = hookModules_[which];
+  for (ModuleRole role : order) {
+    const std::vector<WorldModule*>& ofRole = lists.byRole[static_cast<int>(role)];
+    for (std::size_t i = 0; i < ofRole.size(); ++i) (ofRole[i]->*hook)(args...);
+  }
+  // A module whose role the hook does not name still gets it, after the named ones.
+  for (std::size_t i = 0; i < lists.all.size(); ++i)
+    if (std::find(order.begin(), order.end(), lists.roles[i]) == order.end()) (lists.all[i]->*hook)(args...);
+}
+
+template <class... Args>
+void World::callEveryModule(ModuleHook which, void (WorldModule::*hook)(Args...), Args... args) {
+  const std::vector<WorldModule*>& all = hookModules_[which].all;
+  for (std::size_t i = 0; i < all.size(); ++i) (all[i]->*hook)(args...);
 }
 
 void World::step(float realDeltaSeconds) {

@@ -144,8 +144,7 @@ class World {
     auto m = std::make_unique<M>(std::forward<Args>(args)...);
     M& ref = *m;
     modules_.push_back(std::move(m));
-    moduleRoles_.push_back(ref.role());
-    moduleHooks_.push_back(hooksOf<M>());
+    listModule(ref, hooksOf<M>());
     const std::uint32_t id = TypeIds::of<M>();
     if (moduleById_.size() <= id) moduleById_.resize(id + 1, nullptr);
     moduleById_[id] = &ref;
@@ -212,60 +211,64 @@ class World {
   void syncFrameEntries(Component& c);
   void compactFrameLists();
   enum ModuleHook : std::uint8_t {
-    kFrameStartedHook = 1,
-    kSampleInputHook = 2,
-    kAfterFixedUpdateHook = 4,
-    kPointerEventsHook = 8,
-    kDrawHook = 16,
-    kComponentActiveChangedHook = 32,
-    kComponentDestroyedHook = 64,
+    kFrameStartedHook,
+    kSampleInputHook,
+    kAfterFixedUpdateHook,
+    kPointerEventsHook,
+    kDrawHook,
+    kComponentActiveChangedHook,
+    kComponentDestroyedHook,
+    kModuleHookCount
   };
+  static constexpr int kModuleRoleCount = static_cast<int>(ModuleRole::Other) + 1;
   // The hooks M overrides. Unsure (a private or overloaded hook) counts as overriding.
   template <class M>
   static constexpr std::uint8_t hooksOf() {
     std::uint8_t mask = 0;
-    const auto mark = [&mask](bool inherited, std::uint8_t bit) {
-      if (!inherited) mask |= bit;
+    const auto mark = [&mask](bool inherited, unsigned bit) {
+      if (!inherited) mask |= static_cast<std::uint8_t>(bit);
     };
     if constexpr (requires { &M::frameStarted; })
-      mark(std::is_same_v<decltype(&M::frameStarted), void (WorldModule::*)()>, kFrameStartedHook);
+      mark(std::is_same_v<decltype(&M::frameStarted), void (WorldModule::*)()>, 1u << kFrameStartedHook);
     else
-      mask |= kFrameStartedHook;
+      mask |= 1u << kFrameStartedHook;
     if constexpr (requires { &M::sampleInput; })
-      mark(std::is_same_v<decltype(&M::sampleInput), void (WorldModule::*)()>, kSampleInputHook);
+      mark(std::is_same_v<decltype(&M::sampleInput), void (WorldModule::*)()>, 1u << kSampleInputHook);
     else
-      mask |= kSampleInputHook;
+      mask |= 1u << kSampleInputHook;
     if constexpr (requires { &M::afterFixedUpdate; })
-      mark(std::is_same_v<decltype(&M::afterFixedUpdate), void (WorldModule::*)(float)>, kAfterFixedUpdateHook);
+      mark(std::is_same_v<decltype(&M::afterFixedUpdate), void (WorldModule::*)(float)>, 1u << kAfterFixedUpdateHook);
     else
-      mask |= kAfterFixedUpdateHook;
+      mask |= 1u << kAfterFixedUpdateHook;
     if constexpr (requires { &M::pointerEvents; })
-      mark(std::is_same_v<decltype(&M::pointerEvents), void (WorldModule::*)()>, kPointerEventsHook);
+      mark(std::is_same_v<decltype(&M::pointerEvents), void (WorldModule::*)()>, 1u << kPointerEventsHook);
     else
-      mask |= kPointerEventsHook;
+      mask |= 1u << kPointerEventsHook;
     if constexpr (requires { &M::draw; })
-      mark(std::is_same_v<decltype(&M::draw), void (WorldModule::*)()>, kDrawHook);
+      mark(std::is_same_v<decltype(&M::draw), void (WorldModule::*)()>, 1u << kDrawHook);
     else
-      mask |= kDrawHook;
+      mask |= 1u << kDrawHook;
     if constexpr (requires { &M::componentActiveChanged; })
       mark(std::is_same_v<decltype(&M::componentActiveChanged), void (WorldModule::*)(Component&, bool)>,
-           kComponentActiveChangedHook);
+           1u << kComponentActiveChangedHook);
     else
-      mask |= kComponentActiveChangedHook;
+      mask |= 1u << kComponentActiveChangedHook;
     if constexpr (requires { &M::componentDestroyed; })
       mark(std::is_same_v<decltype(&M::componentDestroyed), void (WorldModule::*)(Component&)>,
-           kComponentDestroyedHook);
+           1u << kComponentDestroyedHook);
     else
-      mask |= kComponentDestroyedHook;
+      mask |= 1u << kComponentDestroyedHook;
     return mask;
   }
+  // Puts a module just added on the lists of the hooks in `hooks` (bits by ModuleHook).
+  void listModule(WorldModule& m, std::uint8_t hooks);
   // Calls `hook` on the modules of each role in turn, in the order given, then on the rest.
   template <class... Args>
-  void callModules(std::initializer_list<ModuleRole> order, std::uint8_t bit, void (WorldModule::*hook)(Args...),
+  void callModules(std::initializer_list<ModuleRole> order, ModuleHook which, void (WorldModule::*hook)(Args...),
                    Args... args);
   // Calls `hook` on every module that has it, in the order added.
   template <class... Args>
-  void callEveryModule(std::uint8_t bit, void (WorldModule::*hook)(Args...), Args... args);
+  void callEveryModule(ModuleHook which, void (WorldModule::*hook)(Args...), Args... args);
   void runDelayedWork();
   void runDelayedDestroys();
   void destroyPending();
@@ -318,11 +321,16 @@ class World {
   bool behavioursDirty_ = false;
   bool inFrame_ = false;  // a frame or a broadcast walks the behaviours: memory is freed at its end
 
-  // The modules in the order added, with each one's role and the hooks its class overrides, so
-  // that the frame calls a hook only on the modules that have it.
   std::vector<std::unique_ptr<WorldModule>> modules_;
-  std::vector<ModuleRole> moduleRoles_;
-  std::vector<std::uint8_t> moduleHooks_;
+  // For each hook, the modules whose class overrides it, in the order added: all of them (with
+  // their roles) and those of each role, so that the frame calls a hook only where it does
+  // something. A module added while a hook runs joins the lists at once, as the loops go by index.
+  struct HookModules {
+    std::vector<WorldModule*> all;
+    std::vector<ModuleRole> roles;
+    std::vector<WorldModule*> byRole[kModuleRoleCount];
+  };
+  HookModules hookModules_[kModuleHookCount];
   std::vector<WorldModule*> moduleById_;  // by TypeIds of the module's class
 
   friend class GameObject;
