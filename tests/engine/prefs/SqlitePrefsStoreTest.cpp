@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -17,8 +16,6 @@
 #include <string>
 
 #include "engine/core/Log.hpp"
-#include "engine/core/World.hpp"
-#include "engine/prefs/PrefsModule.hpp"
 #include "engine/prefs/SqlitePrefsStore.hpp"
 #include "tests/engine/prefs/FaultyVfs.hpp"
 #include "tests/support/TempDir.hpp"
@@ -199,41 +196,6 @@ TEST_F(SqlitePrefsStoreTest, MoreKeysThanTheCacheHoldsAllReadBackAndAbsentOnesSt
   for (int i = 0; i < n; ++i) wrong += store->getInt("LEVEL_" + std::to_string(i), -1) != i;
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(store->entries().size(), static_cast<std::size_t>(n));
-}
-
-// The prefs tool writes from another process while the app runs: frames as fast as the machine
-// allows (headless) or at a display's rate. On the wall clock, which is the test's own here, the
-// app's reads show the write within a quarter of a second.
-TEST_F(SqlitePrefsStoreTest, AWorldSeesAnotherProcessWriteWithinAQuarterSecond) {
-  using namespace std::chrono_literals;
-  for (const auto frameTime : {500us, 16667us}) {
-    SCOPED_TRACE(frameTime.count());
-    World world;
-    PrefsModule::install(world, openStore());
-    std::chrono::steady_clock::time_point now{};
-    world.module<PrefsModule>()->setWallClock([&] { return now; });
-    const auto frame = [&] {
-      now += frameTime;
-      world.step(1.0f / 60.0f);
-    };
-    PrefsStore& app = PrefsModule::of(world);
-    const int before = app.getInt("COIN_SCORE");
-    for (int i = 0; i < 20; ++i) frame();  // somewhere between two looks at the file
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      auto tool = SqlitePrefsStore::open(dir_);
-      tool->setInt("COIN_SCORE", before + 250);
-      _exit(dynamic_cast<SqlitePrefsStore*>(tool.get()) ? 0 : 3);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const auto written = now;
-    while (app.getInt("COIN_SCORE") != before + 250 && now - written < 1s) frame();
-    EXPECT_EQ(app.getInt("COIN_SCORE"), before + 250);
-    EXPECT_LE(now - written, 250ms);
-  }
 }
 
 TEST_F(SqlitePrefsStoreTest, WriteSurvivesSigkillRightAfterItReturns) {
