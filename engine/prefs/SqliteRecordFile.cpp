@@ -11,8 +11,8 @@ bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, 
 
 // WAL with synchronous=NORMAL, as the prefs store: a record is in the WAL (in the OS page cache)
 // when its insert returns, which survives the app being killed at any point; only a power loss
-// can drop the last ones. A rollback journal synced each record to disk two or three times, most
-// of a fast headless run's time. Where WAL cannot be had the file keeps its rollback journal.
+// can drop the last ones. A rollback journal syncs each record to disk two or three times: for
+// analytics, most of a fast headless run's time. Where WAL cannot be had the rollback journal stays.
 void appendThroughWal(sqlite3* db) {
   bool wal = false;
   sqlite3_exec(
@@ -27,7 +27,7 @@ void appendThroughWal(sqlite3* db) {
 }  // namespace
 
 sqlite3* SqliteRecordFile::open(const std::filesystem::path& file, const char* schema, const std::string& who,
-                                const std::string& what) {
+                                const std::string& what, Appends appends) {
   const std::string where = file.empty() ? std::string(":memory:") : file.string();
   configureSqliteOnce();
   sqlite3* db = nullptr;
@@ -36,7 +36,8 @@ sqlite3* SqliteRecordFile::open(const std::filesystem::path& file, const char* s
   // default lets it grow with the file to 2 MB).
   const bool opened = sqlite3_open(where.c_str(), &db) == SQLITE_OK &&
                       sqlite3_busy_timeout(db, kBusyTimeoutMs) == SQLITE_OK && exec(db, "PRAGMA cache_size = -128");
-  if (opened) appendThroughWal(db);  // before the table is made, which then needs no journal of its own
+  // Before the table is made, which then needs no journal of its own.
+  if (opened && appends == Appends::Often) appendThroughWal(db);
   if (opened && exec(db, schema)) return db;
   Debug::LogWarning(who + ": cannot open " + where + ": " + (db ? sqlite3_errmsg(db) : "out of memory") + "; " + what +
                     " kept in memory");

@@ -44,7 +44,8 @@ std::vector<AnalyticsEvent> readAll(sqlite3* db) {
 }  // namespace
 
 SqliteAnalytics::SqliteAnalytics(World& world, const std::filesystem::path& file)
-    : world_(&world), db_(SqliteRecordFile::open(file, kSchema, "analytics", "events")) {}
+    : world_(&world),
+      db_(SqliteRecordFile::open(file, kSchema, "analytics", "events", SqliteRecordFile::Appends::Often)) {}
 
 SqliteAnalytics::~SqliteAnalytics() { SqliteRecordFile::close(db_); }
 
