@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -328,7 +329,7 @@ class World {
   struct HookModules {
     std::vector<WorldModule*> all;
     std::vector<ModuleRole> roles;
-    std::vector<WorldModule*> byRole[kModuleRoleCount];
+    std::array<std::vector<WorldModule*>, kModuleRoleCount> byRole;
   };
   HookModules hookModules_[kModuleHookCount];
   std::vector<WorldModule*> moduleById_;  // by TypeIds of the module's class

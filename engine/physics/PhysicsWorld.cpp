@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 #include "engine/core/GameObject.hpp"
@@ -60,6 +61,15 @@ std::pair<std::uint64_t, std::uint64_t> chainSig(const Transform* t, const Trans
   }
   s = mix(s, reinterpret_cast<std::uintptr_t>(t));  // where the walk ended: taken off a body, it reaches the root
   return {s, v};
+}
+
+// The chain's signature, when a transform on it changed since `signedAt` (which then moves on);
+// nothing otherwise, without walking it again.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> changedChainSig(const Transform* t, const Transform* stop,
+                                                                       std::uint64_t& signedAt) {
+  if (t->chainStamp(stop) <= signedAt) return std::nullopt;
+  signedAt = Transform::poseClock();
+  return chainSig(t, stop);
 }
 
 Vector3 absScale(const Vector3& s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
@@ -696,13 +706,10 @@ void PhysicsWorld::Impl::detectChanges() {
   for (auto& up : bodies) {
     BodyRecord& b = *up;
     if (b.removed || !b.body) continue;
-    // No transform on the way to the root changed since the signature: it still holds.
-    if (b.rb->transform()->chainStamp() <= b.signedAt) continue;
-    const auto sig = chainSig(b.rb->transform(), nullptr);
-    b.signedAt = Transform::poseClock();
-    if (sig.first == b.structSig && sig.second == b.versionSig) continue;
-    b.structSig = sig.first;
-    b.versionSig = sig.second;
+    const auto sig = changedChainSig(b.rb->transform(), nullptr, b.signedAt);
+    if (!sig || (sig->first == b.structSig && sig->second == b.versionSig)) continue;
+    b.structSig = sig->first;
+    b.versionSig = sig->second;
     const Pose p = poseOf(b.rb->transform());
     const Vector3 lossy = absScale(p.scale);
     if (!(lossy == b.lossy)) {
@@ -722,16 +729,15 @@ void PhysicsWorld::Impl::detectChanges() {
     }
     const Transform* t = col.transform();
     const Transform* stop = c.body ? c.body->rb->transform() : nullptr;
-    if (t == stop) continue;                          // on the body's own object: the body follows its transform
-    if (t->chainStamp(stop) <= c.signedAt) continue;  // as for bodies
-    const auto sig = chainSig(t, stop);
-    if (sig.first != c.structSig) {  // re-parented: it may belong to another body now
+    if (t == stop) continue;  // on the body's own object: the body follows its transform
+    const auto sig = changedChainSig(t, stop, c.signedAt);
+    if (!sig) continue;
+    if (sig->first != c.structSig) {  // re-parented: it may belong to another body now
       markDirty(c);
       continue;
     }
-    c.signedAt = Transform::poseClock();
-    if (sig.second == c.versionSig) continue;
-    c.versionSig = sig.second;
+    if (sig->second == c.versionSig) continue;
+    c.versionSig = sig->second;
     const Pose p = poseOf(t);
     if (!(absScale(p.scale) == c.scale)) {
       markDirty(c);
