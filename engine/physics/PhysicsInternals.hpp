@@ -64,6 +64,7 @@ struct ColliderRecord {
   btTransform local = btTransform::getIdentity();  // attached: pose in the body object's frame; static: world pose
   std::uint64_t structSig = 0;                     // which transforms lie between it and its body (or the root)
   std::uint64_t versionSig = 0;                    // and their versions
+  std::uint64_t signedAt = 0;                      // Transform::poseClock when they were taken
   bool dirty = false;
   bool removed = false;
   ReceiverCache receivers;
@@ -82,6 +83,7 @@ struct BodyRecord {
   btVector3 unitInertia{1, 1, 1};  // principal inertia per unit of mass
   std::uint64_t structSig = 0;
   std::uint64_t versionSig = 0;
+  std::uint64_t signedAt = 0;
   Vector3 lossy{1, 1, 1};
   Vector3 lastPos;  // the transform pose the body last took or wrote
   Quaternion lastRot;

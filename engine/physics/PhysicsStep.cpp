@@ -208,7 +208,7 @@ void PhysicsWorld::Impl::refreshReceivers(detail::ReceiverCache& cache, GameObje
   if (cache.epoch == receiverEpoch && cache.componentCount == comps.size()) return;
   cache.list.clear();
   for (const auto& c : comps)
-    if (auto* r = dynamic_cast<PhysicsReceiver*>(c.get())) cache.list.emplace_back(c.get(), r);
+    if (auto* r = ComponentCast<PhysicsReceiver>::of(c.get())) cache.list.emplace_back(c.get(), r);
   cache.epoch = receiverEpoch;
   cache.componentCount = comps.size();
 }
