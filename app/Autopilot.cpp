@@ -13,12 +13,8 @@
 #include "engine/prefs/PrefsStore.hpp"
 #include "game/level/Player.hpp"
 #include "game/level/SlidingControls.hpp"
-#include "game/objects/ColorBox.hpp"
-#include "game/objects/DickCollectScript.hpp"
-#include "game/objects/GateRider.hpp"
-#include "game/objects/LevelCompleteTrigger.hpp"
+#include "game/objects/CourseObjects.hpp"
 #include "game/objects/SortingPlan.hpp"
-#include "game/objects/ZU_FrisbieDisk.hpp"
 #include "platform/ads/AdMediation.hpp"
 
 namespace tw {
@@ -96,22 +92,24 @@ class LevelAutopilot final : public RunDriver {
   // finish platform at full speed, so the disk clears the trough before it; with a walker riding
   // the gate, through the colour boxes and fruit ahead of it and on to the finish it walks to.
   // Nowhere (no drag) when the course asks for nothing.
-  static std::optional<float> chooseTarget(const Vector3& gate, GameObject& course) {
-    const SortingPlan plan = SortingPlan::read(*course.transform(), gate.z);
-    if (!plan.empty()) return plan.nextGate(gate.x);
+  std::optional<float> chooseTarget(const Vector3& gate, GameObject& course) {
+    objects_.update(&course);
+    plan_.readFrom(objects_, gate.z);
+    if (!plan_.empty()) return plan_.nextGate(gate.x);
     GameObject* platform = nullptr;
     GameObject* finish = nullptr;
     GameObject* rider = nullptr;
     bool frisbee = false;
     std::vector<Vector3> pickups;  // colour boxes and fruit
-    visit(*course.transform(), [&](GameObject& go) {
-      if (go.CompareTag("LevelComplete")) platform = &go;
-      if (go.GetComponent<LevelCompleteTrigger>()) finish = &go;
-      frisbee = frisbee || go.GetComponent<ZU_FrisbieDisk>() != nullptr;
-      if (go.GetComponent<GateRider>()) rider = &go;
-      if (go.GetComponent<ColorBox>() || go.GetComponent<DickCollectScript>())
-        pickups.push_back(go.transform()->position());
-    });
+    for (const CourseObjects::Entry& e : objects_.entries()) {
+      GameObject& go = *e.object;
+      if (!go.activeInHierarchy()) continue;
+      if (e.kinds & CourseObjects::kFinishPlatform) platform = &go;
+      if (e.kinds & CourseObjects::kFinish) finish = &go;
+      frisbee = frisbee || (e.kinds & CourseObjects::kDisk);
+      if (e.kinds & CourseObjects::kRider) rider = &go;
+      if (e.kinds & CourseObjects::kPickup) pickups.push_back(go.transform()->position());
+    }
     if (frisbee && platform) return platform->transform()->position().x > gate.x ? kBandRight : kBandLeft;
     if (rider && finish) {
       // The walker is steered through the next colour box or fruit ahead of it, then to the finish.
@@ -123,13 +121,6 @@ class LevelAutopilot final : public RunDriver {
       return std::clamp(x, kBandLeft, kBandRight);
     }
     return std::nullopt;
-  }
-
-  template <class F>
-  static void visit(Transform& t, F&& f) {
-    if (!t.gameObject()->activeInHierarchy()) return;
-    f(*t.gameObject());
-    for (Transform* c : t.children()) visit(*c, f);
   }
 
   void steer(World& world, GameObject& course) {
@@ -171,6 +162,8 @@ class LevelAutopilot final : public RunDriver {
   Ref<Player> hub_;
   std::optional<int> lastStored_;
   GameObject* course_ = nullptr;
+  CourseObjects objects_;  // what it sees of the course
+  SortingPlan plan_;
   double levelStart_ = 0.0;
   std::optional<float> target_;
   bool dragging_ = false;
