@@ -21,6 +21,7 @@ AppPaths AppPaths::resolve(const std::filesystem::path& dataDir, const std::file
   p.dataDir = dataDir.empty() ? defaultDataDir() : dataDir;
   p.picturesDir = picturesDir.empty() ? p.dataDir / "Pictures" : picturesDir;
   p.assetsDir = assetsDir.empty() ? std::filesystem::path(TW_ASSETS_DIR) : assetsDir;
+  p.logDir = p.dataDir;
   return p;
 }
 

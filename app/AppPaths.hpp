@@ -13,9 +13,12 @@ struct AppPaths {
   std::filesystem::path dataDir;      // the store, the log, the records, the pages and the exports
   std::filesystem::path picturesDir;  // the gallery's albums
   std::filesystem::path assetsDir;    // scenes, templates, outlines, fonts and sounds
+  // Where the log file goes: the data directory, or none (the browser, whose data directory is
+  // copied to IndexedDB after every save, logs to the page's console only).
+  std::filesystem::path logDir;
 
   // From the options as given, an empty one taking its default: defaultDataDir(), DIR/Pictures
-  // and the built-in content.
+  // and the built-in content; the log in the data directory.
   static AppPaths resolve(const std::filesystem::path& dataDir, const std::filesystem::path& picturesDir,
                           const std::filesystem::path& assetsDir);
 

@@ -1,12 +1,11 @@
 #include "app/AppServices.hpp"
 
+#include "app/DeviceServices.hpp"
 #include "platform/ads/SimulatedAdNetwork.hpp"
 #include "platform/analytics/SqliteAnalytics.hpp"
 #include "platform/android/AndroidBridge.hpp"
-#include "platform/gallery/GallerySaver.hpp"
 #include "platform/notifications/SqliteNotifications.hpp"
 #include "platform/painting/PageStore.hpp"
-#include "platform/reachability/CurlReachability.hpp"
 #include "platform/share/NativeShare.hpp"
 
 namespace tw {
@@ -19,11 +18,7 @@ void installAppServices(World& world, const RunOptions& options) {
   installAnalytics(world, std::make_unique<SqliteAnalytics>(world, paths.dataDir / SqliteAnalytics::kFileName));
   installNotifications(world,
                        std::make_unique<SqliteNotifications>(world, paths.dataDir / SqliteNotifications::kFileName));
-  installReachability(world,
-                      std::make_unique<CurlReachability>(
-                          world, ReachabilitySettings{options.probeUrl, options.probeTimeout, options.headless}));
-  installGallery(world, std::make_unique<FolderGallery>(paths.picturesDir));
-  installShare(world, std::make_unique<RecordingShare>(world, paths.dataDir, options.headless));
+  installDeviceServices(world, options);
   installAndroidBridge(world, std::make_unique<AndroidBridge>(paths.dataDir));
   installPageStore(world, std::make_unique<PageStore>(PageStore::folderIn(paths.dataDir)));
   // The direct share's chooser opens the same share sheet.

@@ -14,12 +14,8 @@
 #include "engine/prefs/PrefsStore.hpp"
 #include "game/level/Player.hpp"
 #include "game/level/SlidingControls.hpp"
-#include "game/objects/ColorBox.hpp"
-#include "game/objects/DickCollectScript.hpp"
-#include "game/objects/GateRider.hpp"
-#include "game/objects/LevelCompleteTrigger.hpp"
+#include "game/objects/CourseObjects.hpp"
 #include "game/objects/SortingPlan.hpp"
-#include "game/objects/ZU_FrisbieDisk.hpp"
 #include "platform/ads/AdMediation.hpp"
 
 namespace tw {
@@ -98,22 +94,24 @@ class LevelAutopilot final : public RunDriver {
   // sorting course the plan's next gate position; with a frisbee disk, see frisbeeTarget; with a
   // walker riding the gate, through the colour boxes and fruit ahead of it and on to the finish
   // it walks to. Nowhere (no drag) when the course asks for nothing.
-  static std::optional<float> chooseTarget(const Transform& gate, GameObject& course) {
-    const SortingPlan plan = SortingPlan::read(*course.transform(), gate.position().z);
-    if (!plan.empty()) return plan.nextGate(gate.position().x);
+  std::optional<float> chooseTarget(const Transform& gate, GameObject& course) {
+    objects_.update(&course);
+    plan_.readFrom(objects_, gate.position().z);
+    if (!plan_.empty()) return plan_.nextGate(gate.position().x);
     GameObject* platform = nullptr;
     GameObject* finish = nullptr;
     GameObject* rider = nullptr;
     GameObject* frisbee = nullptr;
     std::vector<Vector3> pickups;  // colour boxes and fruit
-    visit(*course.transform(), [&](GameObject& go) {
-      if (go.CompareTag("LevelComplete")) platform = &go;
-      if (go.GetComponent<LevelCompleteTrigger>()) finish = &go;
-      if (go.GetComponent<ZU_FrisbieDisk>()) frisbee = &go;
-      if (go.GetComponent<GateRider>()) rider = &go;
-      if (go.GetComponent<ColorBox>() || go.GetComponent<DickCollectScript>())
-        pickups.push_back(go.transform()->position());
-    });
+    for (const CourseObjects::Entry& e : objects_.entries()) {
+      GameObject& go = *e.object;
+      if (!go.activeInHierarchy()) continue;
+      if (e.kinds & CourseObjects::kFinishPlatform) platform = &go;
+      if (e.kinds & CourseObjects::kFinish) finish = &go;
+      if (e.kinds & CourseObjects::kDisk) frisbee = &go;
+      if (e.kinds & CourseObjects::kRider) rider = &go;
+      if (e.kinds & CourseObjects::kPickup) pickups.push_back(go.transform()->position());
+    }
     if (frisbee && platform) return frisbeeTarget(gate, *frisbee, platform->transform()->position());
     if (rider && finish) {
       // The walker is steered through the next colour box or fruit ahead of it, then to the finish.
@@ -142,13 +140,6 @@ class LevelAutopilot final : public RunDriver {
     if (lift > halfHeight) return platformRight ? kBandLeft : kBandRight;
     if (lift > kLanded) return std::nullopt;
     return platformRight ? kBandRight : kBandLeft;
-  }
-
-  template <class F>
-  static void visit(Transform& t, F&& f) {
-    if (!t.gameObject()->activeInHierarchy()) return;
-    f(*t.gameObject());
-    for (Transform* c : t.children()) visit(*c, f);
   }
 
   void steer(World& world, GameObject& course) {
@@ -190,6 +181,8 @@ class LevelAutopilot final : public RunDriver {
   Ref<Player> hub_;
   std::optional<int> lastStored_;
   GameObject* course_ = nullptr;
+  CourseObjects objects_;  // what it sees of the course
+  SortingPlan plan_;
   double levelStart_ = 0.0;
   std::optional<float> target_;
   bool dragging_ = false;

@@ -1,8 +1,11 @@
 #include "app/InputScript.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -41,25 +44,40 @@ double number(const json& e, const char* key, const std::filesystem::path& file,
     bad(file, i, std::string("needs a finite number \"") + key + "\"");
   return v;
 }
-// The script file's JSON; a number past a double's range is a parse error naming the file too.
-json readScript(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-  try {
-    return json::parse(in, nullptr, true, true);
-  } catch (const json::exception& e) {
-    throw std::runtime_error(jsonParseErrorText(file, e));
-  }
+// A position in pixels within kScreensAround screen sizes of the screen, either side: far more
+// than a finger can reach, far less than what turns a pan into infinity.
+bool nearScreen(Vector2 p, ScriptScreen screen) {
+  const auto within = [](float v, int side) {
+    const double reach = static_cast<double>(InputScript::kScreensAround) * side;
+    return v >= -reach && v <= side + reach;
+  };
+  return within(p.x, screen.width) && within(p.y, screen.height);
+}
+
+std::string offScreen(ScriptScreen screen) {
+  const int n = InputScript::kScreensAround;
+  return fmt::format("more than {} screen sizes off the {}x{} screen (x {} to {}, y {} to {})", n, screen.width,
+                     screen.height, -n * screen.width, (n + 1) * screen.width, -n * screen.height,
+                     (n + 1) * screen.height);
+}
+
+// A pointer event's "x" and "y".
+Vector2 pointerAt(const json& e, const std::filesystem::path& file, std::size_t i, ScriptScreen screen) {
+  const Vector2 p{static_cast<float>(number(e, "x", file, i)), static_cast<float>(number(e, "y", file, i))};
+  if (!nearScreen(p, screen)) bad(file, i, fmt::format("[{}, {}] is {}", p.x, p.y, offScreen(screen)));
+  return p;
 }
 
 // One finger [x, y]; positions become floats, so a number past a float's range is refused.
-Vector2 touchAt(const json& p, const std::filesystem::path& file, std::size_t i) {
+Vector2 touchAt(const json& p, const std::filesystem::path& file, std::size_t i, ScriptScreen screen) {
   auto fits = [](const json& v) {
     return v.is_number() && std::fabs(v.get<double>()) <= std::numeric_limits<float>::max();
   };
   if (!p.is_array() || p.size() != 2 || !fits(p[0]) || !fits(p[1]))
     bad(file, i, "each touch is [x, y] of finite numbers");
-  return {p[0].get<float>(), p[1].get<float>()};
+  const Vector2 at{p[0].get<float>(), p[1].get<float>()};
+  if (!nearScreen(at, screen)) bad(file, i, fmt::format("touch [{}, {}] is {}", at.x, at.y, offScreen(screen)));
+  return at;
 }
 }  // namespace
 
@@ -74,7 +92,7 @@ InputScript InputScript::fromEvents(std::vector<ScriptEvent> events) {
 namespace {
 
 // One event of the list, checked; a bad one is refused naming the file and its position.
-ScriptEvent parseEvent(const json& e, const std::filesystem::path& file, std::size_t i) {
+ScriptEvent parseEvent(const json& e, const std::filesystem::path& file, std::size_t i, ScriptScreen screen) {
   if (!e.is_object()) bad(file, i, "expected an object");
   ScriptEvent ev;
   ev.time = number(e, "t", file, i);
@@ -85,12 +103,12 @@ ScriptEvent parseEvent(const json& e, const std::filesystem::path& file, std::si
     ev.kind = type == "down"   ? ScriptEvent::Kind::Down
               : type == "move" ? ScriptEvent::Kind::Move
                                : ScriptEvent::Kind::Up;
-    ev.position = {static_cast<float>(number(e, "x", file, i)), static_cast<float>(number(e, "y", file, i))};
+    ev.position = pointerAt(e, file, i, screen);
   } else if (type == "touches") {
     ev.kind = ScriptEvent::Kind::Touches;
     if (!e.contains("touches") || !e["touches"].is_array() || e["touches"].size() > 10)
       bad(file, i, "needs \"touches\": a list of up to 10 [x, y] positions");
-    for (const json& p : e["touches"]) ev.touches.push_back(touchAt(p, file, i));
+    for (const json& p : e["touches"]) ev.touches.push_back(touchAt(p, file, i, screen));
   } else if (type == "click") {
     ev.kind = ScriptEvent::Kind::Click;
     if (!e.contains("object") || !e["object"].is_string()) bad(file, i, "needs \"object\": the button's object name");
@@ -124,11 +142,25 @@ ScriptEvent parseEvent(const json& e, const std::filesystem::path& file, std::si
 
 }  // namespace
 
-InputScript InputScript::load(const std::filesystem::path& file) {
-  const json doc = readScript(file);
+InputScript InputScript::load(const std::filesystem::path& file, ScriptScreen screen) {
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error(file.string() + ": cannot be read");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw std::runtime_error(file.string() + ": cannot be read");
+  return parse(text, file, screen);
+}
+
+InputScript InputScript::parse(const std::string& text, const std::filesystem::path& file, ScriptScreen screen) {
+  json doc;
+  try {
+    doc = json::parse(text, nullptr, true, true);
+  } catch (const json::exception& e) {
+    // A number past a double's range is a parse error, named with the file too.
+    throw std::runtime_error(jsonParseErrorText(file, e));
+  }
   if (!doc.is_array()) throw std::runtime_error(file.string() + ": expected a JSON list of events");
   std::vector<ScriptEvent> events;
-  for (std::size_t i = 0; i < doc.size(); ++i) events.push_back(parseEvent(doc[i], file, i));
+  for (std::size_t i = 0; i < doc.size(); ++i) events.push_back(parseEvent(doc[i], file, i, screen));
   return fromEvents(std::move(events));
 }
 

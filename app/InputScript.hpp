@@ -33,10 +33,22 @@ struct ScriptEvent {
   Key key = Key::Space;
 };
 
+// The screen a script's positions are meant for, in pixels.
+struct ScriptScreen {
+  int width = 0;
+  int height = 0;
+};
+
 class InputScript {
  public:
-  // Throws std::runtime_error with a one-line message naming the event that is wrong.
-  static InputScript load(const std::filesystem::path& file);
+  // Positions may lie this many screen sizes off the screen on every side, and no further.
+  static constexpr int kScreensAround = 100;
+
+  // Throws std::runtime_error with a one-line message naming the event that is wrong (a
+  // position too far off `screen` among them).
+  static InputScript load(const std::filesystem::path& file, ScriptScreen screen);
+  // The same from the file's text; `file` names it in the messages.
+  static InputScript parse(const std::string& text, const std::filesystem::path& file, ScriptScreen screen);
   static InputScript fromEvents(std::vector<ScriptEvent> events);
 
   // Applies every event due at `elapsed` seconds; true once a quit event was applied.

@@ -19,11 +19,19 @@ std::optional<int> RunSession::prepare(const RunOptions& options) {
     std::cerr << "tintwhirl: " << *error << "\n";
     return 2;
   }
+  // Before anything is written there: a second app leaves the first one's files alone.
+  lock_ = makeDataDirLock();
+  if (lock_)
+    if (auto refused = lock_->acquire(options.paths.dataDir)) {
+      std::cerr << "tintwhirl: " << *refused << "\n";
+      return 2;
+    }
   shots_ = std::make_unique<ScreenshotDriver>(options.screenshots);
   shotsRaw_ = shots_.get();
   if (!options.script.empty()) {
     try {
-      drivers_.push_back(makeScriptDriver(InputScript::load(options.script), shotsRaw_));
+      drivers_.push_back(
+          makeScriptDriver(InputScript::load(options.script, {options.width, options.height}), shotsRaw_));
     } catch (const std::exception& e) {
       std::cerr << "tintwhirl: --script: " << e.what() << "\n";
       return 2;
@@ -41,12 +49,13 @@ std::optional<int> RunSession::prepare(const RunOptions& options) {
     return 2;
   }
   // Only a run that goes ahead writes a log.
-  const std::filesystem::path& dataDir = options.paths.dataDir;
-  if (auto error = LogOutput::toFile(dataDir / kLogFileName)) {
-    std::cerr << "tintwhirl: --data-dir: cannot write in '" << dataDir.string() << "': " << *error << "\n";
+  const std::filesystem::path& logDir = options.paths.logDir;
+  if (auto error = logDir.empty() ? std::nullopt : LogOutput::toFile(logDir / kLogFileName)) {
+    std::cerr << "tintwhirl: --data-dir: cannot write in '" << logDir.string() << "': " << *error << "\n";
     return 2;
   }
   LogOutput::toStdout(true);
+  if (lock_ && !lock_->warning().empty()) Debug::LogWarning(lock_->warning());
   return std::nullopt;
 }
 

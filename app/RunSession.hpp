@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/DataDirLock.hpp"
 #include "app/RunDriver.hpp"
 #include "app/RunOptions.hpp"
 #include "app/ScreenshotDriver.hpp"
@@ -13,15 +14,17 @@
 namespace tw {
 
 // What every run of the app sets up and ends the same way, with a window or without: the paths
-// (prepared here and only here, the log and the store then opened in the data directory), the
-// script, the scene, the autopilot and the screenshots, then quit and the dump.
+// (prepared here and only here, the data directory then locked for this run, the log and the
+// store opened in it), the script, the scene, the autopilot and the screenshots, then quit and
+// the dump.
 class RunSession {
  public:
   static constexpr const char* kLogFileName = "log.txt";
 
-  // Prepares the paths (the data directory made), reads the script and finds the scene, then
-  // opens the log in the data directory (and on stdout). A bad value gets one line on stderr and
-  // the exit status (2); nothing is returned when all is well.
+  // Prepares the paths (the data directory made) and locks the data directory, reads the script
+  // and finds the scene, then opens the log in the data directory (and on stdout). A bad value,
+  // or a data directory another app is using, gets one line on stderr and the exit status (2);
+  // nothing is returned when all is well.
   std::optional<int> prepare(const RunOptions& options);
   // Opens the data directory's store, makes the app world on it and loads the scene (`beforeLoad`
   // may adjust the world first), then puts the autopilot and the screenshots after the script.
@@ -34,6 +37,7 @@ class RunSession {
   [[nodiscard]] std::vector<std::unique_ptr<RunDriver>>& drivers() { return drivers_; }
 
  private:
+  std::unique_ptr<DataDirLock> lock_;  // held until the session ends, after the world
   std::unique_ptr<World> world_;
   std::vector<std::unique_ptr<RunDriver>> drivers_;
   std::unique_ptr<ScreenshotDriver> shots_;

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "app/InputScript.hpp"
-#include "app/MirroredFinger.hpp"
+#include "app/MouseFinger.hpp"
 #include "app/RunSession.hpp"
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/core/Log.hpp"
@@ -169,29 +169,15 @@ class EventPump {
           Debug::Log("Window: close requested");
           return false;
         case SDL_MOUSEBUTTONDOWN:
-          if (e.button.button == SDL_BUTTON_LEFT && input) {
-            const Vector2 p = window_.toWorld(e.button.x, e.button.y);
-            input->pointerDown(p);
-            pinching_ = (window_.api().SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0;
-            if (pinching_) {
-              pinch_.begin(world_);
-              input->setTouches(pinch_.fingers(p));
-            }
-          }
+          if (e.button.button == SDL_BUTTON_LEFT)
+            mouse_.press(world_, window_.toWorld(e.button.x, e.button.y),
+                         (window_.api().SDL_GetModState() & (KMOD_CTRL | KMOD_SHIFT)) != 0);
           break;
         case SDL_MOUSEMOTION:
-          if (input) {
-            const Vector2 p = window_.toWorld(e.motion.x, e.motion.y);
-            input->pointerMove(p);
-            if (pinching_) input->setTouches(pinch_.fingers(p));
-          }
+          mouse_.move(world_, window_.toWorld(e.motion.x, e.motion.y));
           break;
         case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT && input) {
-            input->pointerUp(window_.toWorld(e.button.x, e.button.y));
-            if (pinching_) input->setTouches({});
-            pinching_ = false;
-          }
+          if (e.button.button == SDL_BUTTON_LEFT) mouse_.release(world_, window_.toWorld(e.button.x, e.button.y));
           break;
         case SDL_MOUSEWHEEL:
           if (input) input->wheel(e.wheel.preciseY);
@@ -238,9 +224,8 @@ class EventPump {
 
   World& world_;
   const Window& window_;
-  bool pinching_ = false;
   bool minimised_ = false;
-  MirroredFinger pinch_;
+  MouseFinger mouse_;
 };
 
 double nowSeconds() {

@@ -101,10 +101,10 @@ BENCHMARK(BM_DrawBusiestCourse)->Unit(benchmark::kMillisecond);
 
 // What scripts/run does when there is no display, timed from process start to exit: the app
 // spawned directly (no shell) on a fresh data directory, the autopilot playing the level game
-// headless for 60 s of game time. game_s_per_wall_s is how many game seconds pass per second of
-// wall time, process start and exit included.
+// headless for the argument's seconds of game time. game_s_per_wall_s is how many game seconds
+// pass per second of wall time, process start and exit included.
 void BM_HeadlessRealTimeFactor(benchmark::State& state) {
-  constexpr double kGameSeconds = 60.0;
+  const auto kGameSeconds = static_cast<double>(state.range(0));
   const auto dir = std::filesystem::temp_directory_path() / ("tw-bench-autoplay-" + std::to_string(::getpid()));
   std::int64_t levelsCompleted = 0;
   for (auto _ : state) {
@@ -125,7 +125,7 @@ void BM_HeadlessRealTimeFactor(benchmark::State& state) {
   state.counters["levels_per_run"] = static_cast<double>(levelsCompleted) /
                                      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
-BENCHMARK(BM_HeadlessRealTimeFactor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_HeadlessRealTimeFactor)->Arg(60)->Arg(600)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 

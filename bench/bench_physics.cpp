@@ -1,11 +1,14 @@
 // The physics step's cost in the app's two heavy scenes, messages included:
-// - 500 marbles rolling in a walled box with two trigger zones, each marble counting its enters
-//   (aimed at <= 2 ms per fixed step);
+// - marbles rolling in a walled box with two trigger zones, each marble counting its enters:
+//   10 to 2,000 of them, the box and the zones growing with their number so that every marble
+//   has as many neighbours (500 aimed at <= 2 ms per fixed step);
 // - two figures of 218 small pieces in all, turning every step, the pieces either static
 //   colliders under the moving figure or child colliders of a kinematic body
 //   (aimed at <= 0.3 ms per fixed step).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -53,24 +56,30 @@ GameObject* staticBox(World& w, const Vector3& pos, const Vector3& size, bool tr
   return go;
 }
 
+// n marbles in a box of 20 x 20 for 500, its floor growing with n; they start in layers of rows
+// 0.7 apart, every other row left free.
 struct MarbleBox {
   World world;
   PhysicsWorld& physics = world.addModule<PhysicsWorld>();
   std::vector<EnterCounter*> counters;
 
-  MarbleBox() {
-    staticBox(world, {0, -0.5f, 0}, {20, 1, 20});
-    staticBox(world, {-10.5f, 1, 0}, {1, 3, 22});
-    staticBox(world, {10.5f, 1, 0}, {1, 3, 22});
-    staticBox(world, {0, 1, -10.5f}, {22, 3, 1});
-    staticBox(world, {0, 1, 10.5f}, {22, 3, 1});
-    staticBox(world, {-5, 1, -5}, {8, 2, 8}, true)->setTag("SORT_COLOR_1");
-    staticBox(world, {5, 1, 5}, {8, 2, 8}, true)->setTag("SORT_COLOR_2");
-    for (int i = 0; i < 500; ++i) {
+  explicit MarbleBox(int n) {
+    const float k = std::sqrt(static_cast<float>(n) / 500.0f), half = 10.0f * k;
+    staticBox(world, {0, -0.5f, 0}, {2 * half, 1, 2 * half});
+    staticBox(world, {-half - 0.5f, 1, 0}, {1, 3, 2 * half + 2});
+    staticBox(world, {half + 0.5f, 1, 0}, {1, 3, 2 * half + 2});
+    staticBox(world, {0, 1, -half - 0.5f}, {2 * half + 2, 3, 1});
+    staticBox(world, {0, 1, half + 0.5f}, {2 * half + 2, 3, 1});
+    staticBox(world, {-half / 2, 1, -half / 2}, {0.8f * half, 2, 0.8f * half}, true)->setTag("SORT_COLOR_1");
+    staticBox(world, {half / 2, 1, half / 2}, {0.8f * half, 2, 0.8f * half}, true)->setTag("SORT_COLOR_2");
+    const int perRow = std::max(1, static_cast<int>(std::lround(25.0f * k)));
+    const int rows = std::max(1, static_cast<int>(std::lround(10.0f * k)));
+    const float start = std::max(-8.5f * k, 0.3f - half);
+    for (int i = 0; i < n; ++i) {
       GameObject* m = world.CreateGameObject(i % 2 ? "Marble_1" : "Marble_2");
-      m->transform()->setPosition({-8.5f + 0.7f * static_cast<float>(i % 25),
-                                   0.26f + 0.6f * static_cast<float>(i / 250),
-                                   -8.5f + 0.7f * static_cast<float>((i / 25) % 10) * 2.0f});
+      m->transform()->setPosition({start + 0.7f * static_cast<float>(i % perRow),
+                                   0.26f + 0.6f * static_cast<float>(i / (perRow * rows)),
+                                   start + 1.4f * static_cast<float>((i / perRow) % rows)});
       m->AddComponent<SphereCollider>()->radius = 0.25f;
       auto* rb = m->AddComponent<Rigidbody>();
       rb->drag = 0.1f;
@@ -88,17 +97,22 @@ struct MarbleBox {
   }
 };
 
-void BM_PhysicsStep500Marbles(benchmark::State& state) {
-  MarbleBox box;
+void BM_PhysicsStepMarbles(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  MarbleBox box(n);
   const int before = box.enters();
+  const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) box.world.step(kStep);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   const auto s = box.physics.stats();
   state.counters["awake"] = s.awakeBodies;
   state.counters["pairs"] = s.touchingPairs;
   state.counters["enters/step"] =
       benchmark::Counter(static_cast<double>(box.enters() - before) / static_cast<double>(state.iterations()));
+  // Time a marble a step: flat while the cost is linear in the marbles.
+  state.counters["us/marble"] = seconds * 1e6 / (static_cast<double>(state.iterations()) * n);
 }
-BENCHMARK(BM_PhysicsStep500Marbles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsStepMarbles)->Arg(10)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // Turns its object about Y every step, by a kinematic move when it has a body, else by its transform.
 class Turner final : public Component {

@@ -29,16 +29,18 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
 class StaticServer:
     """Serves folder on 127.0.0.1 from a thread; port 0 lets the OS pick a free one."""
 
-    def __init__(self, folder, port=0, verbose=False):
+    def __init__(self, folder, port=0, verbose=False, host="127.0.0.1"):
         handler = functools.partial(_Handler, directory=str(folder))
-        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        self._server = http.server.ThreadingHTTPServer((host, port), handler)
+        self._host = host
         self._server.daemon_threads = True
         self._server.verbose = verbose
         self._thread = None
 
     @property
     def url(self):
-        return f"http://127.0.0.1:{self._server.server_address[1]}/"
+        host = "127.0.0.1" if self._host in ("", "0.0.0.0") else self._host
+        return f"http://{host}:{self._server.server_address[1]}/"
 
     def start(self):
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
@@ -72,9 +74,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("folder")
     parser.add_argument("--port", type=int, default=8080)
+    parser.add_argument("--host", default="127.0.0.1",
+                        help="the address to listen on (0.0.0.0: every interface, for a phone on the same network)")
     args = parser.parse_args()
-    server = StaticServer(args.folder, args.port, verbose=True)
-    print(f"Serving {args.folder} at {server.url} (Ctrl-C stops)", flush=True)
+    server = StaticServer(args.folder, args.port, verbose=True, host=args.host)
+    where = server.url if args.host != "0.0.0.0" else f"port {args.port} of every interface ({server.url} here)"
+    print(f"Serving {args.folder} at {where} (Ctrl-C stops)", flush=True)
     server.serve_forever()
 
 

@@ -8,8 +8,20 @@
 
 namespace tw {
 
+namespace {
+
+// The most rigid bodies one content file may make. The busiest shipped course makes 12
+// (twelve_marbles; the figures build their pieces while they play, not from the file), and no
+// scene more than 4, so 200 leaves a designer ample room. Bodies that overlap cost the physics
+// step in pairs: 200 marbles dropped on one spot play 2 s in about 3 s headless, where 500 took
+// 19 s and 2,000 minutes and 3 GB.
+constexpr std::size_t kMaxRigidbodiesPerFile = 200;
+
+}  // namespace
+
 void registerPhysicsComponents(ComponentRegistry& r) {
   r.add<Rigidbody>("Rigidbody")
+      .atMostPerFile(kMaxRigidbodiesPerFile)
       .field("mass", &Rigidbody::mass)
       .field("drag", &Rigidbody::drag)
       .field("angularDrag", &Rigidbody::angularDrag)

@@ -34,6 +34,9 @@ struct ComponentType {
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   bool isTransform = false;  // a transform type (e.g. a rectangle transform): the object is made with it
+  // The most components of this type one content file may make, copies of templates included;
+  // 0 for no limit. For types whose cost grows with their number beyond what any file needs.
+  std::size_t maxPerFile = 0;
 
   [[nodiscard]] const FieldInfo* field(std::string_view n) const;
 };
@@ -88,6 +91,12 @@ class ComponentTypeBuilder {
     };
     f.remap = [member](Component& c, const CopyContext& ctx) { FieldCodec<M>::remap(static_cast<T&>(c).*member, ctx); };
     type_->fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // At most `n` of this type in one content file (ComponentType::maxPerFile).
+  ComponentTypeBuilder& atMostPerFile(std::size_t n) {
+    type_->maxPerFile = n;
     return *this;
   }
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <typeindex>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/content/AssetJson.hpp"
@@ -197,6 +198,11 @@ class FileBuilder final : public LoadContext {
     } catch (const ContentError& e) {
       fail(joinPath(parentPath, name), "use", std::string("a template that loads: ") + e.what());
     }
+    // Counted before the copy is made, so that a file using a large template too often is
+    // refused before it costs anything.
+    std::unordered_map<const ComponentType*, std::size_t> limited;
+    limitedIn(*tmpl, limited);
+    for (const auto& [type, n] : limited) countLimited(*type, n, joinPath(parentPath, name));
     GameObject* go = detail::copyHierarchy(tmpl, asTemplate_);
     markTemplateParts(*go);
     active = tmpl->activeSelf();
@@ -298,7 +304,10 @@ class FileBuilder final : public LoadContext {
     // A transform type (a rectangle transform) replaces nothing: its fields go to the object's
     // transform; on a template's part, so do a component's of a type the template put there.
     Component* c = existingOfType(go, *type);
-    if (!c) c = go.AddComponent(type->create());
+    if (!c) {
+      if (type->maxPerFile) countLimited(*type, 1, path);
+      c = go.AddComponent(type->create());
+    }
     for (auto it = cj.begin(); it != cj.end(); ++it) {
       const std::string& key = it.key();
       if (key == "type") continue;
@@ -329,6 +338,26 @@ class FileBuilder final : public LoadContext {
     return nullptr;
   }
 
+  // The components under `go` (itself included) of types with a per-file limit, added to `into`.
+  static void limitedIn(const GameObject& go, std::unordered_map<const ComponentType*, std::size_t>& into) {
+    for (const auto& c : go.components()) {
+      const Component& component = *c;
+      if (const ComponentType* t = ComponentRegistry::instance().find(typeid(component)); t && t->maxPerFile) ++into[t];
+    }
+    for (const Transform* child : go.transform()->children()) limitedIn(*child->gameObject(), into);
+  }
+
+  // `n` more components of a type with a per-file limit, made at `path`; past the limit the file
+  // is refused there.
+  void countLimited(const ComponentType& type, std::size_t n, const std::string& path) {
+    std::size_t& total = limited_[&type];
+    total += n;
+    if (total > type.maxPerFile)
+      fail(path, "",
+           "at most " + std::to_string(type.maxPerFile) + " " + type.name +
+               " components in one file, copies of templates included (" + std::to_string(total) + " by this object)");
+  }
+
   void applyFields() {
     for (const PendingField& p : pending_) {
       try {
@@ -346,6 +375,7 @@ class FileBuilder final : public LoadContext {
   std::vector<bool> rootActive_;
   std::vector<PendingField> pending_;
   std::unordered_set<const GameObject*> templateParts_;
+  std::unordered_map<const ComponentType*, std::size_t> limited_;  // made so far, by type
 };
 
 }  // namespace

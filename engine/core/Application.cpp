@@ -1,5 +1,6 @@
 #include "engine/core/Application.hpp"
 
+#include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 
 namespace tw {
@@ -11,6 +12,10 @@ const std::string& version() { return World::current().application().version; }
 const std::filesystem::path& persistentDataPath() { return World::current().application().persistentDataPath; }
 bool isFocused() { return World::current().application().isFocused; }
 void Quit() { World::current().application().quitRequested = true; }
+void OpenURL(const std::string& url) {
+  Debug::Log("Open URL: " + url);
+  if (const auto& open = World::current().application().openUrl) open(url);
+}
 }  // namespace Application
 
 namespace Screen {

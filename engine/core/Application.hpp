@@ -15,6 +15,8 @@ void setTargetFrameRate(int fps);
 [[nodiscard]] const std::filesystem::path& persistentDataPath();
 [[nodiscard]] bool isFocused();
 void Quit();
+// Logs "Open URL: URL" and shows the page where the platform can (ApplicationSettings::openUrl).
+void OpenURL(const std::string& url);
 }  // namespace Application
 
 namespace Screen {

@@ -135,6 +135,7 @@ class Component : public Object {
   bool enableNotified_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroyRequested_ = false;
   bool isTransform_ = false;
+  bool startQueued_ = false;  // in the world's list of components waiting for their Start
   std::uint8_t frameCallbacks_ = kAllFrameCallbacks;
   static constexpr std::uint32_t kNoSlot = 0xffffffffu;
   // Where this component sits in the world's list of each frame callback.

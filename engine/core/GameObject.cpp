@@ -23,6 +23,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
+  transform_->treeChanged();
   world_->componentAdded(*raw);
   return raw;
 }

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/ComponentCast.hpp"
 #include "engine/core/GameObjectWatcher.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Transform.hpp"
@@ -26,7 +26,10 @@ class GameObject final : public Object {
   [[nodiscard]] World& world() const noexcept { return *world_; }
 
   [[nodiscard]] const std::string& tag() const noexcept { return tag_; }
-  void setTag(std::string t) { tag_ = std::move(t); }
+  void setTag(std::string t) {
+    tag_ = std::move(t);
+    transform_->treeChanged();
+  }
   [[nodiscard]] bool CompareTag(std::string_view t) const noexcept { return tag_ == t; }
   [[nodiscard]] int layer() const noexcept { return layer_; }
   void setLayer(int l) { layer_ = l; }
@@ -52,14 +55,14 @@ class GameObject final : public Object {
   template <class T>
   [[nodiscard]] T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+      if (T* t = ComponentCast<T>::of(c.get()); t && !c->destroyed()) return t;
     return nullptr;
   }
   template <class T>
   [[nodiscard]] std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+      if (T* t = ComponentCast<T>::of(c.get()); t && !c->destroyed()) out.push_back(t);
     return out;
   }
   // Depth first, this object first; inactive objects only when asked.
@@ -89,6 +92,7 @@ class GameObject final : public Object {
 
  protected:
   void renamed() override {
+    transform_->treeChanged();
     if (watcher_) watcher_->watchedRenamed(*this);
   }
 

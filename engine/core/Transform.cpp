@@ -10,7 +10,23 @@ namespace tw {
 
 Transform::Transform() { isTransform_ = true; }
 
-void Transform::touch() noexcept { ++version_; }
+namespace {
+std::uint64_t g_poseClock = 0;  // main thread only, as the transforms themselves
+}  // namespace
+
+void Transform::touch() noexcept { poseStamp_ = ++g_poseClock; }
+
+std::uint64_t Transform::chainStamp(const Transform* stop) const noexcept {
+  std::uint64_t stamp = 0;
+  for (const Transform* t = this; t && t != stop; t = t->parent_) stamp = std::max(stamp, t->poseStamp_);
+  return stamp;
+}
+
+std::uint64_t Transform::poseClock() noexcept { return g_poseClock; }
+
+void Transform::treeChanged() noexcept {
+  for (Transform* t = this; t; t = t->parent_) ++t->treeVersion_;
+}
 
 Vector3 Transform::position() const {
   // Each parent's scale, rotation and translation in turn: the same as its TRS matrix, without
@@ -68,9 +84,13 @@ Matrix4x4 Transform::localToWorldMatrix() const {
   return m;
 }
 
-Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-  return localToWorldMatrix().inverse().MultiplyPoint3x4(p);
+Matrix4x4 Transform::worldToLocalMatrix() const {
+  if (!inverse_) inverse_ = std::make_unique<KeptInverse>(KeptInverse{localToWorldMatrix().inverse(), g_poseClock});
+  if (chainStamp() > inverse_->at) *inverse_ = {localToWorldMatrix().inverse(), g_poseClock};
+  return inverse_->matrix;
 }
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
 
 void Transform::Translate(const Vector3& d, Space space) {
   setPosition(position() + (space == Space::Self ? TransformDirection(d) : d));
@@ -125,11 +145,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_->touch();
+    parent_->treeChanged();
   }
   parent_ = newParent;
   if (parent_) {
     parent_->children_.push_back(this);
     parent_->touch();
+    parent_->treeChanged();
   }
   if (worldPositionStays) {
     const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
@@ -161,6 +183,7 @@ void Transform::SetSiblingIndex(int index) {
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   index = std::clamp(index, 0, static_cast<int>(sib.size()));
   sib.insert(sib.begin() + index, this);
+  parent_->treeChanged();
 }
 
 void Transform::DetachChildren() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -41,7 +42,7 @@ class Transform : public Component {
   [[nodiscard]] Vector3 forward() const { return rotation() * Vector3::forward(); }
 
   [[nodiscard]] Matrix4x4 localToWorldMatrix() const;
-  [[nodiscard]] Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+  [[nodiscard]] Matrix4x4 worldToLocalMatrix() const;
   [[nodiscard]] Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
   [[nodiscard]] Vector3 InverseTransformPoint(const Vector3& p) const;
   [[nodiscard]] Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
@@ -70,21 +71,43 @@ class Transform : public Component {
   [[nodiscard]] bool IsChildOf(const Transform* other) const;
   [[nodiscard]] Transform* root() noexcept;
 
-  // Bumped on every change of this transform's local values or parent; readers that cache
+  // Moves on with every change of this transform's local values or parent; readers that cache
   // world poses (physics) compare it.
-  [[nodiscard]] std::uint64_t version() const noexcept { return version_; }
+  [[nodiscard]] std::uint64_t version() const noexcept { return poseStamp_; }
+  // Bumped here and on every parent whenever what lies under this transform (itself included)
+  // changes other than by moving: an object added, removed or reordered, renamed, retagged or
+  // asked to be destroyed, a component added or removed. Readers that keep lists of the objects
+  // under one compare it, and gather them again when it moved.
+  [[nodiscard]] std::uint64_t treeVersion() const noexcept { return treeVersion_; }
+  // When this transform or a parent up to `stop` (exclusive; nullptr: the root) last changed its
+  // local values or its parent, on a clock all transforms share (poseClock). A world value read
+  // when the clock stood at T is still good while this is at most T.
+  [[nodiscard]] std::uint64_t chainStamp(const Transform* stop = nullptr) const noexcept;
+  [[nodiscard]] static std::uint64_t poseClock() noexcept;
 
  private:
   friend class GameObject;
   friend class World;
   void touch() noexcept;
+  void treeChanged() noexcept;
 
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  std::uint64_t version_ = 0;
+  // When the local values or the parent last changed, on a clock every transform shares (the
+  // version readers compare), so that a world value kept since a moment is known to be still
+  // good while no transform on the way to the root changed after it.
+  std::uint64_t poseStamp_ = 0;
+  std::uint64_t treeVersion_ = 0;
+  // worldToLocalMatrix as of a moment on that clock: scripts and the physics set world positions
+  // of children of objects that seldom move, step after step. Apart, as only parents need one.
+  struct KeptInverse {
+    Matrix4x4 matrix;
+    std::uint64_t at = 0;
+  };
+  mutable std::unique_ptr<KeptInverse> inverse_;
 };
 
 }  // namespace tw

@@ -33,8 +33,9 @@ World::~World() {
   // Tear down without callbacks: the process or test is ending.
   posted_.clear();
   coroutines_.destroyAll();
+  for (HookModules& lists : hookModules_) lists = {};
   modules_.clear();
-  moduleIndex_.clear();
+  moduleById_.clear();
   for (auto& o : objects_) {
     o->markDestroyed();
     for (auto& c : o->components_) c->markDestroyed();
@@ -120,6 +121,7 @@ void World::Destroy(Object* obj, float delay) {
       return;
     }
     go->destroyRequested_ = true;
+    go->transform_->treeChanged();
     notifyDestroyRequested(*go);
   }
   pendingDestroy_.push_back(obj);
@@ -146,11 +148,12 @@ void World::collectSubtree(GameObject& go, std::vector<GameObject*>& out) {
 void World::setEnableNotified(Component& c, bool on) {
   if (c.enableNotified_ == on) return;
   c.enableNotified_ = on;
+  if (on) queueStart(c);
   if (on)
     guarded([&] { c.OnEnable(); });
   else
     guarded([&] { c.OnDisable(); });
-  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->componentActiveChanged(c, on);
+  callEveryModule<Component&, bool>(kComponentActiveChangedHook, &WorldModule::componentActiveChanged, c, on);
 }
 
 void World::deactivate(Component& c) {
@@ -166,7 +169,7 @@ void World::beginTeardown(Component& c) {
 
 void World::finishTeardown(Component& c) {
   if (c.awoken_) guarded([&] { c.OnDestroy(); });
-  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->componentDestroyed(c);
+  callEveryModule<Component&>(kComponentDestroyedHook, &WorldModule::componentDestroyed, c);
 }
 
 void World::destroyNow(GameObject& go) {
@@ -190,7 +193,9 @@ void World::destroyNow(GameObject& go) {
     auto& sib = p->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), go.transform_), sib.end());
     go.transform_->parent_ = nullptr;
+    go.transform_->touch();
     p->touch();
+    p->treeChanged();
   }
   for (GameObject* o : subtree) {
     for (auto& c : o->components_) {
@@ -222,6 +227,7 @@ void World::destroyNow(Component& c) {
       comps.erase(it);
       break;
     }
+  c.gameObject_->transform_->treeChanged();
   behavioursDirty_ = true;
 }
 
@@ -240,6 +246,7 @@ void World::releaseGraveyard() {
   std::erase_if(behaviours_, [](Component* c) { return !c->alive(); });
   compactFrameLists();
   std::erase_if(pendingStart_, [](Component* c) { return !c->alive(); });
+  std::erase_if(startNext_, [](Component* c) { return !c->alive(); });
   invokes_.prune();
   std::erase_if(delayedDestroys_, [](const auto& d) { return !d->life->alive; });
   std::vector<std::unique_ptr<GameObject>> keep;
@@ -265,7 +272,6 @@ void World::componentAdded(Component& c) {
   GameObject& go = *c.gameObject_;
   if (go.template_) return;
   behaviours_.push_back(&c);
-  pendingStart_.push_back(&c);
   for (int k = 0; k < Component::kFrameCallbackCount; ++k)
     if (c.frameCallbacks_ & (1u << k)) {
       c.frameSlot_[k] = static_cast<std::uint32_t>(frameLists_[k].size());
@@ -328,30 +334,51 @@ void World::componentEnabledChanged(Component& c) {
 
 // ---------------------------------------------------------------- frame
 
+void World::listModule(WorldModule& m, std::uint8_t hooks) {
+  const ModuleRole role = m.role();
+  for (int h = 0; h < kModuleHookCount; ++h) {
+    if (!(hooks & (1u << h))) continue;
+    HookModules& lists = hookModules_[h];
+    lists.all.push_back(&m);
+    lists.roles.push_back(role);
+    lists.byRole[static_cast<int>(role)].push_back(&m);
+  }
+}
+
 template <class... Args>
-void World::callModules(std::initializer_list<ModuleRole> order, void (WorldModule::*hook)(Args...), Args... args) {
-  for (ModuleRole role : order)
-    for (std::size_t i = 0; i < modules_.size(); ++i)
-      if (modules_[i]->role() == role) ((*modules_[i]).*hook)(args...);
+void World::callModules(std::initializer_list<ModuleRole> order, ModuleHook which, void (WorldModule::*hook)(Args...),
+                        Args... args) {
+  const HookModules& lists = hookModules_[which];
+  for (ModuleRole role : order) {
+    const std::vector<WorldModule*>& ofRole = lists.byRole[static_cast<int>(role)];
+    for (std::size_t i = 0; i < ofRole.size(); ++i) (ofRole[i]->*hook)(args...);
+  }
   // A module whose role the hook does not name still gets it, after the named ones.
-  for (std::size_t i = 0; i < modules_.size(); ++i)
-    if (std::find(order.begin(), order.end(), modules_[i]->role()) == order.end()) ((*modules_[i]).*hook)(args...);
+  for (std::size_t i = 0; i < lists.all.size(); ++i)
+    if (std::find(order.begin(), order.end(), lists.roles[i]) == order.end()) (lists.all[i]->*hook)(args...);
+}
+
+template <class... Args>
+void World::callEveryModule(ModuleHook which, void (WorldModule::*hook)(Args...), Args... args) {
+  const std::vector<WorldModule*>& all = hookModules_[which].all;
+  for (std::size_t i = 0; i < all.size(); ++i) (all[i]->*hook)(args...);
 }
 
 void World::step(float realDeltaSeconds) {
   inFrame_ = true;
   // 1. The clock.
   advanceClocks(realDeltaSeconds);
-  for (std::size_t i = 0; i < modules_.size(); ++i) modules_[i]->frameStarted();
+  callEveryModule(kFrameStartedHook, &WorldModule::frameStarted);
   // 2. Start pass.
   startPass();
   // 3. Input.
-  callModules({ModuleRole::Input, ModuleRole::Other}, &WorldModule::sampleInput);
+  callModules({ModuleRole::Input, ModuleRole::Other}, kSampleInputHook, &WorldModule::sampleInput);
   // 4. Fixed steps, each followed by the physics step.
   runFixedSteps();
   // 5. Pointer events: colliders before the UI, so a press on an object is seen before the
   // widgets over it take theirs.
-  callModules({ModuleRole::ColliderPointer, ModuleRole::UiPointer, ModuleRole::Other}, &WorldModule::pointerEvents);
+  callModules({ModuleRole::ColliderPointer, ModuleRole::UiPointer, ModuleRole::Other}, kPointerEventsHook,
+              &WorldModule::pointerEvents);
   // 6. Start pass for components created since, then Update.
   startPass();
   runFrameCallback(1, &Component::Update);
@@ -364,7 +391,7 @@ void World::step(float realDeltaSeconds) {
   coroutines_.dropFinished();
   inFrame_ = false;
   releaseGraveyard();
-  callModules({ModuleRole::Drawing, ModuleRole::Other}, &WorldModule::draw);
+  callModules({ModuleRole::Drawing, ModuleRole::Other}, kDrawHook, &WorldModule::draw);
 }
 
 void World::advanceClocks(float realDeltaSeconds) {
@@ -382,23 +409,37 @@ void World::advanceClocks(float realDeltaSeconds) {
   time_.frameTime = time_.time;
 }
 
+// Components are made just before they are added, whichever way they come: their instance ids
+// give the order in which they were added.
+bool World::addedBefore(const Component* a, const Component* b) noexcept { return a->instanceId() < b->instanceId(); }
+
 void World::startPass() {
-  // The waiting list is rebuilt in a kept buffer: a frame allocates nothing for it.
-  std::vector<Component*>& keep = startScratch_;
-  keep.clear();
-  for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
-    Component* c = pendingStart_[i];
-    if (!c->alive() || c->started_) continue;
-    if (c->destroyRequested_) continue;
-    if (!c->isActiveAndEnabled()) {
-      keep.push_back(c);
-      continue;
-    }
+  // By index: a Start may add components or wake waiting ones, which queueStart puts after this
+  // entry, or keeps for the next pass when their place is already behind it.
+  inStartPass_ = true;
+  for (startCursor_ = 0; startCursor_ < pendingStart_.size(); ++startCursor_) {
+    Component* c = pendingStart_[startCursor_];
+    c->startQueued_ = false;
+    if (!c->alive() || c->started_ || c->destroyRequested_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     syncFrameEntries(*c);
     guarded([&] { c->Start(); });
   }
-  pendingStart_.swap(keep);
+  inStartPass_ = false;
+  pendingStart_.clear();
+  pendingStart_.swap(startNext_);
+  std::sort(pendingStart_.begin(), pendingStart_.end(), addedBefore);
+}
+
+void World::queueStart(Component& c) {
+  if (c.started_ || c.startQueued_ || c.isTransform_ || c.gameObject_->template_) return;
+  c.startQueued_ = true;
+  if (inStartPass_ && addedBefore(&c, pendingStart_[startCursor_])) {
+    startNext_.push_back(&c);
+    return;
+  }
+  const auto from = pendingStart_.begin() + static_cast<std::ptrdiff_t>(inStartPass_ ? startCursor_ + 1 : 0);
+  pendingStart_.insert(std::upper_bound(from, pendingStart_.end(), &c, addedBefore), &c);
 }
 
 namespace {
@@ -464,7 +505,8 @@ void World::runFixedSteps() {
     time_.deltaTime = TimeState::kFixedDeltaTime;
     time_.inFixedStep = true;
     runFrameCallback(0, &Component::FixedUpdate);
-    callModules({ModuleRole::Physics, ModuleRole::Other}, &WorldModule::afterFixedUpdate, TimeState::kFixedDeltaTime);
+    callModules({ModuleRole::Physics, ModuleRole::Other}, kAfterFixedUpdateHook, &WorldModule::afterFixedUpdate,
+                TimeState::kFixedDeltaTime);
     time_.inFixedStep = false;
   }
   time_.time = time_.frameTime;

@@ -1,22 +1,23 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/Clock.hpp"
 #include "engine/core/Component.hpp"
+#include "engine/core/ComponentCast.hpp"
 #include "engine/core/Coroutine.hpp"
 #include "engine/core/CoroutineScheduler.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/InvokeScheduler.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/core/TypeIds.hpp"
 
 namespace tw {
 
@@ -54,6 +55,9 @@ struct ApplicationSettings {
   bool quitRequested = false;
   bool isFocused = true;
   bool isPaused = false;
+  // Platform seam: links. A platform that can show a web page sets this (the browser opens a new
+  // tab); without it Application::OpenURL only writes the link to the log.
+  std::function<void(const std::string&)> openUrl;
 };
 
 struct ScreenSettings {
@@ -97,7 +101,7 @@ class World {
   template <class T>
   [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
     for (Component* c : behaviours_)
-      if (auto* t = dynamic_cast<T*>(c);
+      if (T* t = ComponentCast<T>::of(c);
           t && !c->destroyed() && (includeInactive || c->gameObject()->activeInHierarchy()))
         return t;
     return nullptr;
@@ -106,7 +110,7 @@ class World {
   [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (Component* c : behaviours_)
-      if (auto* t = dynamic_cast<T*>(c);
+      if (T* t = ComponentCast<T>::of(c);
           t && !c->destroyed() && (includeInactive || c->gameObject()->activeInHierarchy()))
         out.push_back(t);
     return out;
@@ -138,18 +142,22 @@ class World {
   // --- engine modules ---
   // A module may be added during a frame (a store first used from a callback): the frame's
   // module loops go by index.
+  // A module's role is read once, when it is added.
   template <class M, class... Args>
   M& addModule(Args&&... args) {
     auto m = std::make_unique<M>(std::forward<Args>(args)...);
     M& ref = *m;
     modules_.push_back(std::move(m));
-    moduleIndex_[std::type_index(typeid(M))] = &ref;
+    listModule(ref, hooksOf<M>());
+    const std::uint32_t id = TypeIds::of<M>();
+    if (moduleById_.size() <= id) moduleById_.resize(id + 1, nullptr);
+    moduleById_[id] = &ref;
     return ref;
   }
   template <class M>
   [[nodiscard]] M* module() const {
-    auto it = moduleIndex_.find(std::type_index(typeid(M)));
-    return it == moduleIndex_.end() ? nullptr : static_cast<M*>(it->second);
+    const std::uint32_t id = TypeIds::of<M>();
+    return id < moduleById_.size() ? static_cast<M*>(moduleById_[id]) : nullptr;
   }
 
   // --- for the core's own classes ---
@@ -188,6 +196,10 @@ class World {
   void reportException(const char* what);
   void advanceClocks(float realDeltaSeconds);
   void startPass();
+  // Into the list of the start pass, at its place in the order components were added: once
+  // active and enabled, for as long as it has not started.
+  void queueStart(Component& c);
+  static bool addedBefore(const Component* a, const Component* b) noexcept;
   void runFixedSteps();
   // A frame callback's list, entry by entry in two arrays: the component, and whether the walk
   // runs it, which mirrors what the walk would otherwise read from the component and its object
@@ -202,9 +214,65 @@ class World {
   // Recomputes `run` in every list the component is in; after any of those flags changed.
   void syncFrameEntries(Component& c);
   void compactFrameLists();
+  enum ModuleHook : std::uint8_t {
+    kFrameStartedHook,
+    kSampleInputHook,
+    kAfterFixedUpdateHook,
+    kPointerEventsHook,
+    kDrawHook,
+    kComponentActiveChangedHook,
+    kComponentDestroyedHook,
+    kModuleHookCount
+  };
+  static constexpr int kModuleRoleCount = static_cast<int>(ModuleRole::Other) + 1;
+  // The hooks M overrides. Unsure (a private or overloaded hook) counts as overriding.
+  template <class M>
+  static constexpr std::uint8_t hooksOf() {
+    std::uint8_t mask = 0;
+    const auto mark = [&mask](bool inherited, unsigned bit) {
+      if (!inherited) mask |= static_cast<std::uint8_t>(bit);
+    };
+    if constexpr (requires { &M::frameStarted; })
+      mark(std::is_same_v<decltype(&M::frameStarted), void (WorldModule::*)()>, 1u << kFrameStartedHook);
+    else
+      mask |= 1u << kFrameStartedHook;
+    if constexpr (requires { &M::sampleInput; })
+      mark(std::is_same_v<decltype(&M::sampleInput), void (WorldModule::*)()>, 1u << kSampleInputHook);
+    else
+      mask |= 1u << kSampleInputHook;
+    if constexpr (requires { &M::afterFixedUpdate; })
+      mark(std::is_same_v<decltype(&M::afterFixedUpdate), void (WorldModule::*)(float)>, 1u << kAfterFixedUpdateHook);
+    else
+      mask |= 1u << kAfterFixedUpdateHook;
+    if constexpr (requires { &M::pointerEvents; })
+      mark(std::is_same_v<decltype(&M::pointerEvents), void (WorldModule::*)()>, 1u << kPointerEventsHook);
+    else
+      mask |= 1u << kPointerEventsHook;
+    if constexpr (requires { &M::draw; })
+      mark(std::is_same_v<decltype(&M::draw), void (WorldModule::*)()>, 1u << kDrawHook);
+    else
+      mask |= 1u << kDrawHook;
+    if constexpr (requires { &M::componentActiveChanged; })
+      mark(std::is_same_v<decltype(&M::componentActiveChanged), void (WorldModule::*)(Component&, bool)>,
+           1u << kComponentActiveChangedHook);
+    else
+      mask |= 1u << kComponentActiveChangedHook;
+    if constexpr (requires { &M::componentDestroyed; })
+      mark(std::is_same_v<decltype(&M::componentDestroyed), void (WorldModule::*)(Component&)>,
+           1u << kComponentDestroyedHook);
+    else
+      mask |= 1u << kComponentDestroyedHook;
+    return mask;
+  }
+  // Puts a module just added on the lists of the hooks in `hooks` (bits by ModuleHook).
+  void listModule(WorldModule& m, std::uint8_t hooks);
   // Calls `hook` on the modules of each role in turn, in the order given, then on the rest.
   template <class... Args>
-  void callModules(std::initializer_list<ModuleRole> order, void (WorldModule::*hook)(Args...), Args... args);
+  void callModules(std::initializer_list<ModuleRole> order, ModuleHook which, void (WorldModule::*hook)(Args...),
+                   Args... args);
+  // Calls `hook` on every module that has it, in the order added.
+  template <class... Args>
+  void callEveryModule(ModuleHook which, void (WorldModule::*hook)(Args...), Args... args);
   void runDelayedWork();
   void runDelayedDestroys();
   void destroyPending();
@@ -239,7 +307,12 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> behaviours_;  // every non-transform component of a live object, in creation order
+  // Components waiting for their Start, in the order they were added, each active and enabled
+  // when it was queued; one that is not when its turn comes leaves until it is again.
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> startNext_;  // queued during a pass behind its place: for the next pass
+  std::size_t startCursor_ = 0;        // the entry a start pass is at
+  bool inStartPass_ = false;
   FrameList frameLists_[Component::kFrameCallbackCount];  // FixedUpdate, Update, LateUpdate
   std::vector<Object*> pendingDestroy_;
   std::vector<std::unique_ptr<GameObject>> graveyard_;
@@ -247,14 +320,22 @@ class World {
   InvokeScheduler invokes_{*this};
   CoroutineScheduler coroutines_{time_, clocks_.time};
   std::vector<std::unique_ptr<DelayedDestroy>> delayedDestroys_;
-  std::vector<Component*> startScratch_;
   std::vector<Posted> posted_;
   std::uint64_t postSequence_ = 0;
   bool behavioursDirty_ = false;
   bool inFrame_ = false;  // a frame or a broadcast walks the behaviours: memory is freed at its end
 
   std::vector<std::unique_ptr<WorldModule>> modules_;
-  std::map<std::type_index, WorldModule*> moduleIndex_;
+  // For each hook, the modules whose class overrides it, in the order added: all of them (with
+  // their roles) and those of each role, so that the frame calls a hook only where it does
+  // something. A module added while a hook runs joins the lists at once, as the loops go by index.
+  struct HookModules {
+    std::vector<WorldModule*> all;
+    std::vector<ModuleRole> roles;
+    std::array<std::vector<WorldModule*>, kModuleRoleCount> byRole;
+  };
+  HookModules hookModules_[kModuleHookCount];
+  std::vector<WorldModule*> moduleById_;  // by TypeIds of the module's class
 
   friend class GameObject;
 };

@@ -64,6 +64,7 @@ struct ColliderRecord {
   btTransform local = btTransform::getIdentity();  // attached: pose in the body object's frame; static: world pose
   std::uint64_t structSig = 0;                     // which transforms lie between it and its body (or the root)
   std::uint64_t versionSig = 0;                    // and their versions
+  std::uint64_t signedAt = 0;                      // Transform::poseClock when they were taken
   bool dirty = false;
   bool removed = false;
   ReceiverCache receivers;
@@ -82,6 +83,7 @@ struct BodyRecord {
   btVector3 unitInertia{1, 1, 1};  // principal inertia per unit of mass
   std::uint64_t structSig = 0;
   std::uint64_t versionSig = 0;
+  std::uint64_t signedAt = 0;
   Vector3 lossy{1, 1, 1};
   Vector3 lastPos;  // the transform pose the body last took or wrote
   Quaternion lastRot;
@@ -201,14 +203,19 @@ struct PhysicsWorld::Impl {
   void collectPairs();
   void deliver();
   void gatherContacts();
-  void deliverTriggers(const std::vector<detail::TouchingPair>& pairs, void (PhysicsReceiver::*message)(Collider&));
+  // `skip`: the stay message (PhysicsReceiver::kCollisionStay, kTriggerStay) whose receivers
+  // that do not take it are passed over, or 0.
+  void deliverTriggers(const std::vector<detail::TouchingPair>& pairs, void (PhysicsReceiver::*message)(Collider&),
+                       std::uint8_t skip);
   void deliverCollisions(const std::vector<detail::TouchingPair>& pairs,
-                         void (PhysicsReceiver::*message)(const Collision&), bool withContacts);
+                         void (PhysicsReceiver::*message)(const Collision&), bool withContacts, std::uint8_t skip);
   void sendCollision(detail::ColliderRecord& self, detail::ColliderRecord& other, const detail::TouchingPair& p,
-                     bool flip, bool withContacts, void (PhysicsReceiver::*message)(const Collision&));
+                     bool flip, bool withContacts, void (PhysicsReceiver::*message)(const Collision&),
+                     std::uint8_t skip);
   void dropPairs(std::uint64_t order);  // ends a leaving collider's pairs, waking what touched it
   void wakeAroundMovedStatics();
-  bool hasReceivers(detail::ColliderRecord& c);
+  // Whether a receiver on the collider's object or its body's takes the message (`skip` as above).
+  bool hasReceivers(detail::ColliderRecord& c, std::uint8_t skip);
   void refreshReceivers(detail::ReceiverCache& cache, GameObject& go);
 
   // --- queries ---

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/physics/Collision.hpp"
 
 namespace tw {
@@ -24,21 +26,31 @@ class Collider;
 // - Enter and exit come once per pair of colliders, stay on every step in between while either
 //   side is awake (sleeping bodies get no stay messages).
 // - A collider disabled, deactivated or destroyed while touching ends its pairs with no exit.
+// - Stay messages come every step, so a receiver that leaves one to the defaults here is sent it
+//   once: the default notes that the receiver does not take it, and it is not sent again. An
+//   override has no reason to call these defaults, and must not.
 class PhysicsReceiver {
  public:
   virtual ~PhysicsReceiver() = default;
 
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
-  virtual void OnCollisionStay(const Collision& /*collision*/) {}
+  virtual void OnCollisionStay(const Collision& /*collision*/) { ignoredStays_ |= kCollisionStay; }
   virtual void OnCollisionExit(const Collision& /*collision*/) {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
-  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) { ignoredStays_ |= kTriggerStay; }
   virtual void OnTriggerExit(Collider& /*other*/) {}
+
+  static constexpr std::uint8_t kCollisionStay = 1, kTriggerStay = 2;
+  // The stay messages (kCollisionStay, kTriggerStay) this receiver showed it does not take.
+  [[nodiscard]] std::uint8_t ignoredStays() const noexcept { return ignoredStays_; }
 
  protected:
   PhysicsReceiver() = default;
   PhysicsReceiver(const PhysicsReceiver&) = default;
   PhysicsReceiver& operator=(const PhysicsReceiver&) = default;
+
+ private:
+  std::uint8_t ignoredStays_ = 0;
 };
 
 }  // namespace tw

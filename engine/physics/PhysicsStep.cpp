@@ -208,18 +208,27 @@ void PhysicsWorld::Impl::refreshReceivers(detail::ReceiverCache& cache, GameObje
   if (cache.epoch == receiverEpoch && cache.componentCount == comps.size()) return;
   cache.list.clear();
   for (const auto& c : comps)
-    if (auto* r = dynamic_cast<PhysicsReceiver*>(c.get())) cache.list.emplace_back(c.get(), r);
+    if (auto* r = ComponentCast<PhysicsReceiver>::of(c.get())) cache.list.emplace_back(c.get(), r);
   cache.epoch = receiverEpoch;
   cache.componentCount = comps.size();
 }
 
-bool PhysicsWorld::Impl::hasReceivers(ColliderRecord& c) {
+namespace {
+
+bool anyTakes(const detail::ReceiverCache& cache, std::uint8_t skip) {
+  return std::any_of(cache.list.begin(), cache.list.end(),
+                     [skip](const auto& entry) { return (entry.second->ignoredStays() & skip) == 0; });
+}
+
+}  // namespace
+
+bool PhysicsWorld::Impl::hasReceivers(ColliderRecord& c, std::uint8_t skip) {
   GameObject& go = *c.collider->gameObject();
   refreshReceivers(c.receivers, go);
-  if (!c.receivers.list.empty()) return true;
+  if (anyTakes(c.receivers, skip)) return true;
   if (c.body && c.body->rb->gameObject() != &go) {
     refreshReceivers(c.body->receivers, *c.body->rb->gameObject());
-    return !c.body->receivers.list.empty();
+    return anyTakes(c.body->receivers, skip);
   }
   return false;
 }
@@ -227,13 +236,13 @@ bool PhysicsWorld::Impl::hasReceivers(ColliderRecord& c) {
 namespace {
 
 template <class F>
-void callOn(PhysicsWorld::Impl& impl, GameObject& go, detail::ReceiverCache& cache, F&& f) {
+void callOn(PhysicsWorld::Impl& impl, GameObject& go, detail::ReceiverCache& cache, std::uint8_t skip, F&& f) {
   if (!go.activeInHierarchy()) return;
   impl.refreshReceivers(cache, go);
   if (cache.list.empty()) return;
   impl.callList = cache.list;  // a message may add or destroy components of this object
   for (auto [comp, receiver] : impl.callList) {
-    if (!comp->alive() || !go.activeInHierarchy()) continue;
+    if (!comp->alive() || !go.activeInHierarchy() || (receiver->ignoredStays() & skip) != 0) continue;
     PhysicsReceiver* r = receiver;
     comp->world().guarded([&] { f(*r); });
   }
@@ -241,11 +250,12 @@ void callOn(PhysicsWorld::Impl& impl, GameObject& go, detail::ReceiverCache& cac
 
 // To the collider's object, then to its rigid body's object when that is another one.
 template <class F>
-void deliverTo(PhysicsWorld::Impl& impl, ColliderRecord& c, F&& f) {
+void deliverTo(PhysicsWorld::Impl& impl, ColliderRecord& c, std::uint8_t skip, F&& f) {
   GameObject& self = *c.collider->gameObject();
-  callOn(impl, self, c.receivers, f);
+  callOn(impl, self, c.receivers, skip, f);
   if (c.removed) return;
-  if (BodyRecord* b = c.body; b && b->rb->gameObject() != &self) callOn(impl, *b->rb->gameObject(), b->receivers, f);
+  if (BodyRecord* b = c.body; b && b->rb->gameObject() != &self)
+    callOn(impl, *b->rb->gameObject(), b->receivers, skip, f);
 }
 
 }  // namespace
@@ -255,12 +265,12 @@ void PhysicsWorld::Impl::deliver() {
   // Contact points first: a message may remove objects and with them Bullet's manifolds.
   gatherContacts();
   delivering = true;
-  deliverTriggers(enters, &PhysicsReceiver::OnTriggerEnter);
-  deliverTriggers(stays, &PhysicsReceiver::OnTriggerStay);
-  deliverTriggers(exits, &PhysicsReceiver::OnTriggerExit);
-  deliverCollisions(enters, &PhysicsReceiver::OnCollisionEnter, true);
-  deliverCollisions(stays, &PhysicsReceiver::OnCollisionStay, true);
-  deliverCollisions(exits, &PhysicsReceiver::OnCollisionExit, false);  // apart, so no points
+  deliverTriggers(enters, &PhysicsReceiver::OnTriggerEnter, 0);
+  deliverTriggers(stays, &PhysicsReceiver::OnTriggerStay, PhysicsReceiver::kTriggerStay);
+  deliverTriggers(exits, &PhysicsReceiver::OnTriggerExit, 0);
+  deliverCollisions(enters, &PhysicsReceiver::OnCollisionEnter, true, 0);
+  deliverCollisions(stays, &PhysicsReceiver::OnCollisionStay, true, PhysicsReceiver::kCollisionStay);
+  deliverCollisions(exits, &PhysicsReceiver::OnCollisionExit, false, 0);  // apart, so no points
   delivering = false;  // records removed meanwhile are freed by the next flush, after the rebuilds
 }
 
@@ -269,7 +279,8 @@ void PhysicsWorld::Impl::gatherContacts() {
   contactPool.clear();
   for (auto* list : {&enters, &stays})
     for (TouchingPair& p : *list) {
-      if (p.trigger || !(hasReceivers(*p.a) || hasReceivers(*p.b))) continue;
+      const std::uint8_t skip = list == &stays ? PhysicsReceiver::kCollisionStay : 0;
+      if (p.trigger || !(hasReceivers(*p.a, skip) || hasReceivers(*p.b, skip))) continue;
       p.firstContact = static_cast<std::uint32_t>(contactPool.size());
       const btPersistentManifold* m = p.manifold;
       for (int k = 0; k < m->getNumContacts(); ++k) {
@@ -290,30 +301,33 @@ void PhysicsWorld::Impl::gatherContacts() {
 }
 
 void PhysicsWorld::Impl::deliverTriggers(const std::vector<TouchingPair>& pairs,
-                                         void (PhysicsReceiver::*message)(Collider&)) {
+                                         void (PhysicsReceiver::*message)(Collider&), std::uint8_t skip) {
   for (const TouchingPair& p : pairs) {
     if (!p.trigger || p.a->removed || p.b->removed) continue;
-    deliverTo(*this, *p.a, [&](PhysicsReceiver& r) { (r.*message)(*p.b->collider); });
+    if (!hasReceivers(*p.a, skip) && !hasReceivers(*p.b, skip)) continue;
+    deliverTo(*this, *p.a, skip, [&](PhysicsReceiver& r) { (r.*message)(*p.b->collider); });
     if (p.a->removed || p.b->removed) continue;
-    deliverTo(*this, *p.b, [&](PhysicsReceiver& r) { (r.*message)(*p.a->collider); });
+    deliverTo(*this, *p.b, skip, [&](PhysicsReceiver& r) { (r.*message)(*p.a->collider); });
   }
 }
 
 void PhysicsWorld::Impl::deliverCollisions(const std::vector<TouchingPair>& pairs,
-                                           void (PhysicsReceiver::*message)(const Collision&), bool withContacts) {
+                                           void (PhysicsReceiver::*message)(const Collision&), bool withContacts,
+                                           std::uint8_t skip) {
   for (const TouchingPair& p : pairs) {
     if (p.trigger || p.a->removed || p.b->removed) continue;
-    if (!hasReceivers(*p.a) && !hasReceivers(*p.b)) continue;
-    sendCollision(*p.a, *p.b, p, false, withContacts, message);
+    if (!hasReceivers(*p.a, skip) && !hasReceivers(*p.b, skip)) continue;
+    sendCollision(*p.a, *p.b, p, false, withContacts, message, skip);
     if (p.a->removed || p.b->removed) continue;
-    sendCollision(*p.b, *p.a, p, true, withContacts, message);
+    sendCollision(*p.b, *p.a, p, true, withContacts, message, skip);
   }
 }
 
 // The collision as `self` sees it (the other collider, its body, the points with normals
 // towards `self`), to `self`'s object and body.
 void PhysicsWorld::Impl::sendCollision(ColliderRecord& self, ColliderRecord& other, const TouchingPair& p, bool flip,
-                                       bool withContacts, void (PhysicsReceiver::*message)(const Collision&)) {
+                                       bool withContacts, void (PhysicsReceiver::*message)(const Collision&),
+                                       std::uint8_t skip) {
   Collision& col = scratch;
   col.collider = other.collider;
   col.rigidbody = other.body ? other.body->rb : nullptr;
@@ -328,7 +342,7 @@ void PhysicsWorld::Impl::sendCollision(ColliderRecord& self, ColliderRecord& oth
       const ContactSample& s = contactPool[p.firstContact + i];
       col.contacts.push_back({s.point, flip ? -s.normal : s.normal, s.separation, self.collider, other.collider});
     }
-  deliverTo(*this, self, [&](PhysicsReceiver& r) { (r.*message)(col); });
+  deliverTo(*this, self, skip, [&](PhysicsReceiver& r) { (r.*message)(col); });
 }
 
 }  // namespace tw

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 #include "engine/core/GameObject.hpp"
@@ -60,6 +61,15 @@ std::pair<std::uint64_t, std::uint64_t> chainSig(const Transform* t, const Trans
   }
   s = mix(s, reinterpret_cast<std::uintptr_t>(t));  // where the walk ended: taken off a body, it reaches the root
   return {s, v};
+}
+
+// The chain's signature, when a transform on it changed since `signedAt` (which then moves on);
+// nothing otherwise, without walking it again.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> changedChainSig(const Transform* t, const Transform* stop,
+                                                                       std::uint64_t& signedAt) {
+  if (t->chainStamp(stop) <= signedAt) return std::nullopt;
+  signedAt = Transform::poseClock();
+  return chainSig(t, stop);
 }
 
 Vector3 absScale(const Vector3& s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
@@ -200,12 +210,12 @@ PhysicsWorld::Stats PhysicsWorld::stats() const {
 void PhysicsWorld::afterFixedUpdate(float dt) { impl_->step(dt); }
 
 void PhysicsWorld::componentActiveChanged(Component& c, bool active) {
-  if (auto* col = dynamic_cast<Collider*>(&c)) {
+  if (auto* col = ComponentCast<Collider>::of(&c)) {
     active ? impl_->addCollider(*col) : impl_->removeCollider(*col);
-  } else if (auto* rb = dynamic_cast<Rigidbody*>(&c)) {
+  } else if (auto* rb = ComponentCast<Rigidbody>::of(&c)) {
     active ? impl_->addBody(*rb) : impl_->removeBody(*rb);
   }
-  if (dynamic_cast<PhysicsReceiver*>(&c)) ++impl_->receiverEpoch;
+  if (ComponentCast<PhysicsReceiver>::of(&c)) ++impl_->receiverEpoch;
 }
 
 void PhysicsWorld::componentDestroyed(Component& c) { componentActiveChanged(c, false); }
@@ -330,7 +340,7 @@ void PhysicsWorld::Impl::prepare() {
 BodyRecord* PhysicsWorld::Impl::findBody(const Collider& c) const {
   for (const Transform* t = c.transform(); t; t = t->parent())
     for (const auto& comp : t->gameObject()->components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()))
+      if (auto* rb = ComponentCast<Rigidbody>::of(comp.get()))
         if (BodyRecord* b = PhysicsAccess::record(*rb)) return b;
   return nullptr;
 }
@@ -444,6 +454,7 @@ void PhysicsWorld::Impl::refreshCollider(ColliderRecord& c) {
   c.scale = scale;
   c.trigger = trig;
   std::tie(c.structSig, c.versionSig) = chainSig(t, nb ? nb->rb->transform() : nullptr);
+  c.signedAt = Transform::poseClock();
   if (nb)
     placeOnBody(c, *nb, p, !sameHome, reshape);
   else
@@ -688,16 +699,17 @@ void PhysicsWorld::Impl::placeTriggers(BodyRecord& b) {
 
 void PhysicsWorld::Impl::resign(BodyRecord& b) {
   std::tie(b.structSig, b.versionSig) = chainSig(b.rb->transform(), nullptr);
+  b.signedAt = Transform::poseClock();
 }
 
 void PhysicsWorld::Impl::detectChanges() {
   for (auto& up : bodies) {
     BodyRecord& b = *up;
     if (b.removed || !b.body) continue;
-    const auto sig = chainSig(b.rb->transform(), nullptr);
-    if (sig.first == b.structSig && sig.second == b.versionSig) continue;
-    b.structSig = sig.first;
-    b.versionSig = sig.second;
+    const auto sig = changedChainSig(b.rb->transform(), nullptr, b.signedAt);
+    if (!sig || (sig->first == b.structSig && sig->second == b.versionSig)) continue;
+    b.structSig = sig->first;
+    b.versionSig = sig->second;
     const Pose p = poseOf(b.rb->transform());
     const Vector3 lossy = absScale(p.scale);
     if (!(lossy == b.lossy)) {
@@ -718,13 +730,14 @@ void PhysicsWorld::Impl::detectChanges() {
     const Transform* t = col.transform();
     const Transform* stop = c.body ? c.body->rb->transform() : nullptr;
     if (t == stop) continue;  // on the body's own object: the body follows its transform
-    const auto sig = chainSig(t, stop);
-    if (sig.first != c.structSig) {  // re-parented: it may belong to another body now
+    const auto sig = changedChainSig(t, stop, c.signedAt);
+    if (!sig) continue;
+    if (sig->first != c.structSig) {  // re-parented: it may belong to another body now
       markDirty(c);
       continue;
     }
-    if (sig.second == c.versionSig) continue;
-    c.versionSig = sig.second;
+    if (sig->second == c.versionSig) continue;
+    c.versionSig = sig->second;
     const Pose p = poseOf(t);
     if (!(absScale(p.scale) == c.scale)) {
       markDirty(c);

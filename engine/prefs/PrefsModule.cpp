@@ -7,6 +7,13 @@ PrefsStore& PrefsModule::of(World& world) {
   return m ? m->store() : world.addModule<PrefsModule>().store();
 }
 
+void PrefsModule::frameStarted() {
+  const auto now = wallClock_();
+  if (now < nextCheck_) return;
+  nextCheck_ = now + kCheckEvery;
+  store_->refresh();
+}
+
 void PrefsModule::install(World& world, std::unique_ptr<PrefsStore> store) {
   if (auto* m = world.module<PrefsModule>())
     m->store_ = std::move(store);

@@ -33,7 +33,8 @@ class PrefsStore {
   // Every entry, ordered by key.
   [[nodiscard]] virtual std::vector<Entry> entries() const = 0;
   // Picks up what other processes wrote since the last call. Reads between calls may serve what
-  // was seen then (plus this process's own writes); a world calls it once at the start of a frame.
+  // was seen then (plus this process's own writes); a world calls it at the start of a frame, a
+  // few times a second.
   virtual void refresh() {}
 
   [[nodiscard]] int getInt(std::string_view key, int def = 0) const;

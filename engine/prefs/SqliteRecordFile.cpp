@@ -1,24 +1,44 @@
 #include "engine/prefs/SqliteRecordFile.hpp"
 
+#include <string_view>
+
 #include "engine/core/Log.hpp"
 
 namespace tw {
 
 namespace {
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// WAL with synchronous=NORMAL, as the prefs store: a record is in the WAL (in the OS page cache)
+// when its insert returns, which survives the app being killed at any point; only a power loss
+// can drop the last ones. A rollback journal syncs each record to disk two or three times: for
+// analytics, most of a fast headless run's time. Where WAL cannot be had the rollback journal stays.
+void appendThroughWal(sqlite3* db) {
+  bool wal = false;
+  sqlite3_exec(
+      db, "PRAGMA journal_mode=WAL",
+      [](void* out, int, char** values, char**) {
+        *static_cast<bool*>(out) = values[0] && std::string_view(values[0]) == "wal";
+        return 0;
+      },
+      &wal, nullptr);
+  if (wal) exec(db, "PRAGMA synchronous=NORMAL");
+}
 }  // namespace
 
 sqlite3* SqliteRecordFile::open(const std::filesystem::path& file, const char* schema, const std::string& who,
-                                const std::string& what) {
+                                const std::string& what, Appends appends) {
   const std::string where = file.empty() ? std::string(":memory:") : file.string();
   configureSqliteOnce();
   sqlite3* db = nullptr;
   // Records are appended and read back whole by another process, so pages once written are not
   // needed again: a small page cache keeps memory flat however long the file grows (SQLite's
   // default lets it grow with the file to 2 MB).
-  if (sqlite3_open(where.c_str(), &db) == SQLITE_OK && exec(db, "PRAGMA busy_timeout = 2000") &&
-      exec(db, "PRAGMA cache_size = -128") && exec(db, schema))
-    return db;
+  const bool opened = sqlite3_open(where.c_str(), &db) == SQLITE_OK &&
+                      sqlite3_busy_timeout(db, kBusyTimeoutMs) == SQLITE_OK && exec(db, "PRAGMA cache_size = -128");
+  // Before the table is made, which then needs no journal of its own.
+  if (opened && appends == Appends::Often) appendThroughWal(db);
+  if (opened && exec(db, schema)) return db;
   Debug::LogWarning(who + ": cannot open " + where + ": " + (db ? sqlite3_errmsg(db) : "out of memory") + "; " + what +
                     " kept in memory");
   sqlite3_close(db);
@@ -26,6 +46,14 @@ sqlite3* SqliteRecordFile::open(const std::filesystem::path& file, const char* s
   sqlite3_open(":memory:", &db);
   exec(db, schema);
   return db;
+}
+
+void SqliteRecordFile::close(sqlite3* db) {
+  // At rest the file has its rollback journal again, so that it reads read-only anywhere, also
+  // in a folder that cannot be written (WAL would need its shared-memory file there). Another
+  // connection still open keeps it in WAL; that is fine too.
+  exec(db, "PRAGMA journal_mode=DELETE");
+  sqlite3_close(db);
 }
 
 }  // namespace tw

@@ -20,14 +20,23 @@ inline void configureSqliteOnce() {
 // scheduled notifications) and that the command line reads back.
 class SqliteRecordFile {
  public:
+  // How long a read or an append waits for the other side's lock before it gives up.
+  static constexpr int kBusyTimeoutMs = 2000;
+  // How often records come: a file appended to often is written through a WAL (see open),
+  // which costs a few disk syncs more to open and close than it saves on a handful of records.
+  enum class Appends { Seldom, Often };
+
   // Opens FILE (an empty path: memory) and creates its table with `schema`. When the file cannot
   // be opened the records are kept in memory, with one warning: "WHO: cannot open F: why; WHAT
   // kept in memory".
   static sqlite3* open(const std::filesystem::path& file, const char* schema, const std::string& who,
-                       const std::string& what);
+                       const std::string& what, Appends appends = Appends::Seldom);
+  // Closes a file opened by open().
+  static void close(sqlite3* db);
 
   // Reads a file read-only with `read(sqlite3*)`; no file reads as `empty`. An error is thrown
-  // as std::runtime_error with SQLite's message.
+  // as std::runtime_error with SQLite's message. Beside a running app the read waits out the
+  // app's appends (each a short write lock), as the app's own writes wait for it.
   template <class Read, class Result>
   static Result read(const std::filesystem::path& file, Read read, Result empty) {
     std::error_code ec;  // a path that cannot be checked reads as no file
@@ -39,6 +48,7 @@ class SqliteRecordFile {
       sqlite3_close(db);
       throw std::runtime_error(msg);
     }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     try {
       Result out = read(db);
       sqlite3_close(db);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -173,6 +174,20 @@ std::vector<std::uint8_t> EncodeToPNG(const std::uint8_t* rgbaBottomUp, int widt
 
 std::vector<std::uint8_t> EncodeToPNG(const Texture2D& tex, int compressionLevel) {
   return EncodeToPNG(tex.data().data(), tex.width(), tex.height(), compressionLevel);
+}
+
+std::optional<ImageSize> PngSize(const std::vector<std::uint8_t>& head) {
+  static constexpr std::uint8_t kIhdr[8] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};  // its length, then its type
+  if (head.size() < kPngHeadBytes || png_sig_cmp(head.data(), 0, 8) != 0 ||
+      !std::equal(std::begin(kIhdr), std::end(kIhdr), head.begin() + 8))
+    return std::nullopt;
+  const auto bigEndian = [&](std::size_t at) {
+    return std::uint32_t{head[at]} << 24 | std::uint32_t{head[at + 1]} << 16 | std::uint32_t{head[at + 2]} << 8 |
+           std::uint32_t{head[at + 3]};
+  };
+  const std::uint32_t w = bigEndian(16), h = bigEndian(20);
+  if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) return std::nullopt;
+  return ImageSize{static_cast<int>(w), static_cast<int>(h)};
 }
 
 std::unique_ptr<Texture2D> DecodePNG(const std::vector<std::uint8_t>& bytes) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/render/Texture2D.hpp"
@@ -34,6 +36,20 @@ inline constexpr int kDefaultPngCompression = 3;
 // Pictures larger than this many pixels are refused by the decoders, so that a damaged header
 // cannot ask for gigabytes.
 inline constexpr std::int64_t kMaxDecodePixels = 8192LL * 8192LL;
+
+// A picture's size in pixels, as its file says.
+struct ImageSize {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const ImageSize&, const ImageSize&) = default;
+};
+
+// The first bytes of a PNG up to the end of its header chunk's size fields.
+inline constexpr std::size_t kPngHeadBytes = 24;
+// The size a PNG declares in its header (IHDR), from its first kPngHeadBytes bytes, without
+// decoding anything: a file of a few hundred kilobytes may declare gigabytes of pixels. Nothing
+// when they do not start a PNG or declare a size of 0 or one past 2^31 - 1 (the format's bound).
+[[nodiscard]] std::optional<ImageSize> PngSize(const std::vector<std::uint8_t>& head);
 
 // Any PNG colour type and depth, converted to 8-bit RGBA (sRGB); nullptr on bad data.
 [[nodiscard]] std::unique_ptr<Texture2D> DecodePNG(const std::vector<std::uint8_t>& bytes);

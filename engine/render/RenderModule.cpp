@@ -30,12 +30,12 @@ void RenderModule::track(Component& c, bool on) {
     else
       set.remove(p);
   };
-  apply(cameras_, dynamic_cast<Camera*>(&c));
-  apply(meshes_, dynamic_cast<MeshRenderer*>(&c));
-  apply(texts_, dynamic_cast<TextMesh*>(&c));
-  apply(lines_, dynamic_cast<LineRenderer*>(&c));
-  apply(particles_, dynamic_cast<ParticleSystem*>(&c));
-  apply(lights_, dynamic_cast<Light*>(&c));
+  apply(cameras_, ComponentCast<Camera>::of(&c));
+  apply(meshes_, ComponentCast<MeshRenderer>::of(&c));
+  apply(texts_, ComponentCast<TextMesh>::of(&c));
+  apply(lines_, ComponentCast<LineRenderer>::of(&c));
+  apply(particles_, ComponentCast<ParticleSystem>::of(&c));
+  apply(lights_, ComponentCast<Light>::of(&c));
 }
 
 void RenderModule::componentActiveChanged(Component& c, bool active) { track(c, active); }

@@ -15,7 +15,7 @@ void deliver(GameObject& go, F&& f) {
   // Indexing: a receiver may add components.
   for (std::size_t i = 0; i < go.components().size(); ++i) {
     Component* c = go.components()[i].get();
-    if (auto* r = dynamic_cast<PointerReceiver*>(c); r && c->isActiveAndEnabled()) world.guarded([&] { f(*r); });
+    if (auto* r = ComponentCast<PointerReceiver>::of(c); r && c->isActiveAndEnabled()) world.guarded([&] { f(*r); });
   }
 }
 }  // namespace

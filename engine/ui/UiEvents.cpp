@@ -14,7 +14,7 @@ template <class I>
 Component* handlerFor(GameObject* go) {
   for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
     for (const auto& c : t->gameObject()->components())
-      if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) return c.get();
+      if (ComponentCast<I>::of(c.get()) && c->isActiveAndEnabled()) return c.get();
   return nullptr;
 }
 
@@ -26,11 +26,12 @@ void send(World& world, const Ref<Component>& target, F&& call) {
   if (!c || !c->isActiveAndEnabled()) return;
   std::vector<Ref<Component>> handlers;
   for (const auto& other : c->gameObject()->components())
-    if (dynamic_cast<I*>(other.get()) && other->isActiveAndEnabled()) handlers.emplace_back(other.get());
+    if (ComponentCast<I>::of(other.get()) && other->isActiveAndEnabled()) handlers.emplace_back(other.get());
   for (const Ref<Component>& h : handlers) {
     Component* hc = h.get();
-    auto* handler = dynamic_cast<I*>(hc);
-    if (!handler || !hc->isActiveAndEnabled()) continue;
+    if (!hc || !hc->isActiveAndEnabled()) continue;
+    I* handler = ComponentCast<I>::of(hc);
+    if (!handler) continue;
     world.guarded([&] { call(*handler); });
   }
 }
@@ -43,7 +44,7 @@ UiEvents::UiEvents(World& world) : world_(world) {
 }
 
 void UiEvents::componentActiveChanged(Component& c, bool active) {
-  if (auto* canvas = dynamic_cast<Canvas*>(&c)) {
+  if (auto* canvas = ComponentCast<Canvas>::of(&c)) {
     if (active)
       canvases_.add(canvas);
     else
@@ -52,7 +53,7 @@ void UiEvents::componentActiveChanged(Component& c, bool active) {
 }
 
 void UiEvents::componentDestroyed(Component& c) {
-  if (auto* canvas = dynamic_cast<Canvas*>(&c)) canvases_.remove(canvas);
+  if (auto* canvas = ComponentCast<Canvas>::of(&c)) canvases_.remove(canvas);
 }
 
 const std::vector<UiNode>& UiEvents::layout() {

@@ -12,12 +12,20 @@ namespace tw {
 
 namespace {
 // Moves a widget by screen pixels (world units on an overlay canvas) through its parent's scale,
-// not its inverse matrix: a zoomed parent is flattened to z scale 0, which has no inverse.
+// not its inverse matrix: a zoomed parent is flattened to z scale 0, which has no inverse. A move
+// that would leave the widget nowhere (not finite) is not made.
 void moveOnScreen(RectTransform& rt, Vector2 d) {
   const Transform* parent = rt.parent();
   const Vector3 s = parent ? parent->lossyScale() : Vector3(1.0f, 1.0f, 1.0f);
   if (s.x == 0.0f || s.y == 0.0f) return;
-  rt.setAnchoredPosition(rt.anchoredPosition() + Vector2(d.x / s.x, d.y / s.y));
+  const Vector2 to = rt.anchoredPosition() + Vector2(d.x / s.x, d.y / s.y);
+  if (std::isfinite(to.x) && std::isfinite(to.y)) rt.setAnchoredPosition(to);
+}
+
+// v within the range from a to b (either way round: a mirrored page has its corners swapped),
+// and 0 brought there when v is no number.
+float clampedMove(float v, float a, float b) {
+  return std::clamp(std::isnan(v) ? 0.0f : v, std::min(a, b), std::max(a, b));
 }
 }  // namespace
 
@@ -86,7 +94,14 @@ void CanvasObjectManipulation::wheelZoom() {
 }
 
 void CanvasObjectManipulation::zoom(float increment) {
+  scaleBy(increment);
+  moveCoveringFrameCentre({});
+}
+
+void CanvasObjectManipulation::scaleBy(float increment) {
+  if (std::isnan(increment)) return;  // an infinite one zooms to a limit
   float s = transform()->localScale().x + increment;
+  if (std::isnan(s)) s = zoomOutMin;
   s = std::min(s, zoomOutMax);
   s = std::max(s, zoomOutMin);
   transform()->setLocalScale({s, s, 0.0f});
@@ -94,35 +109,37 @@ void CanvasObjectManipulation::zoom(float increment) {
 
 void CanvasObjectManipulation::zoomAbout(float increment, Vector2 screenPoint) {
   const float before = transform()->localScale().x;
-  zoom(increment);
+  scaleBy(increment);
   const float after = transform()->localScale().x;
   if (before == 0.0f || after == before) return;
   // The scale grew about this object's pivot, carrying the point under the finger away from
   // it by (after / before); the page moves it back.
   const Vector2 pivot = transform()->position().xy();
-  const Vector2 back = (screenPoint - pivot) * (1.0f - after / before);
-  moveOnScreen(*canvasObject, back);
-  keepFrameCentreCovered();
+  moveCoveringFrameCentre((screenPoint - pivot) * (1.0f - after / before));
 }
 
 void CanvasObjectManipulation::pan(Vector2 screenDelta) {
   if (screenDelta == Vector2()) return;
-  moveOnScreen(*canvasObject, screenDelta * moveSpeed);
-  keepFrameCentreCovered();
+  moveCoveringFrameCentre(screenDelta * moveSpeed);
 }
 
 // However far it is panned or zoomed out, the page covers the middle of its frame, so it can
-// never be lost outside the frame it is clipped to.
-void CanvasObjectManipulation::keepFrameCentreCovered() {
+// never be lost outside the frame it is clipped to. The move is cut to that before it is made
+// rather than taken back after: a move of 1e20 pixels taken back would land wherever the
+// rounding of such numbers leaves it, and one of infinity nowhere at all.
+void CanvasObjectManipulation::moveCoveringFrameCentre(Vector2 screenDelta) {
   const auto* frame = dynamic_cast<const RectTransform*>(canvasObject->parent());
-  if (!frame) return;
+  if (!frame) {
+    moveOnScreen(*canvasObject, screenDelta);
+    return;
+  }
   Vector3 f[4], c[4];
   frame->GetWorldCorners(f);
   canvasObject->GetWorldCorners(c);
-  const auto into = [](float v, float lo, float hi) { return v < lo ? v - lo : (v > hi ? v - hi : 0.0f); };
-  const float dx = into((f[0].x + f[2].x) * 0.5f, c[0].x, c[2].x);
-  const float dy = into((f[0].y + f[2].y) * 0.5f, c[0].y, c[2].y);
-  if (dx != 0.0f || dy != 0.0f) moveOnScreen(*canvasObject, {dx, dy});
+  const float cx = (f[0].x + f[2].x) * 0.5f, cy = (f[0].y + f[2].y) * 0.5f;
+  const Vector2 d{clampedMove(screenDelta.x, cx - c[2].x, cx - c[0].x),
+                  clampedMove(screenDelta.y, cy - c[2].y, cy - c[0].y)};
+  if (d != Vector2()) moveOnScreen(*canvasObject, d);
 }
 
 bool CanvasObjectManipulation::overFrame(Vector2 p) const {

@@ -42,7 +42,9 @@ class CanvasObjectManipulation : public Component {
 
   // One frame of pointer, touch and wheel input.
   void HandleInput();
-  // Changes the zoom scale by `increment`, kept within [zoomOutMin, zoomOutMax].
+  // Changes the zoom scale by `increment`, kept within [zoomOutMin, zoomOutMax] (an infinite
+  // one goes to the limit, one that is no number does nothing), then moves the page as far as it
+  // must to cover the middle of its frame again.
   void zoom(float increment);
   // zoom(increment), keeping the point of the page under `screenPoint` where it is.
   void zoomAbout(float increment, Vector2 screenPoint);
@@ -57,7 +59,8 @@ class CanvasObjectManipulation : public Component {
  private:
   void pinch();
   void wheelZoom();
-  void keepFrameCentreCovered();
+  void scaleBy(float increment);
+  void moveCoveringFrameCentre(Vector2 screenDelta);
   [[nodiscard]] bool overFrame(Vector2 screenPoint) const;
 
   Vector2 initialPosition_;  // canvasObject's, before the first frame

@@ -22,6 +22,15 @@ void showPaintControls(IMP_OBJECT_Set& s, bool on) {
   s.m_ExportGM->SetActive(on);
 }
 
+// The size the book's pages share, which a saved page must have to show in its thumbnail.
+ImageSize pageSizeOf(const Transform* pages) {
+  if (pages)
+    for (const Transform* t : pages->children())
+      if (const auto* page = t->gameObject()->GetComponent<ColoringPage>())
+        return {page->canvasWidth, page->canvasHeight};
+  return {};
+}
+
 RectTransform& rectOf(GameObject& go) {
   auto* rt = dynamic_cast<RectTransform*>(go.transform());
   if (!rt) throw MissingReferenceException(go.name() + " has no rectangle transform");
@@ -57,7 +66,7 @@ Sprite* IMP_OBJECT_Set::LoadSprite(std::string_view path) {
   if (!store || !path.starts_with(PageThumbnails::kPrefix) ||
       Resources::Load<Sprite>(std::string(PageThumbnails::kPrefix) + OutlineArt::names().front()))
     return nullptr;
-  PageThumbnails::install(*store, pageStoreOf(world()).folder());
+  PageThumbnails::install(*store, pageStoreOf(world()).folder(), pageSizeOf(CB_GM_SET.get()));
   return Resources::Load<Sprite>(path);
 }
 

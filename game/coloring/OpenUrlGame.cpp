@@ -1,7 +1,6 @@
 #include "game/coloring/OpenUrlGame.hpp"
 
 #include "engine/core/Application.hpp"
-#include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "game/shell/StoreLinks.hpp"
 #include "platform/analytics/GameAnalytics.hpp"
@@ -10,7 +9,7 @@ namespace tw {
 
 void OpenUrlGame::OnPointerClick(PointerEventData&) {
   analyticsOf(world()).addProgressionEvent(ProgressionStatus::Start, Application::version(), "URL_CLICK");
-  Debug::Log(std::string("Open URL: ") + StoreLinks::kMoreApps);
+  Application::OpenURL(StoreLinks::kMoreApps);
 }
 
 }  // namespace tw

@@ -5,8 +5,8 @@
 
 namespace tw {
 
-// A link button: reports "URL_CLICK" to analytics and opens the store page of another app (a
-// run only logs the link; nothing is opened from here).
+// A link button: reports "URL_CLICK" to analytics and opens the store page of another app (the
+// browser in a new tab; the desktop and headless runs only log the link).
 class OpenUrlGame : public Component, public IPointerClickHandler {
  public:
   void OnPointerClick(PointerEventData& e) override;

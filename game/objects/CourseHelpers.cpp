@@ -12,8 +12,6 @@
 #include "game/objects/CollapseCycle.hpp"
 #include "game/objects/CourseHint.hpp"
 #include "game/objects/GateRider.hpp"
-#include "game/objects/SortingPlan.hpp"
-#include "game/objects/ZU_FrisbieDisk.hpp"
 
 namespace tw {
 
@@ -96,12 +94,17 @@ void CourseHint::show(bool unsolvable) {
   }
 }
 
-bool CourseHint::winnable(GameObject& course) const {
+bool CourseHint::winnable() {
   const Transform* gate = hub_->m_SlidingControlTransform.get();
-  if (gate && !SortingPlan::read(*course.transform(), gate->position().z).solvable()) return false;
+  if (gate) {
+    plan_.readFrom(objects_, gate->position().z);
+    if (!plan_.solvable()) return false;
+  }
   // A coin disk fallen below the floor (into a trough) is out of the gate's reach for good.
-  for (const ZU_FrisbieDisk* disk : course.GetComponentsInChildren<ZU_FrisbieDisk>())
-    if (disk->transform()->position().y < kBelowTheFloor) return false;
+  for (const CourseObjects::Entry& e : objects_.entries())
+    if ((e.kinds & CourseObjects::kDisk) && e.object->activeInHierarchy() &&
+        e.object->transform()->position().y < kBelowTheFloor)
+      return false;
   return true;
 }
 
@@ -124,7 +127,8 @@ void CourseHint::Update() {
 
   // A marble shut in for good, or a coin disk in a trough, for a second: not a marble that only
   // grazes a lane edge.
-  unsolvableFor_ = winnable(*course) ? 0.0f : unsolvableFor_ + dt;
+  objects_.update(course);
+  unsolvableFor_ = winnable() ? 0.0f : unsolvableFor_ + dt;
   // A press answers the idle hint; the advice stays for as long as there is no way left.
   const bool pressed = Input::GetMouseButtonDown(0);
   if (pressed) idle_ = 0.0f;

@@ -5,6 +5,8 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/objects/CourseObjects.hpp"
+#include "game/objects/SortingPlan.hpp"
 
 namespace tw {
 
@@ -34,10 +36,12 @@ class CourseHint : public Component {
   void restart(GameObject* course);
   void show(bool unsolvable);
   void calm();
-  [[nodiscard]] bool winnable(GameObject& course) const;
+  [[nodiscard]] bool winnable();
 
   Player* hub_ = nullptr;
   GameObject* course_ = nullptr;
+  CourseObjects objects_;  // what the hint watches on the course
+  SortingPlan plan_;
   std::string text_;
   float hintX_ = 0.0f;
   float idle_ = 0.0f;

@@ -1,103 +1,152 @@
 #include "game/objects/SortingPlan.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/GameObject.hpp"
 #include "game/level/SlidingControls.hpp"
-#include "game/objects/MarbleScript.hpp"
 
 namespace tw {
 
 namespace {
 
-struct Zone {
-  float minX, maxX, minZ, maxZ;
-  int colour;
-};
-
-void collect(Transform& t, std::vector<SortingPlan::Marble>& marbles, std::vector<Zone>& zones) {
-  GameObject& go = *t.gameObject();
-  if (!go.activeInHierarchy() || go.destroyRequested()) return;
-  if (const int mc = marbleColour(go.name())) marbles.push_back({t.position(), mc, false});
-  if (const int zc = zoneColour(go)) {
-    const Vector3 p = t.position(), s = t.lossyScale();
-    zones.push_back({p.x - s.x / 2, p.x + s.x / 2, p.z - s.z / 2, p.z + s.z / 2, zc});
-  }
-  for (Transform* c : t.children()) collect(*c, marbles, zones);
-}
-
 constexpr float kLaneHalf = 0.3f;  // marbles this close in x share a lane
 constexpr float kCrossing = 1.1f;  // a marble this close to the gate in z is passing it
 constexpr float kContact = 1.4f;   // gate half width and marble radius
 
+// The gate positions tried, left to right.
+struct GateGrid {
+  float at[128] = {};
+  int count = 0;
+};
+const GateGrid& gateGrid() {
+  static const GateGrid grid = [] {
+    GateGrid g;
+    for (float x = SlidingControls::kBandLeft; x <= SlidingControls::kBandRight + 1e-4f && g.count < 128; x += 0.05f)
+      g.at[g.count++] = x;
+    return g;
+  }();
+  return grid;
+}
+
+// The first position, left to right, where `test` holds, for a test that once true stays true.
+template <class Test>
+int firstGate(Test test) {
+  const GateGrid& grid = gateGrid();
+  return static_cast<int>(std::partition_point(grid.at, grid.at + grid.count, [&](float g) { return !test(g); }) -
+                          grid.at);
+}
+
 }  // namespace
 
+SortingPlan::Gates SortingPlan::gateRun(int from, int to) {
+  Gates run;
+  for (int w = 0; w < 2; ++w) {
+    const int lo = std::clamp(from - 64 * w, 0, 64), hi = std::clamp(to - 64 * w, 0, 64);
+    if (lo < hi)
+      run.bits[w] = (hi == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << hi) - 1) & ~((std::uint64_t{1} << lo) - 1);
+  }
+  return run;
+}
+
 SortingPlan SortingPlan::read(Transform& course, float gateZ) {
+  CourseObjects objects;
+  objects.update(course.gameObject());
+  return read(objects, gateZ);
+}
+
+SortingPlan SortingPlan::read(const CourseObjects& course, float gateZ) {
   SortingPlan plan;
-  plan.gateZ_ = gateZ;
-  std::vector<Marble> all;
-  std::vector<Zone> zones;
-  collect(course, all, zones);
-  for (Marble m : all) {
+  plan.readFrom(course, gateZ);
+  return plan;
+}
+
+void SortingPlan::readFrom(const CourseObjects& course, float gateZ) {
+  gateZ_ = gateZ;
+  marbles_.clear();
+  lanes_.clear();
+  zones_.clear();
+  for (const CourseObjects::Entry& e : course.entries()) {
+    if (e.destroying || !e.object->activeInHierarchy()) continue;
+    const Transform& t = *e.object->transform();
+    if (e.marbleColour) marbles_.push_back({t.position(), e.marbleColour, false});
+    if (e.zoneColour) {
+      const Vector3 p = t.position(), s = t.lossyScale();
+      zones_.push_back({p.x - s.x / 2, p.x + s.x / 2, p.z - s.z / 2, p.z + s.z / 2, e.zoneColour});
+    }
+  }
+  // Only the marbles whose side of the gate matters stay, in their order.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < marbles_.size(); ++i) {
+    Marble m = marbles_[i];
     const float x = m.position.x;
     auto covers = [&](const Zone& z) { return z.colour == m.colour && x >= z.minX && x <= z.maxX; };
     // A zone along the whole lane holds the marble wherever the gate is.
-    if (std::any_of(zones.begin(), zones.end(),
+    if (std::any_of(zones_.begin(), zones_.end(),
                     [&](const Zone& z) { return covers(z) && z.minZ <= 1.0f && z.maxZ >= 11.0f; }))
       continue;
     const bool far =
-        std::any_of(zones.begin(), zones.end(), [&](const Zone& z) { return covers(z) && z.minZ > gateZ - 0.5f; });
+        std::any_of(zones_.begin(), zones_.end(), [&](const Zone& z) { return covers(z) && z.minZ > gateZ - 0.5f; });
     const bool near =
-        std::any_of(zones.begin(), zones.end(), [&](const Zone& z) { return covers(z) && z.maxZ < gateZ + 0.5f; });
+        std::any_of(zones_.begin(), zones_.end(), [&](const Zone& z) { return covers(z) && z.maxZ < gateZ + 0.5f; });
     if (far == near) continue;  // no zone in its lane, or one each side: the gate decides nothing
     m.farGoal = far;
-    plan.marbles_.push_back(m);
+    marbles_[kept++] = m;
   }
-  for (const Marble& m : plan.marbles_) {
-    auto it = std::find_if(plan.lanes_.begin(), plan.lanes_.end(),
+  marbles_.resize(kept);
+  for (const Marble& m : marbles_) {
+    auto it = std::find_if(lanes_.begin(), lanes_.end(),
                            [&](const Lane& l) { return std::fabs(l.x - m.position.x) < kLaneHalf; });
-    if (it == plan.lanes_.end()) {
-      plan.lanes_.push_back({m.position.x, true, false});
-      it = plan.lanes_.end() - 1;
+    if (it == lanes_.end()) {
+      lanes_.push_back({m.position.x, true, false});
+      it = lanes_.end() - 1;
     }
     const bool onGoalSide = m.farGoal ? m.position.z > gateZ : m.position.z < gateZ;
     it->kept = it->kept && onGoalSide;
     it->crossing = it->crossing || std::fabs(m.position.z - gateZ) < kCrossing;
   }
-  return plan;
+  for (Lane& l : lanes_) {
+    // l.x - g falls as g goes right: each test holds on a run of the positions, found by halving.
+    const int shutFrom = firstGate([&](float g) { return l.x - g < kShut; });
+    const int shutTo = firstGate([&](float g) { return !(l.x - g > -kShut); });
+    const int leftOpenTo = firstGate([&](float g) { return !(l.x - g > kOpen); });
+    const int rightOpenFrom = firstGate([&](float g) { return l.x - g < -kOpen; });
+    l.shutBy = gateRun(shutFrom, shutTo);
+    l.openBy = gateRun(0, leftOpenTo);
+    const Gates right = gateRun(rightOpenFrom, gateGrid().count);
+    l.openBy.bits[0] |= right.bits[0];
+    l.openBy.bits[1] |= right.bits[1];
+  }
 }
 
-std::optional<float> SortingPlan::gateFor(const std::vector<int>& shut, int openLane, float from, bool now) const {
+std::optional<float> SortingPlan::gateFor(Gates allowed, int openLane, float from, bool now) const {
+  if (openLane >= 0) allowed = allowed & lanes_[static_cast<std::size_t>(openLane)].openBy;
+  // A lane with a marble at the gate keeps its state this moment: moving into it would strike
+  // the marble from the side, moving out of it would let it run on before it was meant to.
+  if (now)
+    for (const Lane& l : lanes_)
+      if (l.crossing) allowed = allowed & (std::fabs(l.x - from) >= kContact ? l.openBy : l.shutBy);
+  const GateGrid& grid = gateGrid();
   std::optional<float> best;
-  for (float g = SlidingControls::kBandLeft; g <= SlidingControls::kBandRight + 1e-4f; g += 0.05f) {
-    bool ok = true;
-    for (int i : shut) ok = ok && std::fabs(lanes_[static_cast<std::size_t>(i)].x - g) < kShut;
-    if (openLane >= 0) ok = ok && std::fabs(lanes_[static_cast<std::size_t>(openLane)].x - g) > kOpen;
-    // A lane with a marble at the gate keeps its state this moment: moving into it would strike
-    // the marble from the side, moving out of it would let it run on before it was meant to.
-    if (now)
-      for (const Lane& l : lanes_)
-        if (l.crossing) {
-          const bool openNow = std::fabs(l.x - from) >= kContact;
-          ok = ok && (openNow ? std::fabs(l.x - g) > kOpen : std::fabs(l.x - g) < kShut);
-        }
-    if (ok && (!best || std::fabs(g - from) < std::fabs(*best - from))) best = g;
-  }
+  for (int word = 0; word < 2; ++word)
+    for (std::uint64_t bits = allowed.bits[word]; bits; bits &= bits - 1) {
+      const float g = grid.at[word * 64 + std::countr_zero(bits)];
+      if (!best || std::fabs(g - from) < std::fabs(*best - from)) best = g;
+    }
   return best;
 }
 
-bool SortingPlan::orderFrom(std::vector<int>& kept, std::vector<int>& open, int depth) const {
-  if (open.empty()) return gateFor(kept, -1, gateX_, false).has_value();
+bool SortingPlan::orderFrom(Gates kept, std::vector<int>& open, int depth) const {
+  if (open.empty()) return kept.any();
   if (depth > 8) return false;
   for (std::size_t k = 0; k < open.size(); ++k) {
-    const int lane = open[k];
-    if (!gateFor(kept, lane, gateX_, false)) continue;
-    std::vector<int> keptNext = kept, openNext = open;
-    keptNext.push_back(lane);
+    const Lane& lane = lanes_[static_cast<std::size_t>(open[k])];
+    if (!(kept & lane.openBy).any()) continue;
+    std::vector<int> openNext = open;
     openNext.erase(openNext.begin() + static_cast<std::ptrdiff_t>(k));
-    if (orderFrom(keptNext, openNext, depth + 1)) {
-      open = {lane};  // the first lane of a working order
+    if (orderFrom(kept & lane.shutBy, openNext, depth + 1)) {
+      open = {open[k]};  // the first lane of a working order
       return true;
     }
   }
@@ -105,15 +154,18 @@ bool SortingPlan::orderFrom(std::vector<int>& kept, std::vector<int>& open, int 
 }
 
 std::optional<float> SortingPlan::nextGate(float gateX) const {
-  std::vector<int> kept, open;
-  for (std::size_t i = 0; i < lanes_.size(); ++i) (lanes_[i].kept ? kept : open).push_back(static_cast<int>(i));
-  gateX_ = gateX;
+  Gates kept = gateRun(0, gateGrid().count);  // every position, then those that shut every kept lane
+  std::vector<int> open;
+  for (std::size_t i = 0; i < lanes_.size(); ++i)
+    if (lanes_[i].kept)
+      kept = kept & lanes_[i].shutBy;
+    else
+      open.push_back(static_cast<int>(i));
   int first = -1;
   if (!open.empty()) {
-    std::vector<int> order = open;
-    if (!orderFrom(kept, order, 0)) return std::nullopt;
-    first = order.front();
-  } else if (!gateFor(kept, -1, gateX, false)) {
+    if (!orderFrom(kept, open, 0)) return std::nullopt;
+    first = open.front();
+  } else if (!kept.any()) {
     return std::nullopt;
   }
   // Where the step cannot be taken this moment, the gate waits where it is.

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "engine/core/Transform.hpp"
 #include "engine/math/Vector3.hpp"
+#include "game/objects/CourseObjects.hpp"
 
 namespace tw {
 
@@ -21,8 +23,11 @@ class SortingPlan {
     bool farGoal = false;  // its zone lies beyond the gate (larger z)
   };
 
-  // Reads the active marbles and zones under `course`, for a gate at world z `gateZ`.
+  // Reads the active marbles and zones of a course, for a gate at world z `gateZ`.
+  static SortingPlan read(const CourseObjects& course, float gateZ);
   static SortingPlan read(Transform& course, float gateZ);
+  // The same into this plan, whose lists keep their memory: for a reader that plans every frame.
+  void readFrom(const CourseObjects& course, float gateZ);
 
   // A gate at x shuts a lane when closer than kShut, and clearly leaves it open past kOpen.
   static constexpr float kShut = 1.25f;
@@ -38,18 +43,35 @@ class SortingPlan {
   [[nodiscard]] bool solvable() const;
 
  private:
+  // A set of gate positions, as bits over the positions the plan tries: kBandLeft to kBandRight
+  // by 0.05, left to right. Each lane knows once where the gate shuts it and where it leaves it
+  // open, so that trying an order of moves only combines sets.
+  struct Gates {
+    std::uint64_t bits[2] = {0, 0};
+    [[nodiscard]] Gates operator&(const Gates& o) const { return {{bits[0] & o.bits[0], bits[1] & o.bits[1]}}; }
+    [[nodiscard]] bool any() const noexcept { return (bits[0] | bits[1]) != 0; }
+  };
+  struct Zone {
+    float minX, maxX, minZ, maxZ;
+    int colour;
+  };
   struct Lane {
     float x = 0.0f;
     bool kept = true;       // every marble of it is on its goal side
     bool crossing = false;  // a marble of it is at the gate now
+    Gates shutBy, openBy;   // where the gate shuts it, and where it clearly leaves it open
   };
-  [[nodiscard]] bool orderFrom(std::vector<int>& kept, std::vector<int>& open, int depth) const;
-  [[nodiscard]] std::optional<float> gateFor(const std::vector<int>& shut, int openLane, float from, bool now) const;
+  // Positions `from` to `to` (exclusive).
+  static Gates gateRun(int from, int to);
+  [[nodiscard]] bool orderFrom(Gates kept, std::vector<int>& open, int depth) const;
+  // The position in `allowed` nearest `from` that also leaves `openLane` open (and, `now`, keeps
+  // each lane with a marble at the gate as it is).
+  [[nodiscard]] std::optional<float> gateFor(Gates allowed, int openLane, float from, bool now) const;
 
   std::vector<Marble> marbles_;
   std::vector<Lane> lanes_;
+  std::vector<Zone> zones_;
   float gateZ_ = 6.0f;
-  mutable float gateX_ = 4.0f;
 };
 
 }  // namespace tw

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/core/Application.hpp"
+#include "engine/core/BackgroundWork.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
@@ -34,26 +35,25 @@ namespace {
 
 // Encodes the picture off the main thread, writes the file whole and, once it is written, takes
 // the next step (the album copy), whose flush to disk would stall a frame on the main thread. The
-// picture is let go as soon as it is encoded, so that the next export may reuse it.
+// picture is let go as soon as it is encoded, so that the next export may reuse it. (Without
+// threads, in the browser, all of it runs in the frame that first waits for it.)
 template <class Encode, class Then>
 std::shared_future<SaveCanvasAsJPEG::Written> writeInBackground(std::filesystem::path path,
                                                                 std::shared_ptr<const Texture2D> picture, Encode encode,
                                                                 Then then) {
-  return std::async(std::launch::async,
-                    [path = std::move(path), picture = std::move(picture), encode = std::move(encode),
-                     then = std::move(then)]() mutable {
-                      SaveCanvasAsJPEG::Written w;
-                      try {
-                        const std::vector<std::uint8_t> bytes = encode(*picture);
-                        picture.reset();
-                        w.file = writeFileWhole(path, bytes);
-                      } catch (const std::exception& e) {
-                        w.file.error = std::string("encoding: ") + e.what();
-                      }
-                      if (w.file) w.next = then();
-                      return w;
-                    })
-      .share();
+  return startBackgroundWork([path = std::move(path), picture = std::move(picture), encode = std::move(encode),
+                              then = std::move(then)]() mutable {
+    SaveCanvasAsJPEG::Written w;
+    try {
+      const std::vector<std::uint8_t> bytes = encode(*picture);
+      picture.reset();
+      w.file = writeFileWhole(path, bytes);
+    } catch (const std::exception& e) {
+      w.file.error = std::string("encoding: ") + e.what();
+    }
+    if (w.file) w.next = then();
+    return w;
+  });
 }
 
 bool isDescendant(const Transform* t, const Transform* root) {

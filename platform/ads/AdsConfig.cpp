@@ -1,8 +1,8 @@
 #include "platform/ads/AdsConfig.hpp"
 
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/core/Log.hpp"
@@ -14,6 +14,11 @@ namespace {
 using nlohmann::json;
 
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what); }
+
+std::string tooLarge(std::uintmax_t bytes) {
+  return std::to_string(bytes) + " bytes, more than the 1 MB (" + std::to_string(AdsConfig::kMaxFileBytes) +
+         " bytes) an ad settings file may have";
+}
 
 double seconds(const json& j, const char* key, double fallback) {
   if (!j.contains(key)) return fallback;
@@ -60,6 +65,24 @@ std::vector<AdOutcome> outcomes(const json& j, const char* key) {
   return out;
 }
 
+// The file's text, refused unread past kMaxFileBytes: a settings file is a few hundred bytes, and
+// parsing megabytes of it would take the app's memory and start-up with it. Reading stops at the
+// limit too, for a file that grows or is no file at all.
+std::string readCapped(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) fail("not a file");
+  const auto size = std::filesystem::file_size(file, ec);
+  if (!ec && size > AdsConfig::kMaxFileBytes) fail(tooLarge(size));
+  std::ifstream in(file, std::ios::binary);
+  if (!in) fail("cannot be read");
+  std::string text(AdsConfig::kMaxFileBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) fail("cannot be read");
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > AdsConfig::kMaxFileBytes) fail(tooLarge(text.size()));
+  return text;
+}
+
 }  // namespace
 
 AdsConfig AdsConfig::parse(const std::string& text) {
@@ -86,15 +109,11 @@ AdsConfig AdsConfig::parse(const std::string& text) {
 
 AdsConfig AdsConfig::loadFromDataDir(const std::filesystem::path& dir) {
   if (dir.empty()) return {};
-  const auto file = dir / "ads.json";
+  const auto file = dir / kFileName;
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return {};
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
   try {
-    if (!in && !in.eof()) fail("cannot be read");
-    return parse(ss.str());
+    return parse(readCapped(file));
   } catch (const std::exception& e) {
     Debug::LogWarning(file.string() + ": " + e.what() + "; using the default ad settings");
     return {};

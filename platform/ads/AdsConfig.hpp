@@ -17,6 +17,10 @@ struct AdOutcome {
 // The simulated network's behaviour. Each list gives the outcomes of successive loads of that
 // placement, the last one repeating; an empty list fills every time.
 struct AdsConfig {
+  static constexpr const char* kFileName = "ads.json";
+  // A larger file is refused unread (the defaults used).
+  static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+
   double loadSeconds = 1.0;
   double adSeconds = 5.0;
   std::vector<AdOutcome> interstitial;
@@ -27,7 +31,8 @@ struct AdsConfig {
 
   // Parses the JSON text; throws std::runtime_error with one line saying what is wrong.
   static AdsConfig parse(const std::string& text);
-  // DIR/ads.json when it exists; a bad file is reported with one line and the defaults are used.
+  // DIR/ads.json when it exists; a bad or too large file is reported with one line and the
+  // defaults are used.
   static AdsConfig loadFromDataDir(const std::filesystem::path& dir);
 
   [[nodiscard]] static const AdOutcome& outcome(const std::vector<AdOutcome>& list, std::size_t loadIndex);

@@ -44,9 +44,10 @@ std::vector<AnalyticsEvent> readAll(sqlite3* db) {
 }  // namespace
 
 SqliteAnalytics::SqliteAnalytics(World& world, const std::filesystem::path& file)
-    : world_(&world), db_(SqliteRecordFile::open(file, kSchema, "analytics", "events")) {}
+    : world_(&world),
+      db_(SqliteRecordFile::open(file, kSchema, "analytics", "events", SqliteRecordFile::Appends::Often)) {}
 
-SqliteAnalytics::~SqliteAnalytics() { sqlite3_close(db_); }
+SqliteAnalytics::~SqliteAnalytics() { SqliteRecordFile::close(db_); }
 
 std::vector<AnalyticsEvent> SqliteAnalytics::readFile(const std::filesystem::path& file) {
   return SqliteRecordFile::read(file, readAll, std::vector<AnalyticsEvent>{});

@@ -43,7 +43,7 @@ std::vector<PendingNotification> readAll(sqlite3* db) {
 SqliteNotifications::SqliteNotifications(World& world, const std::filesystem::path& file)
     : world_(&world), db_(SqliteRecordFile::open(file, kSchema, "notifications", "notifications")) {}
 
-SqliteNotifications::~SqliteNotifications() { sqlite3_close(db_); }
+SqliteNotifications::~SqliteNotifications() { SqliteRecordFile::close(db_); }
 
 std::vector<PendingNotification> SqliteNotifications::readFile(const std::filesystem::path& file) {
   return SqliteRecordFile::read(file, readAll, std::vector<PendingNotification>{});

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -13,6 +14,32 @@
 namespace tw {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The page in `file` when it is a PNG of width x height. The header is read first, so that a
+// file declaring another size is refused before anything is decoded. `why` says what is wrong,
+// to follow the file's name.
+std::unique_ptr<Texture2D> readPage(const fs::path& file, int width, int height, std::string& why) {
+  const std::string page = "a page of " + std::to_string(width) + "x" + std::to_string(height);
+  why = "cannot be read as " + page;
+  std::error_code ec;
+  if (file.empty() || !fs::is_regular_file(file, ec)) return nullptr;
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::uint8_t> bytes(kPngHeadBytes);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  const std::optional<ImageSize> size = in ? PngSize(bytes) : std::nullopt;
+  if (!size) return nullptr;
+  if (*size != ImageSize{width, height}) {
+    why = "is a picture of " + std::to_string(size->width) + "x" + std::to_string(size->height) + ", not " + page;
+    return nullptr;
+  }
+  bytes.insert(bytes.end(), std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) return nullptr;
+  return DecodePNG(bytes);
+}
+
+}  // namespace
 
 PageStore::PageStore(fs::path folder) : folder_(std::move(folder)) {}
 
@@ -59,13 +86,9 @@ bool PageStore::save(std::string_view name, const Texture2D& page) const {
   return true;
 }
 
-std::unique_ptr<Texture2D> PageStore::read(std::string_view name) const {
-  const fs::path file = fileFor(name);
-  std::error_code ec;
-  if (file.empty() || !fs::is_regular_file(file, ec)) return nullptr;
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return in.bad() ? nullptr : DecodePNG(bytes);
+std::unique_ptr<Texture2D> PageStore::read(std::string_view name, int width, int height) const {
+  std::string why;
+  return readPage(fileFor(name), width, height, why);
 }
 
 PageStore::LoadResult PageStore::load(std::string_view name, Texture2D& into) const {
@@ -73,11 +96,11 @@ PageStore::LoadResult PageStore::load(std::string_view name, Texture2D& into) co
   if (file.empty()) return LoadResult::BadName;
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) return LoadResult::Missing;
-  std::unique_ptr<Texture2D> page = read(name);
-  if (!page || page->width() != into.width() || page->height() != into.height()) {
-    Debug::LogWarning("Coloring page \"" + std::string(name) + "\": " + file.string() +
-                      " cannot be read as a page of " + std::to_string(into.width()) + "x" +
-                      std::to_string(into.height()) + "; the page starts clean");
+  std::string why;
+  std::unique_ptr<Texture2D> page = readPage(file, into.width(), into.height(), why);
+  if (!page) {
+    Debug::LogWarning("Coloring page \"" + std::string(name) + "\": " + file.string() + " " + why +
+                      "; the page starts clean");
     return LoadResult::Damaged;
   }
   into.data() = std::move(page->data());

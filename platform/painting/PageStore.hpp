@@ -34,10 +34,12 @@ class PageStore {
   // Writes the page; when it cannot, logs one error with the reason and returns false.
   bool save(std::string_view name, const Texture2D& page) const;
   // Reads the page into `into` (which keeps its size). A file that is not a readable picture of
-  // that size is Damaged, reported with one warning line; `into` is then unchanged.
+  // that size is Damaged, reported with one warning line; `into` is then unchanged. A file whose
+  // header declares another size is refused before it is decoded.
   LoadResult load(std::string_view name, Texture2D& into) const;
-  // The saved page at whatever size it has; nullptr when there is none or it cannot be read.
-  [[nodiscard]] std::unique_ptr<Texture2D> read(std::string_view name) const;
+  // The saved page when it is a picture of width x height; nullptr when there is none, it
+  // declares another size (not decoded) or it cannot be read.
+  [[nodiscard]] std::unique_ptr<Texture2D> read(std::string_view name, int width, int height) const;
 
   [[nodiscard]] const std::filesystem::path& folder() const noexcept { return folder_; }
 

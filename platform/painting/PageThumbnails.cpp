@@ -19,9 +19,9 @@ std::string pathOf(std::string_view name) { return std::string(PageThumbnails::k
 
 // The thumbnail of one picture: its saved page shrunk, or else its outline.
 std::unique_ptr<Texture2D> drawThumbnail(const std::filesystem::path& assetsRoot, const std::filesystem::path& pages,
-                                         const std::string& name, int size) {
+                                         ImageSize pageSize, const std::string& name, int size) {
   if (!pages.empty())
-    if (const auto saved = PageStore(pages).read(name)) {
+    if (const auto saved = PageStore(pages).read(name, pageSize.width, pageSize.height)) {
       auto thumb = std::make_unique<Texture2D>(size, size, false, name);
       PageThumbnails::shrink(*saved, *thumb);
       return thumb;
@@ -31,12 +31,12 @@ std::unique_ptr<Texture2D> drawThumbnail(const std::filesystem::path& assetsRoot
 
 }  // namespace
 
-int PageThumbnails::install(AssetStore& store, const std::filesystem::path& pagesFolder, int size) {
+int PageThumbnails::install(AssetStore& store, const std::filesystem::path& pagesFolder, ImageSize pageSize, int size) {
   int added = 0;
   for (const std::string& name : OutlineArt::names()) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(OutlineArt::file(store.root(), name), ec)) continue;  // no such picture
-    auto tex = drawThumbnail(store.root(), pagesFolder, name, size);
+    auto tex = drawThumbnail(store.root(), pagesFolder, pageSize, name, size);
     if (!tex) continue;
     tex->setName(name);
     store.adopt(pathOf(name), std::make_unique<Sprite>(name, std::shared_ptr<Texture2D>(std::move(tex))));

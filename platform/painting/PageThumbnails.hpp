@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "engine/render/ImageCodec.hpp"
 #include "engine/render/Texture2D.hpp"
 
 namespace tw {
@@ -19,9 +20,9 @@ class PageThumbnails {
   static constexpr int kSize = 160;
 
   // Makes the thumbnail of every catalogue name that has a picture loadable, drawn at
-  // size x size from its saved page in `pagesFolder` (none when empty) or else from its outline.
-  // Returns how many were added.
-  static int install(AssetStore& store, const std::filesystem::path& pagesFolder, int size = kSize);
+  // size x size from its saved page in `pagesFolder` (none when empty) when that is a page of
+  // `pageSize`, or else from its outline. Returns how many were added.
+  static int install(AssetStore& store, const std::filesystem::path& pagesFolder, ImageSize pageSize, int size = kSize);
   // Draws `page` into the thumbnail of `name`; nothing when that thumbnail is not installed.
   static void show(AssetStore& store, std::string_view name, const Texture2D& page);
   // `from` shrunk into `into`, centred with its proportions kept, each pixel the mean of the

@@ -12,8 +12,6 @@ namespace tw {
 
 namespace {
 
-constexpr std::uint8_t kOutline = 0xFF;
-
 std::uint32_t packRGBA(int r, int g, int b) {
   return static_cast<std::uint32_t>(r) | (static_cast<std::uint32_t>(g) << 8) | (static_cast<std::uint32_t>(b) << 16) |
          (0xFFu << 24);
@@ -26,9 +24,6 @@ inline std::uint32_t loadPx(const std::uint8_t* px) {
   return v;
 }
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-inline bool hasZeroByte(std::uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; }
 inline std::uint64_t load8(const std::uint8_t* p) {
   std::uint64_t v;
   std::memcpy(&v, p, 8);
@@ -42,6 +37,9 @@ constexpr auto kShare = [] {
   return t;
 }();
 
+// How far ahead of the painting the bytes of the region's spans are asked for (prefetchSpan).
+constexpr std::size_t kPrefetchSpans = 2;
+
 // The blank page's grey for each ink value: white paper under black lines.
 void blankTable(std::uint32_t* table) {
   for (int k = 0; k < 256; ++k) table[k] = packRGBA(255 - k, 255 - k, 255 - k);
@@ -54,7 +52,7 @@ PaintCanvas::PaintCanvas(int width, int height, int undoSteps)
       height_(height),
       texture_(std::make_shared<Texture2D>(width, height, false, "ColoringPage")),
       ink_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0),
-      state_(ink_.size(), 0),
+      flood_(width, height),
       cover_(ink_.size(), 0),
       rowFirst_(static_cast<std::size_t>(height), width),
       rowLast_(static_cast<std::size_t>(height), -1),
@@ -73,9 +71,8 @@ void PaintCanvas::setOutline(const Texture2D& outline) {
     const int luma = (r * 77 + g * 150 + b * 29) >> 8;
     const int k = (a * (255 - luma) + 127) / 255;
     ink_[i] = static_cast<std::uint8_t>(k);
-    state_[i] = k >= kBarrierInk ? kOutline : 0;
   }
-  generation_ = 0;
+  flood_.setBarriers([this](std::size_t i) { return ink_[i] >= kBarrierInk; });
   std::uint32_t blank[256];
   blankTable(blank);
   std::uint8_t* px = texture_->data().data();
@@ -313,93 +310,35 @@ void PaintCanvas::cancelStroke() {
 
 // ---------------------------------------------------------------- bucket
 
-void PaintCanvas::nextGeneration() {
-  if (generation_ >= kOutline - 1) {
-    for (auto& s : state_)
-      if (s != kOutline) s = 0;
-    generation_ = 0;
-  }
-  ++generation_;
-}
-
 int PaintCanvas::fill(int x, int y, const Color& color) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  if (state_[index(x, y)] == kOutline) return 0;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || flood_.barrier(x, y)) return 0;
   if (stroking_) endStroke();
-  floodRegion(x, y);
+  flood_.flood(x, y, spans_);
   return paintSpans(color);
-}
-
-void PaintCanvas::floodRegion(int x, int y) {
-  nextGeneration();
-  const std::uint8_t g = generation_;
-  std::uint8_t* st = state_.data();
-  const auto open = [g](std::uint8_t v) { return v != kOutline && v != g; };
-
-  // Scanline fill: each pop grows a whole run of the row, marks it, and seeds one point per
-  // open run in the rows above and below, so every pixel is looked at a few times at most.
-  // Eight bytes at a time where a run is long: all open, or all taken by this fill.
-  const std::uint64_t gWord = kOnes * g, outlineWord = ~0ull;
-  const auto open8 = [&](const std::uint8_t* p) {
-    const std::uint64_t v = load8(p);
-    return !hasZeroByte(v ^ gWord) && !hasZeroByte(v ^ outlineWord);
-  };
-  seeds_.clear();
-  spans_.clear();
-  seeds_.push_back({x, y});
-  while (!seeds_.empty()) {
-    const Seed s = seeds_.back();
-    seeds_.pop_back();
-    std::uint8_t* row = st + index(0, s.y);
-    if (!open(row[s.x])) continue;
-    int l = s.x, r = s.x;
-    while (l >= 8 && open8(row + l - 8)) l -= 8;
-    while (l > 0 && open(row[l - 1])) --l;
-    while (r + 8 < width_ && open8(row + r + 1)) r += 8;
-    while (r < width_ - 1 && open(row[r + 1])) ++r;
-    std::memset(row + l, g, static_cast<std::size_t>(r - l) + 1);
-    spans_.push_back({s.y, l, r});
-    for (const int ny : {s.y - 1, s.y + 1}) {
-      if (ny < 0 || ny >= height_) continue;
-      const std::uint8_t* nr = st + index(0, ny);
-      int i = l;
-      while (i <= r) {
-        if (i + 8 <= r + 1) {
-          const std::uint64_t v = load8(nr + i);
-          if (v == gWord || v == outlineWord) {  // nothing to seed in these eight
-            i += 8;
-            continue;
-          }
-        }
-        if (open(nr[i])) {
-          seeds_.push_back({i, ny});
-          while (i + 8 <= r + 1 && open8(nr + i)) i += 8;
-          while (i <= r && open(nr[i])) ++i;
-        } else {
-          ++i;
-        }
-      }
-    }
-  }
 }
 
 int PaintCanvas::paintSpans(const Color& color) {
   std::uint8_t* px = texture_->data().data();
   history_.begin();
-  for (const Span& s : spans_) history_.markRect(s.x0, s.y, s.x1 + 1, s.y + 1);
-  history_.saveMarked(px);
   std::uint32_t table[256];
   colourTable(color, table);
   std::uint32_t paper[8];
   std::fill(std::begin(paper), std::end(paper), table[0]);
   const std::uint8_t* ink = ink_.data();
   int count = 0;
-  for (const Span& s : spans_) {
+  for (std::size_t k = 0; k < spans_.size(); ++k) {
+    const PixelSpan& s = spans_[k];
+    if (k + kPrefetchSpans < spans_.size()) {
+      prefetchSpan(spans_[k + kPrefetchSpans], px, width_, 4);
+      prefetchSpan(spans_[k + kPrefetchSpans], ink, width_, 1);
+    }
+    // Each span is saved just before it is painted, so its pixels are read once from memory.
+    history_.saveSpan(s, px);
     const std::size_t base = index(0, s.y);
     int i = s.x0;
-    while (i <= s.x1) {
+    while (i < s.x1) {
       // Most of a region is bare paper: eight pixels of one colour at a time.
-      if (i + 8 <= s.x1 + 1 && load8(ink + base + i) == 0) {
+      if (i + 8 <= s.x1 && load8(ink + base + i) == 0) {
         std::memcpy(px + (base + static_cast<std::size_t>(i)) * 4, paper, sizeof paper);
         i += 8;
         continue;
@@ -407,7 +346,7 @@ int PaintCanvas::paintSpans(const Color& color) {
       store(px + (base + static_cast<std::size_t>(i)) * 4, table[ink[base + i]]);
       ++i;
     }
-    count += s.x1 - s.x0 + 1;
+    count += s.size();
   }
   history_.commit();
   texture_->Apply();

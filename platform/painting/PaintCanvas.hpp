@@ -8,6 +8,8 @@
 #include "engine/math/Vector2.hpp"
 #include "engine/render/Texture2D.hpp"
 #include "platform/painting/PaintTool.hpp"
+#include "platform/painting/PixelSpan.hpp"
+#include "platform/painting/RegionFlood.hpp"
 #include "platform/painting/UndoHistory.hpp"
 
 namespace tw {
@@ -95,27 +97,15 @@ class PaintCanvas {
   void paintSegment(Vector2 a, Vector2 b);
   static void capsuleRowCut(const Capsule& c, float qy, float r, float& lo, float& hi);
   bool paintSegmentRow(const Capsule& c, const BrushShape& brush, int y, int xmin, int xmax);
-  // The bucket's two halves: the region's row runs into spans_, then the colour over them.
-  void floodRegion(int x, int y);
+  // The bucket's second half, after the flood: the colour over the region's spans.
   int paintSpans(const Color& color);
-  void nextGeneration();
   void colourTable(const Color& c, std::uint32_t* table) const;
 
   int width_, height_;
   std::shared_ptr<Texture2D> texture_;
   std::vector<std::uint8_t> ink_;
-  // Fill bookkeeping: 0xFF marks outline pixels; other values are the generation of the last fill
-  // that reached the pixel, so no clearing pass runs before each fill.
-  std::vector<std::uint8_t> state_;
-  std::uint8_t generation_ = 0;
-  struct Seed {
-    int x, y;
-  };
-  struct Span {
-    int y, x0, x1;  // inclusive
-  };
-  std::vector<Seed> seeds_;
-  std::vector<Span> spans_;
+  RegionFlood flood_;  // the outline's pixels that stop a fill
+  std::vector<PixelSpan> spans_;
 
   // The stroke in progress: how much of it each pixel already has (0..255), over its bounds.
   std::vector<std::uint8_t> cover_;

@@ -20,8 +20,11 @@ UndoHistory::UndoHistory(int width, int height, int maxSteps, std::size_t budget
       tilesY_((height + kTile - 1) / kTile),
       savedIn_(static_cast<std::size_t>(tilesX_) * static_cast<std::size_t>(tilesY_), 0) {}
 
+std::size_t UndoHistory::Step::bytes() const noexcept { return tiles.size() * kTileBytes + spans.bytes(); }
+
 void UndoHistory::begin() {
   current_.tiles.clear();
+  current_.spans.clear();
   saved_ = 0;
   if (!current_.data.bytes) current_.data = std::move(spare_);
   open_ = true;
@@ -45,13 +48,14 @@ void UndoHistory::forEachRow(std::uint32_t tile, RowFn fn) const {
   }
 }
 
-void UndoHistory::swapTiles(Step& s, std::uint8_t* pixels) const {
+void UndoHistory::swapStep(Step& s, std::uint8_t* pixels) const {
   for (std::size_t i = 0; i < s.tiles.size(); ++i) {
     std::uint8_t* step = s.data.bytes.get() + i * kTileBytes;
     forEachRow(s.tiles[i], [&](std::size_t pageOff, std::size_t stepOff, std::size_t n) {
       std::swap_ranges(step + stepOff, step + stepOff + n, pixels + pageOff);
     });
   }
+  s.spans.swap(pixels, width_);
 }
 
 void UndoHistory::saveRect(int x0, int y0, int x1, int y1, const std::uint8_t* pixels) {
@@ -81,6 +85,10 @@ void UndoHistory::saveMarked(const std::uint8_t* pixels) {
   }
 }
 
+void UndoHistory::saveSpan(const PixelSpan& span, const std::uint8_t* pixels) {
+  if (open_) current_.spans.save(span, pixels, width_);
+}
+
 void UndoHistory::markRect(int x0, int y0, int x1, int y1) {
   if (!open_) return;
   x0 = std::max(x0, 0);
@@ -100,14 +108,13 @@ void UndoHistory::markRect(int x0, int y0, int x1, int y1) {
 bool UndoHistory::commit() {
   if (!open_) return false;
   open_ = false;
-  if (current_.tiles.empty()) return false;
+  if (current_.tiles.empty() && current_.spans.empty()) return false;
   dropRedo();  // a new step: what was undone before it cannot come back
-  keptTiles_ += current_.tiles.size();
+  keptBytes_ += current_.bytes();
   steps_.push_back(std::move(current_));
   current_ = {};
   while (static_cast<int>(steps_.size()) > maxSteps_) dropOldest();
-  while (static_cast<int>(steps_.size()) > std::min(kMinSteps, maxSteps_) && keptTiles_ * kTileBytes > budget_)
-    dropOldest();
+  while (static_cast<int>(steps_.size()) > std::min(kMinSteps, maxSteps_) && keptBytes_ > budget_) dropOldest();
   return true;
 }
 
@@ -118,7 +125,7 @@ void UndoHistory::keepBuffer(Buffer& b) {
 
 void UndoHistory::dropOldest() {
   Step& oldest = steps_.front();
-  keptTiles_ -= oldest.tiles.size();
+  keptBytes_ -= oldest.bytes();
   keepBuffer(oldest.data);
   steps_.pop_front();
 }
@@ -126,12 +133,13 @@ void UndoHistory::dropOldest() {
 void UndoHistory::dropRedo() {
   for (Step& s : redone_) keepBuffer(s.data);
   redone_.clear();
-  redoneTiles_ = 0;
+  redoneBytes_ = 0;
 }
 
 void UndoHistory::discard() {
   open_ = false;
   current_.tiles.clear();
+  current_.spans.clear();
   saved_ = 0;
 }
 
@@ -143,34 +151,33 @@ void UndoHistory::revert(std::uint8_t* pixels) {
       std::memcpy(pixels + pageOff, step + stepOff, n);
     });
   }
+  current_.spans.restore(pixels, width_);
   discard();
 }
 
-bool UndoHistory::swapLatest(std::deque<Step>& from, std::size_t& fromTiles, std::deque<Step>& to, std::size_t& toTiles,
+bool UndoHistory::swapLatest(std::deque<Step>& from, std::size_t& fromBytes, std::deque<Step>& to, std::size_t& toBytes,
                              std::uint8_t* pixels) {
   if (from.empty()) return false;
   Step& s = from.back();
-  swapTiles(s, pixels);
-  fromTiles -= s.tiles.size();
-  toTiles += s.tiles.size();
+  fromBytes -= s.bytes();
+  swapStep(s, pixels);  // the runs of what it puts back may code shorter or longer
+  toBytes += s.bytes();
   to.push_back(std::move(s));
   from.pop_back();
   return true;
 }
 
-bool UndoHistory::undo(std::uint8_t* pixels) { return swapLatest(steps_, keptTiles_, redone_, redoneTiles_, pixels); }
+bool UndoHistory::undo(std::uint8_t* pixels) { return swapLatest(steps_, keptBytes_, redone_, redoneBytes_, pixels); }
 
-bool UndoHistory::redo(std::uint8_t* pixels) { return swapLatest(redone_, redoneTiles_, steps_, keptTiles_, pixels); }
+bool UndoHistory::redo(std::uint8_t* pixels) { return swapLatest(redone_, redoneBytes_, steps_, keptBytes_, pixels); }
 
-std::size_t UndoHistory::bytes() const noexcept {
-  return (current_.tiles.size() + keptTiles_ + redoneTiles_) * kTileBytes;
-}
+std::size_t UndoHistory::bytes() const noexcept { return current_.bytes() + keptBytes_ + redoneBytes_; }
 
 void UndoHistory::clear() {
   steps_.clear();
-  keptTiles_ = 0;
+  keptBytes_ = 0;
   redone_.clear();
-  redoneTiles_ = 0;
+  redoneBytes_ = 0;
   discard();
   current_.data = {};
   spare_ = {};

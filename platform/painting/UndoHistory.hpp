@@ -7,13 +7,17 @@
 #include <utility>
 #include <vector>
 
+#include "platform/painting/PixelSpan.hpp"
+#include "platform/painting/SpanSnapshot.hpp"
+
 namespace tw {
 
-// Undo steps of one RGBA page, kept as the tiles a step changed rather than whole pages: before a
-// step first writes into a tile, the tile's old pixels are copied into the step. A stroke that
-// crosses a page keeps a band of tiles; a fill keeps the tiles of its region. Undoing a step
-// swaps its tiles with the page's, so the step then holds what redo puts back: the two cost no
-// copy beyond the swap and no memory beyond the step.
+// Undo steps of one RGBA page, kept as what a step changed rather than whole pages: before a
+// step first writes into a tile, the tile's old pixels are copied into the step; a fill, which
+// knows its region before it writes, keeps the old pixels of the region's row spans instead,
+// coded in runs (SpanSnapshot). A stroke that crosses a page keeps a band of tiles. Undoing a
+// step swaps what it kept with the page's pixels, so the step then holds what redo puts back:
+// the two cost no copy beyond the swap and no memory beyond the step.
 class UndoHistory {
  public:
   static constexpr int kTile = 32;
@@ -35,6 +39,9 @@ class UndoHistory {
   // then save everything marked in one go.
   void markRect(int x0, int y0, int x1, int y1);
   void saveMarked(const std::uint8_t* pixels);
+  // Saves the pixels of a span that the open step will change. A step's spans overlap neither
+  // each other nor its tiles.
+  void saveSpan(const PixelSpan& span, const std::uint8_t* pixels);
   // Closes the step. A step that saved nothing is dropped: false. A kept step ends the redo steps.
   bool commit();
   // Drops the open step without keeping it (nothing was changed after all).
@@ -69,6 +76,8 @@ class UndoHistory {
   struct Step {
     std::vector<std::uint32_t> tiles;
     Buffer data;  // kTile * kTile * 4 bytes per tile, rows bottom first
+    SpanSnapshot spans;
+    [[nodiscard]] std::size_t bytes() const noexcept;
   };
   void reserve(std::size_t tiles);
   void dropOldest();
@@ -77,15 +86,15 @@ class UndoHistory {
   // Calls fn(page offset, offset in the tile's bytes, bytes) for each row of a tile.
   template <class RowFn>
   void forEachRow(std::uint32_t tile, RowFn fn) const;
-  void swapTiles(Step& s, std::uint8_t* pixels) const;
+  void swapStep(Step& s, std::uint8_t* pixels) const;
   // Swaps the latest step of `from` with the page and moves it onto `to` (undo, or redo).
-  bool swapLatest(std::deque<Step>& from, std::size_t& fromTiles, std::deque<Step>& to, std::size_t& toTiles,
+  bool swapLatest(std::deque<Step>& from, std::size_t& fromBytes, std::deque<Step>& to, std::size_t& toBytes,
                   std::uint8_t* pixels);
 
   int width_, height_, maxSteps_;
   std::size_t budget_;
-  std::size_t keptTiles_ = 0;    // tiles in steps_
-  std::size_t redoneTiles_ = 0;  // tiles in redone_
+  std::size_t keptBytes_ = 0;    // in steps_
+  std::size_t redoneBytes_ = 0;  // in redone_
   int tilesX_, tilesY_;
   std::deque<Step> steps_;
   std::deque<Step> redone_;  // undone steps, the latest last

@@ -163,12 +163,4 @@ void CurlReachability::deliver(int status) {
   }
 }
 
-Reachability& reachabilityOf(World& world) {
-  return WorldService<Reachability>::of(world, "connectivity checker (installReachability)");
-}
-
-void installReachability(World& world, std::unique_ptr<Reachability> reachability) {
-  WorldService<Reachability>::install(world, std::move(reachability));
-}
-
 }  // namespace tw

@@ -2,19 +2,25 @@
 // centre, so that a drag towards the centre zooms the page out and one away from it zooms in.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/MirroredFinger.hpp"
 #include "engine/core/GameObject.hpp"
 #include "game/GameStatics.hpp"
 #include "game/coloring/CanvasObjectManipulation.hpp"
 #include "platform/painting/ColoringPage.hpp"
+#include "platform/painting/PageStore.hpp"
 #include "tests/engine/ui/UiScene.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace tw {
 namespace {
 
 TEST(MirroredFinger, TheSecondFingerMirrorsThePointerAboutThePageSoADragTowardsItZoomsOut) {
   resetGameStatics();
+  test::TempDir pages;
   test::UiScene ui(400, 600);
+  installPageStore(ui.world, std::make_unique<PageStore>(pages.path()));
   EXPECT_EQ(MirroredFinger::centreIn(ui.world), Vector2(200, 300));  // no page: the screen's centre
 
   // A page frame above the screen's centre, its page inside the view that pans and zooms.

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/World.hpp"
+#include "engine/prefs/PrefsModule.hpp"
 #include "engine/prefs/SqlitePrefsStore.hpp"
 #include "platform/analytics/SqliteAnalytics.hpp"
 #include "platform/notifications/SqliteNotifications.hpp"
@@ -45,6 +48,32 @@ class PrefsToolTest : public ::testing::Test {
   test::TempDir tmp_{"tw-prefstool-"};
   fs::path dir_ = tmp_.path();
 };
+
+// `tintwhirl prefs set` from another process while the app runs: frames as fast as the machine
+// allows (headless) or at a display's rate. On the wall clock, which is the test's own here, the
+// app's reads show the write within a quarter of a second.
+TEST_F(PrefsToolTest, ARunningAppSeesAPrefsSetWithinAQuarterSecond) {
+  using namespace std::chrono_literals;
+  for (const auto frameTime : {500us, 16667us}) {
+    SCOPED_TRACE(frameTime.count());
+    World world;
+    PrefsModule::install(world, SqlitePrefsStore::open(dir_));
+    std::chrono::steady_clock::time_point now{};
+    world.module<PrefsModule>()->setWallClock([&] { return now; });
+    const auto frame = [&] {
+      now += frameTime;
+      world.step(1.0f / 60.0f);
+    };
+    PrefsStore& app = PrefsModule::of(world);
+    const int before = app.getInt("COIN_SCORE");
+    for (int i = 0; i < 20; ++i) frame();  // somewhere between two looks at the file
+    ASSERT_EQ(run({"set", "COIN_SCORE", "int", std::to_string(before + 250)}).status, 0);
+    const auto written = now;
+    while (app.getInt("COIN_SCORE") != before + 250 && now - written < 1s) frame();
+    EXPECT_EQ(app.getInt("COIN_SCORE"), before + 250);
+    EXPECT_LE(now - written, 250ms);
+  }
+}
 
 TEST_F(PrefsToolTest, SetThenGetPrintsTheValue) {
   struct Case {

@@ -91,14 +91,15 @@ TEST(Runner, UnusablePathsOfAnOrdinaryUserGetOneLineAndStatusTwo) {
   user.own(data);
   const std::string ok = " --data-dir " + data.string() + " ";
   const BadRun cases[] = {
-      {"--data-dir " + readOnlyData.string(), "--data-dir: cannot write in '" + readOnlyData.string() + "'"},
+      {"--data-dir " + readOnlyData.string(),
+       "--data-dir: cannot write in '" + readOnlyData.string() + "': Permission denied"},
       {ok + "--scene " + (locked / "scene.json").string(), "--scene: cannot check"},
       {ok + "--script " + (locked / "script.json").string(), "--script: cannot check"},
       {ok + "--assets " + (locked / "assets").string(), "--assets: cannot check"},
   };
   for (const std::string mode : {"--headless", "--resolution 64x64"})
     for (const BadRun& c : cases) {
-      const RunResult r = runApp(mode + " --seconds 0.1 --scene levels " + c.args, user.prefix);
+      const RunResult r = user.app(mode + " --seconds 0.1 --scene levels " + c.args);
       EXPECT_EQ(r.status, 2) << c.args << ": " << r.output;
       EXPECT_EQ(lineCount(r.output), 1) << c.args << ": " << r.output;
       EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << ": " << r.output;
@@ -234,12 +235,11 @@ TEST(Runner, AReadOnlyStoreIsKeptAndReadAndOnlyWritesFail) {
   std::filesystem::create_directories(data);
   user.own(data);
   const std::string prefs = "prefs --data-dir " + data.string() + " ";
-  ASSERT_EQ(runApp(prefs + "set LEVEL_INDEX int 5", user.prefix).status, 0);
+  ASSERT_EQ(user.tool(prefs + "set LEVEL_INDEX int 5").status, 0);
   std::filesystem::permissions(data / "prefs.sqlite", std::filesystem::perms(0444));
 
-  const RunResult r = runApp("--headless --autoplay --seconds 30 --scene levels --data-dir " + data.string() +
-                                 " --dump-state " + (data / "dump.json").string(),
-                             user.prefix);
+  const RunResult r = user.app("--headless --autoplay --seconds 30 --scene levels --data-dir " + data.string() +
+                               " --dump-state " + (data / "dump.json").string());
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.find("[error]"), std::string::npos) << r.output;
   int warnings = 0;
@@ -252,17 +252,17 @@ TEST(Runner, AReadOnlyStoreIsKeptAndReadAndOnlyWritesFail) {
             std::string::npos);
 
   EXPECT_FALSE(std::filesystem::exists(data / "prefs.sqlite.damaged-1"));
-  const RunResult get = runApp(prefs + "get LEVEL_INDEX", user.prefix);
+  const RunResult get = user.tool(prefs + "get LEVEL_INDEX");
   EXPECT_EQ(get.status, 0);
   EXPECT_EQ(get.output, "5\n");
-  EXPECT_EQ(runApp(prefs + "list", user.prefix).output, "LEVEL_INDEX\tint\t5\n");
+  EXPECT_EQ(user.tool(prefs + "list").output, "LEVEL_INDEX\tint\t5\n");
   for (const std::string write : {"set LEVEL_INDEX int 6", "delete LEVEL_INDEX"}) {
-    const RunResult w = runApp(prefs + write, user.prefix);
+    const RunResult w = user.tool(prefs + write);
     EXPECT_EQ(w.status, 1) << write;
     EXPECT_EQ(lineCount(w.output), 1) << w.output;
     EXPECT_NE(w.output.find("is read-only"), std::string::npos) << w.output;
   }
-  EXPECT_EQ(runApp(prefs + "get LEVEL_INDEX", user.prefix).output, "5\n");
+  EXPECT_EQ(user.tool(prefs + "get LEVEL_INDEX").output, "5\n");
 }
 
 TEST(Runner, ThePrefsToolOnADataDirectoryItCannotUseSaysWhyWithStatusTwo) {
@@ -289,7 +289,7 @@ TEST(Runner, ThePrefsToolOnADataDirectoryItCannotUseSaysWhyWithStatusTwo) {
   user.own(locked);
   std::filesystem::permissions(locked, std::filesystem::perms(0));
   for (const std::string cmd : {"list", "get K", "set K int 2", "delete K"}) {
-    const RunResult r = runApp("prefs --data-dir " + locked.string() + " " + cmd, user.prefix);
+    const RunResult r = user.tool("prefs --data-dir " + locked.string() + " " + cmd);
     EXPECT_EQ(r.status, 2) << cmd << ": " << r.output;
     EXPECT_EQ(lineCount(r.output), 1) << cmd << ": " << r.output;
     EXPECT_NE(r.output.find("Permission denied"), std::string::npos) << cmd << ": " << r.output;

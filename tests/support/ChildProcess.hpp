@@ -19,10 +19,9 @@ extern char** environ;
 
 namespace tw::test {
 
-// Runs `argv` as a child process, without a shell in between, its stdout and stderr written to
-// the files named, and waits for it. The exit code, or -1 when it could not be started or did
-// not exit normally.
-inline int runProcessTo(const std::vector<std::string>& argv, const char* outFile, const char* errFile) {
+// Starts `argv` as a child process, without a shell in between, its stdout and stderr written to
+// the files named. Its pid, or -1 when it could not be started.
+inline pid_t startProcess(const std::vector<std::string>& argv, const char* outFile, const char* errFile) {
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -34,7 +33,14 @@ inline int runProcessTo(const std::vector<std::string>& argv, const char* outFil
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
+  return rc == 0 ? pid : -1;
+}
+
+// Runs `argv` as startProcess does and waits for it. The exit code, or -1 when it could not be
+// started or did not exit normally.
+inline int runProcessTo(const std::vector<std::string>& argv, const char* outFile, const char* errFile) {
+  const pid_t pid = startProcess(argv, outFile, errFile);
+  if (pid < 0) return -1;
   int status = 0;
   if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);

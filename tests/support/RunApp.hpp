@@ -64,25 +64,67 @@ inline std::string storeListing(const std::filesystem::path& dataDir) {
   return runApp("prefs --data-dir " + dataDir.string() + " list").output;
 }
 
-// Permission checks mean nothing to root: a test of them runs the app as an ordinary user.
-// `prefix` goes before the executable; `own` hands a path to that user. Not `available` when the
-// tests run as root without setpriv.
-struct OrdinaryUser {
-  bool available = false;
-  std::string prefix;
+// Permission checks mean nothing to root: a test of them runs the app as an ordinary user. Under
+// root that is uid 65534, who may be unable to enter the checkout (a home or temporary folder of
+// mode 0700), so it runs a copy of the executable and of its assets kept in a folder everyone
+// may read, from that folder. `app` and `tool` run it; `own` hands a path to that user. Not
+// `available` when the tests run as root without setpriv.
+class OrdinaryUser {
+ public:
   static constexpr unsigned kNobody = 65534;
+  bool available = false;
 
   OrdinaryUser() {
     if (geteuid() != 0) {
       available = true;
     } else if (runCommand("command -v setpriv").status == 0) {
+      // A copy that could not be made fails the runs (no such executable), not skips them.
+      const Copy& copy = Copy::once();
       available = true;
-      prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+      prefix_ = "cd " + copy.dir.str() + " && setpriv --reuid=65534 --regid=65534 --clear-groups ";
+      exe_ = copy.dir / "tintwhirl";
+      assets_ = "--assets " + (copy.dir / "assets").string() + " ";
     }
   }
+  // A run of the app on the assets it can read; `args` come after them, so may name others.
+  [[nodiscard]] RunResult app(const std::string& args) const { return tool(assets_ + args); }
+  // A subcommand of the executable (prefs, analytics, notifications), `args` as given.
+  [[nodiscard]] RunResult tool(const std::string& args) const { return runCommand(prefix_ + exe_ + " " + args); }
   void own(const std::filesystem::path& p) const {
     if (geteuid() == 0) (void)!chown(p.c_str(), kNobody, kNobody);
   }
+
+ private:
+  // The executable and its assets in a folder of the system's temporary one, readable by all,
+  // made once a test process.
+  struct Copy {
+    TempDir dir{"tw-ordinary-user-"};
+
+    static const Copy& once() {
+      static const Copy copy;
+      return copy;
+    }
+    Copy() {
+      namespace fs = std::filesystem;
+      std::error_code ec;
+      fs::copy_file(TW_EXE, dir / "tintwhirl", ec);
+      fs::copy(TW_ASSETS_DIR, dir / "assets", fs::copy_options::recursive, ec);
+      // Whatever the umask and the checkout's own modes were.
+      const auto everyone = [](const fs::path& p, bool enter) {
+        std::error_code e;
+        fs::permissions(p, enter ? fs::perms(0755) : fs::perms(0644), e);
+      };
+      everyone(dir.path(), true);
+      everyone(dir / "tintwhirl", true);
+      for (const auto& entry : fs::recursive_directory_iterator(dir / "assets", ec))
+        everyone(entry.path(), entry.is_directory());
+      everyone(dir / "assets", true);
+    }
+  };
+
+  std::string prefix_;
+  std::string exe_ = TW_EXE;
+  std::string assets_;
 };
 
 // The run's log file in a data directory.

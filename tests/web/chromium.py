@@ -113,10 +113,12 @@ class Chromium:
         except websocket.WebSocketTimeoutException:
             raise DevToolsError(f"timed out waiting for {waiting_for}") from None
 
-    def new_page(self, own_context=True):
+    def new_page(self, own_context=True, context=None):
         """A tab in a context of its own, whose storage starts empty and goes with it; without one
-        (own_context=False) in the profile's default context, where a page can be installed."""
-        context = None
+        (own_context=False) in the profile's default context, where a page can be installed; or
+        in `context`, another tab beside a page of that context (its `context`)."""
+        if context is not None:
+            own_context = False
         if own_context:
             context = self.call("Target.createBrowserContext", disposeOnDetach=True)["browserContextId"]
         target = self.call("Target.createTarget", url="about:blank",
@@ -179,6 +181,14 @@ class Page:
         self.call("Input.dispatchTouchEvent", type="touch" + kind.capitalize(),
                   touchPoints=[{"x": x, "y": y, "id": i} for i, (x, y) in enumerate(points)])
 
+    def mouse(self, kind, x, y, modifiers=0):
+        """One mouse event: kind is press, move or release (the left button); modifiers 2 is
+        Ctrl, 8 Shift."""
+        self.call("Input.dispatchMouseEvent", type={"press": "mousePressed", "move": "mouseMoved",
+                                                     "release": "mouseReleased"}[kind],
+                  x=x, y=y, button="left", buttons=0 if kind == "release" else 1, clickCount=1,
+                  modifiers=modifiers)
+
     def tap(self, x, y):
         self.touch("start", [(x, y)])
         self.frames(2)
@@ -231,6 +241,26 @@ class Page:
             details = result["exceptionDetails"]
             raise DevToolsError(details.get("exception", {}).get("description") or details.get("text"))
         return result["result"].get("value")
+
+    def wait_for(self, expression, timeout=20):
+        """The first truthy value of a JavaScript expression, asked every 50 ms until timeout."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise DevToolsError(f"timed out waiting for {expression}")
+            time.sleep(0.05)
+
+    def console(self):
+        """The console lines this page has written since the last call."""
+        lines = []
+        for event in list(self.browser._events):
+            if event["method"] == "Runtime.consoleAPICalled" and event.get("sessionId") == self.session:
+                self.browser._events.remove(event)
+                lines.append(" ".join(str(a.get("value", a.get("description", ""))) for a in event["params"]["args"]))
+        return lines
 
     def frames(self, count=1):
         """Waits until count more frames have been drawn."""

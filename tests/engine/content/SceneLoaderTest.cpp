@@ -71,8 +71,12 @@ struct Wiring : Component {
   void Awake() override { order = ++awakeSeen; }
 };
 
+// A type that costs with its number, as rigid bodies do.
+struct Body : Component {};
+
 void registerTestTypes() {
   auto& r = ComponentRegistry::instance();
+  r.add<Body>("TestBody").atMostPerFile(3);
   r.add<Label>("TestLabel")
       .field("text", &Label::text)
       .field("size", &Label::size)
@@ -272,6 +276,41 @@ TEST_F(SceneLoaderTest, ABadFileIsRefusedWithFileObjectFieldAndWhatWasExpected) 
       EXPECT_NE(msg.find(c.message), std::string::npos) << "got: " << msg << "\nwanted: " << c.message;
     }
     EXPECT_EQ(world.rootObjects().size(), before) << "left objects behind: " << c.content;
+  }
+}
+
+TEST_F(SceneLoaderTest, AFileMakesAtMostTheLimitOfATypeCountingItsTemplatesCopies) {
+  write("templates/pair.json", R"({"object": {"name": "Pair", "components": [{"type": "TestBody"}],
+    "children": [{"name": "Other", "components": [{"type": "TestBody"}]}]}})");
+  write("templates/four.json", R"({"object": {"name": "Four", "components": [{"type": "TestBody"}],
+    "children": [{"use": "templates/pair"}, {"name": "Last", "components": [{"type": "TestBody"}]}]}})");
+  const std::string body = R"({"components": [{"type": "TestBody"}], "name": )";
+  const std::string refused = "at most 3 TestBody components in one file, copies of templates included";
+  const struct {
+    std::string objects;
+    std::string error;  // empty: loaded
+  } cases[] = {
+      {body + R"("A"}, )" + body + R"("B"}, )" + body + R"("C"})", ""},
+      {body + R"("A"}, {"use": "templates/pair", "name": "P"})", ""},
+      {body + R"("A"}, )" + body + R"("B"}, )" + body + R"("C"}, )" + body + R"("D"})",
+       ": object 'D': " + refused + " (4 by this object)"},
+      // Refused before the copy is made.
+      {body + R"("A"}, )" + body + R"("B"}, {"use": "templates/pair", "name": "P"})",
+       ": object 'P': " + refused + " (4 by this object)"},
+      {R"({"name": "G", "children": [{"use": "templates/four"}]})",
+       ": object 'G', field 'use': a template that loads: " + (root / "templates/four.json").string() +
+           ": object 'Four/Last': " + refused + " (4 by this object)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.objects);
+    const auto before = world.rootObjects().size();
+    try {
+      loadSceneFile(world, file(R"({"objects": [)" + c.objects + "]}"));
+      EXPECT_EQ(c.error, "");
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.what(), (root / "scene.json").string() + c.error);
+      EXPECT_EQ(world.rootObjects().size(), before);
+    }
   }
 }
 

@@ -149,6 +149,45 @@ TEST_F(FrameOrder, ComponentsAddedDuringStartStartInTheSamePass) {
                           "B.LateUpdate"}));
 }
 
+TEST_F(FrameOrder, ComponentsWaitingWhileInactiveStartInTheOrderTheyWereAdded) {
+  // A and C wait on inactive objects, B and D are added active after them. Woken late, A and C
+  // still start among the others in the order all four were added.
+  Recorder* a = spawn("A");
+  a->gameObject()->SetActive(false);
+  frame();
+  spawn("B");
+  Recorder* c = spawn("C");
+  c->setEnabled(false);
+  spawn("D");
+  c->setEnabled(true);
+  a->gameObject()->SetActive(true);
+  trace.clear();
+  frame();
+  EXPECT_EQ(without({"FixedUpdate", "Update", "LateUpdate", "OnEnable"}),
+            (Trace{"#2", "A.Start", "B.Start", "C.Start", "D.Start"}));
+}
+
+TEST_F(FrameOrder, AStartWakesALaterComponentForItsOwnPassAndAnEarlierOneForTheNext) {
+  Recorder* early = spawn("Early");
+  Recorder* waker = spawn("Waker");
+  Recorder* late = spawn("Late");
+  early->setEnabled(false);
+  waker->setEnabled(false);
+  late->gameObject()->SetActive(false);
+  frame();  // all three wait
+  waker->onStart = [&](Recorder&) {
+    early->setEnabled(true);
+    late->gameObject()->SetActive(true);
+  };
+  waker->setEnabled(true);
+  trace.clear();
+  frame();
+  // Late's place is after Waker's: it starts in the same pass. Early's is before: in the frame's
+  // second pass, still before any Update.
+  EXPECT_EQ(without({"FixedUpdate", "LateUpdate", "OnEnable"}),
+            (Trace{"#2", "Waker.Start", "Late.Start", "Early.Start", "Early.Update", "Waker.Update", "Late.Update"}));
+}
+
 TEST_F(FrameOrder, AnExceptionInOneUpdateIsLoggedAndTheOthersStillRun) {
   LogCapture log;
   spawn("A");
@@ -279,6 +318,26 @@ static_assert(Component::frameCallbacksOf<NoFrameCallbacks>() == 0);
 static_assert(Component::frameCallbacksOf<LateOnly>() == Component::kLateUpdate);
 static_assert(Component::frameCallbacksOf<LateAndUpdate>() == (Component::kLateUpdate | Component::kUpdate));
 static_assert(Component::frameCallbacksOf<PrivateUpdate>() & Component::kUpdate);  // unsure: called
+
+// A module gets each hook its class overrides, privately too.
+TEST_F(FrameOrder, AModuleGetsTheHooksItsClassOverridesPrivatelyToo) {
+  class Private final : public WorldModule {
+   public:
+    explicit Private(Trace& t) : trace_(&t) {}
+
+   private:
+    void frameStarted() override { trace_->push_back("frameStarted"); }
+    void componentActiveChanged(Component& /*c*/, bool on) override { trace_->push_back(on ? "active" : "inactive"); }
+    void componentDestroyed(Component& /*c*/) override { trace_->push_back("destroyed"); }
+    Trace* trace_;
+  };
+  world.addModule<Private>(trace);
+  GameObject* go = world.CreateGameObject("a");
+  go->AddComponent<NoFrameCallbacks>();
+  world.step(kFrame);
+  world.DestroyImmediate(go);
+  EXPECT_EQ(trace, (Trace{"active", "frameStarted", "inactive", "destroyed"}));
+}
 
 TEST_F(FrameOrder, ComponentsWithSomeCallbacksKeepCreationOrderAndFollowTheirFlagsMidWalk) {
   Recorder* a = record(world.CreateGameObject("a"), "A");

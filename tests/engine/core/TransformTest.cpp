@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/core/World.hpp"
 #include "tests/engine/math/Near.hpp"
 
@@ -84,6 +87,101 @@ TEST_F(Transforms, SetParentKeepsTheWorldPoseOrTheLocalValues) {
   EXPECT_TRUE(VecNear(kept->localScale(), {1, 1, 1}));
   EXPECT_EQ(parent->childCount(), 1);
   EXPECT_EQ(parent->GetChild(0), local);
+}
+
+TEST_F(Transforms, WorldPositionsSetUnderParentsFollowEveryChangeAboveThem) {
+  // Setting a world position goes through the parent's kept inverse: each change above it must
+  // be seen.
+  Transform* grand = make("grand", {1, 2, 3}, {0, 30, 0}, {2, 2, 2});
+  Transform* parent = make("parent", {0, 1, 0}, {10, 0, 0});
+  Transform* child = make("child");
+  Transform* other = make("other", {-5, 0, 0}, {0, 0, 45});
+  parent->SetParent(grand, false);
+  child->SetParent(parent, false);
+  const Vector3 target{4, -1, 7};
+  struct Case {
+    std::string what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}},
+      {"the grandparent moved",
+       [&] {
+         grand->setLocalPosition({3, 0, 0});
+       }},
+      {"the grandparent turned",
+       [&] {
+         grand->Rotate({0, 0, 60});
+       }},
+      {"the parent scaled",
+       [&] {
+         parent->setLocalScale({1, 3, 1});
+       }},
+      {"the parent put under another", [&] { parent->SetParent(other, false); }},
+      {"the new grandparent moved",
+       [&] {
+         other->setPosition({0, 9, 0});
+       }},
+      {"the child itself put at the root", [&] { child->SetParent(nullptr); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    child->setPosition(target);
+    EXPECT_TRUE(VecNear(child->position(), target));
+    EXPECT_TRUE(VecNear(child->TransformPoint(child->InverseTransformPoint(target)), target));
+  }
+}
+
+struct Marker : Component {};
+
+TEST_F(Transforms, TheTreeVersionMovesUpTheParentsForEveryChangeButAMove) {
+  Transform* root = make("root");
+  Transform* mid = make("mid");
+  Transform* leaf = make("leaf");
+  Transform* aside = make("aside");
+  Transform* loose = make("loose");
+  Transform* other = make("other");
+  mid->SetParent(root);
+  leaf->SetParent(mid);
+  aside->SetParent(root);
+  GameObject& go = *leaf->gameObject();
+  struct Case {
+    std::string what;
+    std::function<void()> change;
+    bool changesTheTree;
+  };
+  const Case cases[] = {
+      {"moved",
+       [&] {
+         leaf->setPosition({1, 2, 3});
+       },
+       false},
+      {"turned and scaled",
+       [&] {
+         leaf->setLocalEulerAngles({0, 45, 0}), leaf->setLocalScale({2, 2, 2});
+       },
+       false},
+      {"switched off", [&] { go.SetActive(false); }, false},
+      {"renamed", [&] { go.setName("Marble_1"); }, true},
+      {"retagged", [&] { go.setTag("SORT_COLOR_1"); }, true},
+      {"given a component", [&] { go.AddComponent<Marker>(); }, true},
+      {"its component destroyed", [&] { world.DestroyImmediate(go.GetComponent<Marker>()); }, true},
+      {"given a child", [&] { loose->SetParent(leaf); }, true},
+      {"given a second child", [&] { other->SetParent(leaf); }, true},
+      {"its children reordered", [&] { other->SetSiblingIndex(0); }, true},
+      {"a child taken away", [&] { other->SetParent(nullptr); }, true},
+      {"a child asked to be destroyed", [&] { world.Destroy(loose->gameObject()); }, true},
+      {"a child destroyed", [&] { world.DestroyImmediate(loose->gameObject()); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::uint64_t r = root->treeVersion(), m = mid->treeVersion(), a = aside->treeVersion();
+    c.change();
+    EXPECT_EQ(root->treeVersion() != r, c.changesTheTree);
+    EXPECT_EQ(mid->treeVersion() != m, c.changesTheTree);
+    EXPECT_EQ(aside->treeVersion(), a);  // not above the change
+  }
 }
 
 TEST_F(Transforms, SetParentRefusesACycle) {

@@ -28,6 +28,28 @@ TEST_F(Contacts, EnterAndExitComeOncePerPairAndStayOnEveryStepBetween) {
   EXPECT_EQ(trace, expected);
 }
 
+// Takes enters only: stays are left to the defaults, which stop them coming.
+class EnterCount final : public Component, public PhysicsReceiver {
+ public:
+  int enters = 0;
+  void OnCollisionEnter(const Collision&) override { ++enters; }
+  void OnTriggerEnter(Collider&) override { ++enters; }
+};
+
+TEST_F(Contacts, StaysReachEveryReceiverThatTakesThemBesideReceiversThatLeaveThemToTheDefaults) {
+  ground()->AddComponent<EnterCount>();
+  GameObject* b = ball("ball", {0, 0.5f, 0});
+  auto* ballEnters = b->AddComponent<EnterCount>();  // before the log on the same object
+  log(b);
+  GameObject* zone = box("zone", {0, 0, 0}, {4, 4, 4}, true);
+  auto* zoneEnters = zone->AddComponent<EnterCount>();
+  steps(6);
+  EXPECT_EQ(ballEnters->enters, 2);  // the ground and the zone
+  EXPECT_EQ(zoneEnters->enters, 1);
+  EXPECT_EQ(count("ball.CollisionStay(ground)"), 5);
+  EXPECT_EQ(count("ball.TriggerStay(zone)"), 5);
+}
+
 TEST_F(Contacts, ACollisionTellsTheOtherSideItsBodyAndTheContactFacingThisSide) {
   ContactLog* g = log(ground());
   GameObject* b = ball("ball", {0, 2.0f, 0});

@@ -16,8 +16,6 @@
 #include <string>
 
 #include "engine/core/Log.hpp"
-#include "engine/core/World.hpp"
-#include "engine/prefs/PrefsModule.hpp"
 #include "engine/prefs/SqlitePrefsStore.hpp"
 #include "tests/engine/prefs/FaultyVfs.hpp"
 #include "tests/support/TempDir.hpp"
@@ -198,25 +196,6 @@ TEST_F(SqlitePrefsStoreTest, MoreKeysThanTheCacheHoldsAllReadBackAndAbsentOnesSt
   for (int i = 0; i < n; ++i) wrong += store->getInt("LEVEL_" + std::to_string(i), -1) != i;
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(store->entries().size(), static_cast<std::size_t>(n));
-}
-
-TEST_F(SqlitePrefsStoreTest, AWorldSeesAnotherProcessWriteByItsNextFrame) {
-  World world;
-  PrefsModule::install(world, openStore());
-  PrefsStore& app = PrefsModule::of(world);
-  EXPECT_EQ(app.getInt("COIN_SCORE"), 0);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    auto tool = SqlitePrefsStore::open(dir_);
-    tool->setInt("COIN_SCORE", 250);
-    _exit(dynamic_cast<SqlitePrefsStore*>(tool.get()) ? 0 : 3);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  world.step(1.0f / 60.0f);
-  EXPECT_EQ(app.getInt("COIN_SCORE"), 250);
 }
 
 TEST_F(SqlitePrefsStoreTest, WriteSurvivesSigkillRightAfterItReturns) {

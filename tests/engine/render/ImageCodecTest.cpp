@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -315,6 +316,27 @@ TEST_F(ImageCodecTest, DecodersReturnNullForBadData) {
   // Each decoder reads only its own format.
   EXPECT_EQ(DecodePNG(jpg), nullptr);
   EXPECT_EQ(DecodeJPG(png), nullptr);
+}
+
+TEST_F(ImageCodecTest, APngsSizeIsReadFromItsHeaderAlone) {
+  const auto png = EncodeToPNG(*smoothPicture(30, 20));
+  auto ancillaryFirst = png;  // IHDR must come first: a chunk before it is no PNG header
+  ancillaryFirst[12] = 't';
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> head;
+    std::optional<ImageSize> size;
+  } cases[] = {
+      {"a whole file", png, ImageSize{30, 20}},
+      {"its head alone", std::vector<std::uint8_t>(png.begin(), png.begin() + kPngHeadBytes), ImageSize{30, 20}},
+      {"claiming 8192x8192", pngClaiming(8192, 8192), ImageSize{8192, 8192}},
+      {"claiming 0 width", pngClaiming(0, 8), std::nullopt},
+      {"claiming 2^31", pngClaiming(0x80000000u, 8), std::nullopt},
+      {"one byte short", std::vector<std::uint8_t>(png.begin(), png.begin() + kPngHeadBytes - 1), std::nullopt},
+      {"another chunk first", ancillaryFirst, std::nullopt},
+      {"a jpeg", EncodeToJPG(*smoothPicture(30, 20)), std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PngSize(c.head), c.size) << c.name;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
 
 #include "engine/core/GameObject.hpp"
@@ -150,6 +152,76 @@ TEST_F(CanvasObjectManipulationTest, APanStopsWhereThePageStillCoversTheMiddleOf
   EXPECT_NEAR(s.at().y, 200, 1e-3f);
   s.manip->resetView();
   EXPECT_EQ(s.canvas->anchoredPosition(), Vector2());
+}
+
+// Whatever reaches it, even positions no screen has, the page stays finite, zoomed within its
+// limits and over the middle of its frame.
+TEST_F(CanvasObjectManipulationTest, NoInputMakesThePageNonFiniteOrTakesItOutOfReach) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    const char* name;
+    std::function<void(CanvasScene&)> input;
+  } cases[] = {
+      {"a pinch across the float range",
+       [&](CanvasScene& s) {
+         s.fingers({-kMax, 200}, {kMax, 200});
+         s.fingers({kMax, -kMax}, {-kMax, kMax});
+       }},
+      {"a pinch from 1e20 away",
+       [](CanvasScene& s) {
+         s.fingers({1e20f, 1e20f}, {1e20f + 1e15f, 1e20f});
+       }},
+      {"fingers at infinity and nowhere",
+       [&](CanvasScene& s) {
+         s.fingers({kInf, kNan}, {-kInf, 200});
+       }},
+      {"a drag to 1e20",
+       [](CanvasScene& s) {
+         s.drag({200, 200}, {1e20f, -1e20f}, 2);
+       }},
+      {"a drag to the float limit",
+       [&](CanvasScene& s) {
+         s.drag({200, 200}, {-kMax, kMax}, 3);
+       }},
+      {"wheels",
+       [&](CanvasScene& s) {
+         for (const float notches : {1e30f, -kInf, kNan, kInf}) {
+           s.ui.input->pointerMove({200, 200});
+           s.ui.input->wheel(notches);
+           s.ui.step();
+         }
+       }},
+      {"the calls themselves",
+       [&](CanvasScene& s) {
+         s.manip->pan({kInf, kNan});
+         s.manip->pan({kMax, -kMax});
+         s.manip->zoomAbout(kNan, {200, 200});
+         s.manip->zoomAbout(4, {kMax, kNan});
+         s.manip->zoom(kNan);
+         s.manip->zoom(-kInf);
+       }},
+  };
+  for (const auto& c : cases) {
+    for (const bool panZoomMode : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (panZoomMode ? " in pan/zoom mode" : " in paint mode"));
+      CanvasScene s;
+      if (panZoomMode) s.ui.click({350, 350});
+      s.fingers({150, 150}, {250, 250});
+      s.fingers({100, 100}, {300, 300});  // zoomed in a little first, so that the page can move
+      c.input(s);
+      const Vector3 scale = s.canvas->localScale();
+      EXPECT_TRUE(std::isfinite(s.at().x) && std::isfinite(s.at().y)) << s.at().x << ", " << s.at().y;
+      EXPECT_TRUE(scale.x >= 1.0f && scale.x <= 8.0f && scale.y == scale.x) << scale.x << ", " << scale.y;
+      Vector3 page[4];
+      s.canvas->GetWorldCorners(page);
+      constexpr float kRounding = 1e-3f;  // an edge stopped at the middle may round past it
+      EXPECT_TRUE(page[0].x <= 200 + kRounding && page[2].x >= 200 - kRounding && page[0].y <= 200 + kRounding &&
+                  page[2].y >= 200 - kRounding)
+          << page[0].x << ", " << page[0].y << " to " << page[2].x << ", " << page[2].y;
+    }
+  }
 }
 
 TEST_F(CanvasObjectManipulationTest, APinchZoomsWithinItsLimitsAboutTheFingersAndBlocksPainting) {

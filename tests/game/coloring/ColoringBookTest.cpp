@@ -246,10 +246,12 @@ TEST_F(ColoringBookTest, DraggingTheThumbnailListRaisesTheScrollFlagAndTheCanvas
   EXPECT_GE(log.count("ScrollRect Dragging"), 5);
 }
 
-TEST_F(ColoringBookTest, TheLinkButtonReportsUrlClickAsAProgressionStart) {
+TEST_F(ColoringBookTest, TheLinkButtonReportsUrlClickAsAProgressionStartAndOpensTheLinkWhereThePlatformCan) {
   LogCapture log;
   World world;
   test::installShellServices(world);
+  std::vector<std::string> opened;
+  world.application().openUrl = [&opened](const std::string& url) { opened.push_back(url); };
   auto* link = world.CreateGameObject("MoreGamesButton")->AddComponent<OpenUrlGame>();
   PointerEventData e;
   link->OnPointerClick(e);
@@ -258,6 +260,7 @@ TEST_F(ColoringBookTest, TheLinkButtonReportsUrlClickAsAProgressionStart) {
   EXPECT_EQ(events[0].kind, "progression");
   EXPECT_EQ(events[0].fields, (std::vector<std::string>{"start", world.application().version, "URL_CLICK"}));
   EXPECT_EQ(log.count("Open URL: https://play.google.com/store/apps/details?id=com.tintwhirl.marbles"), 1);
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.tintwhirl.marbles"}));
 }
 
 }  // namespace

@@ -63,17 +63,36 @@ TEST(AdsConfig, ParsesEveryKeyAndOutcomeForm) {
 TEST(AdsConfig, ABadFileGetsOneLineAndTheDefaults) {
   const auto dir = std::filesystem::temp_directory_path() / ("tw-ads-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  for (const char* text : {"{not json", R"({"interstitial": ["fil"]})", R"({"load_seconds": "soon"})",
-                           R"({"loadseconds": 1})", "[1, 2]"}) {
-    SCOPED_TRACE(text);
-    std::ofstream(dir / "ads.json") << text;
+  // Valid settings, padded with blanks to a size.
+  const auto padded = [](std::size_t size) {
+    std::string text = R"({"interstitial": [{"error": 204}]})";
+    return text + std::string(size - text.size(), ' ');
+  };
+  const struct {
+    std::string text;
+    std::string why;
+  } cases[] = {
+      {"{not json", "not valid JSON"},
+      {R"({"interstitial": ["fil"]})", "\"interstitial\"[0]"},
+      {R"({"load_seconds": "soon"})", "\"load_seconds\""},
+      {R"({"loadseconds": 1})", "unknown key"},
+      {"[1, 2]", "expected a JSON object"},
+      {padded(AdsConfig::kMaxFileBytes + 1), "1048577 bytes, more than the 1 MB (1048576 bytes)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::ofstream(dir / "ads.json") << c.text;
     LogCapture capture;
-    const AdsConfig c = AdsConfig::loadFromDataDir(dir);
-    EXPECT_DOUBLE_EQ(c.loadSeconds, 1.0);
-    EXPECT_TRUE(c.interstitial.empty());
+    const AdsConfig config = AdsConfig::loadFromDataDir(dir);
+    EXPECT_DOUBLE_EQ(config.loadSeconds, 1.0);
+    EXPECT_TRUE(config.interstitial.empty());
     ASSERT_EQ(capture.lines().size(), 1u);
-    EXPECT_NE(capture.lines()[0].text.find("ads.json"), std::string::npos);
+    EXPECT_NE(capture.lines()[0].text.find((dir / "ads.json").string() + ": " + c.why), std::string::npos)
+        << capture.lines()[0].text;
   }
+  // Up to the limit a file is read.
+  std::ofstream(dir / "ads.json", std::ios::trunc) << padded(AdsConfig::kMaxFileBytes);
+  EXPECT_EQ(AdsConfig::loadFromDataDir(dir).interstitial.size(), 1u);
   std::filesystem::remove_all(dir);
 }
 

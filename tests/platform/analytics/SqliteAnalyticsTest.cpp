@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
+#include <string>
 
 #include "engine/core/World.hpp"
 #include "platform/analytics/SqliteAnalytics.hpp"
@@ -40,6 +45,54 @@ TEST(SqliteAnalytics, EventsAreStoredWithGameAndWallTimeAndReadBackInOrder) {
   EXPECT_EQ(events[1].fields, (std::vector<std::string>{"start", "1.0.0", "INTER_NoFill"}));
   EXPECT_EQ(events[2].fields.back(), "5000");
   EXPECT_EQ(events[3].kind, "design");
+  std::filesystem::remove(file);
+}
+
+// The journal mode of a closed record file, as a reader finds it.
+std::string journalModeOf(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  std::string mode;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+    sqlite3_exec(
+        db, "PRAGMA journal_mode",
+        [](void* out, int, char** values, char**) {
+          *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+          return 0;
+        },
+        &mode, nullptr);
+  sqlite3_close(db);
+  return mode;
+}
+
+TEST(SqliteAnalytics, EveryEventOutlivesAKilledAppAndAClosedFileNeedsNothingBesideIt) {
+  const auto file = std::filesystem::temp_directory_path() / ("tw-an-kill-" + std::to_string(::getpid()) + ".sqlite");
+  std::filesystem::remove(file);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    World w;
+    SqliteAnalytics a(w, file);
+    for (int i = 0; i < 30; ++i) a.addDesignEvent("EVENT_" + std::to_string(i));
+    raise(SIGKILL);
+    _exit(4);  // not reached
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  auto events = SqliteAnalytics::readFile(file);
+  ASSERT_EQ(events.size(), 30u);
+  EXPECT_EQ(events.back().fields, (std::vector<std::string>{"EVENT_29"}));
+
+  {  // the next run appends and closes properly
+    World w;
+    SqliteAnalytics(w, file).addDesignEvent("AFTER");
+  }
+  EXPECT_EQ(SqliteAnalytics::readFile(file).size(), 31u);
+  // A rollback journal at rest, and no WAL or shared-memory file: a folder that cannot be
+  // written still reads.
+  EXPECT_EQ(journalModeOf(file), "delete");
+  EXPECT_FALSE(std::filesystem::exists(file.string() + "-wal"));
+  EXPECT_FALSE(std::filesystem::exists(file.string() + "-shm"));
   std::filesystem::remove(file);
 }
 

@@ -66,7 +66,7 @@ TEST(OutlineArtTest, EveryPictureIsItsOwnAndKeepsTheBucketInsideARegionAtPageSiz
 TEST(OutlineArtTest, ThumbnailsAreBuiltInResourcesDrawnFromTheSamePictures) {
   World world;
   AssetStore& store = world.addModule<AssetStore>(world, kAssets);
-  EXPECT_EQ(PageThumbnails::install(store, {}), 46);
+  EXPECT_EQ(PageThumbnails::install(store, {}, {}), 46);
   for (const std::string& name : OutlineArt::names()) {
     Sprite* thumb = Resources::Load<Sprite>(std::string(PageThumbnails::kPrefix) + name);
     ASSERT_TRUE(thumb) << name;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fstream>
 #include <random>
 
 #include "engine/core/Log.hpp"
@@ -48,13 +49,34 @@ TEST(PageStoreTest, APictureOfAnotherSizeIsDamagedAndLeavesThePageAsItWas) {
   Texture2D small(8, 8);
   ASSERT_TRUE(store.save("7", small));
   EXPECT_EQ(store.load("8", small), PageStore::LoadResult::Missing);
-  Texture2D page(16, 16);
-  page.SetPixel(3, 3, Color(1, 0, 0));
-  const auto before = page.data();
-  LogCapture log;
-  EXPECT_EQ(store.load("7", page), PageStore::LoadResult::Damaged);
-  EXPECT_EQ(log.texts(LogLevel::Warning).size(), 1u);
-  EXPECT_TRUE(page.data() == before);
+  // A few hundred bytes may declare a picture of gigabytes: the header alone refuses it.
+  auto huge = EncodeToPNG(small);
+  for (const std::size_t at : {16, 20}) {  // 8192 wide and high, big-endian
+    huge[at + 2] = 0x20;
+    huge[at + 3] = 0;
+  }
+  std::ofstream(store.fileFor("huge"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(huge.data()), static_cast<std::streamsize>(huge.size()));
+  const struct {
+    const char* name;
+    std::string why;
+  } cases[] = {
+      {"7", "is a picture of 8x8, not a page of 16x16"},
+      {"huge", "is a picture of 8192x8192, not a page of 16x16"},
+  };
+  for (const auto& c : cases) {
+    Texture2D page(16, 16);
+    page.SetPixel(3, 3, Color(1, 0, 0));
+    const auto before = page.data();
+    LogCapture log;
+    EXPECT_EQ(store.load(c.name, page), PageStore::LoadResult::Damaged) << c.name;
+    EXPECT_EQ(log.texts(LogLevel::Warning), std::vector<std::string>{"Coloring page \"" + std::string(c.name) +
+                                                                     "\": " + store.fileFor(c.name).string() + " " +
+                                                                     c.why + "; the page starts clean"});
+    EXPECT_TRUE(page.data() == before) << c.name;
+    EXPECT_EQ(store.read(c.name, 16, 16), nullptr) << c.name;
+  }
+  EXPECT_NE(store.read("7", 8, 8), nullptr);
 }
 
 TEST(PageStoreTest, AFailureAtAnyStepOfASaveKeepsTheLastPageSaysWhyAndLeavesNothingElse) {
@@ -71,7 +93,7 @@ TEST(PageStoreTest, AFailureAtAnyStepOfASaveKeepsTheLastPageSaysWhyAndLeavesNoth
     const bool saved = store.save("7", *after);
     if (!faults.fired()) {
       EXPECT_TRUE(saved);
-      EXPECT_TRUE(samePixels(store.read("7"), after));
+      EXPECT_TRUE(samePixels(store.read("7", 200, 200), after));
       break;
     }
     EXPECT_FALSE(saved);
@@ -80,7 +102,7 @@ TEST(PageStoreTest, AFailureAtAnyStepOfASaveKeepsTheLastPageSaysWhyAndLeavesNoth
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind(notSaved, 0), 0u) << errors[0];
     EXPECT_NE(errors[0].find(": Input/output error"), std::string::npos) << errors[0];
-    EXPECT_TRUE(samePixels(store.read("7"), before));
+    EXPECT_TRUE(samePixels(store.read("7", 200, 200), before));
     EXPECT_EQ(test::fileNamesIn(dir.path()), std::vector<std::string>{"7.png"});
   }
   EXPECT_GE(n, 6) << "create, writes, flush, close and rename were each failed once";
@@ -114,7 +136,7 @@ TEST(PageStoreTest, ASaveKilledAtARandomMomentLeavesAWholePageOrNone) {
   EXPECT_TRUE(test::killAtRandomMoments(30, std::chrono::milliseconds(20), saveForEver, [&](int round) {
     SCOPED_TRACE(round);
     if (std::filesystem::exists(store.fileFor("7"))) {
-      const auto page = store.read("7");
+      const auto page = store.read("7", 200, 200);
       EXPECT_TRUE(samePixels(page, a) || samePixels(page, b));
     }
     for (const std::string& name : test::fileNamesIn(dir.path()))

@@ -44,7 +44,7 @@ TEST(PageThumbnailsTest, APaintedPageShowsItsPaintInItsThumbnailFromTheStartAndA
   ui.world.application().persistentDataPath = dir.path();
   installPageStore(ui.world, std::make_unique<PageStore>(pages));
   AssetStore& store = ui.world.addModule<AssetStore>(ui.world, TW_ASSETS_DIR);
-  ASSERT_EQ(PageThumbnails::install(store, pages), 46);
+  ASSERT_EQ(PageThumbnails::install(store, pages, {300, 300}), 46);
   EXPECT_GT(tinted(thumbnail("7"), true), 160 * 160 * 2 / 3);
   EXPECT_EQ(tinted(thumbnail("8"), true), 0);
 

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/painting/PaintCanvas.hpp"
@@ -82,6 +86,77 @@ TEST(PaintCanvasTest, FillReachesAroundCornersOfAWindingRegion) {
     EXPECT_GT(red(c.rgba(x, y)), 200) << x << "," << y;
 }
 
+// The bucket as plainly as it can be written: every open pixel the start reaches through its
+// four neighbours takes the colour under its ink. Returns the pixels filled.
+int referenceFill(std::vector<std::uint8_t>& px, const PaintCanvas& c, int x0, int y0, const Color& col) {
+  const int w = c.width(), h = c.height();
+  const auto open = [&](int x, int y) { return c.ink(x, y) < PaintCanvas::kBarrierInk; };
+  if (x0 < 0 || y0 < 0 || x0 >= w || y0 >= h || !open(x0, y0)) return 0;
+  const int chan[3] = {static_cast<int>(std::lround(col.r * 255)), static_cast<int>(std::lround(col.g * 255)),
+                       static_cast<int>(std::lround(col.b * 255))};
+  std::vector<bool> seen(static_cast<std::size_t>(w) * h);
+  std::vector<std::pair<int, int>> todo{{x0, y0}};
+  seen[static_cast<std::size_t>(y0) * w + x0] = true;
+  int n = 0;
+  while (!todo.empty()) {
+    const auto [x, y] = todo.back();
+    todo.pop_back();
+    ++n;
+    const std::size_t i = static_cast<std::size_t>(y) * w + x;
+    for (int ch = 0; ch < 3; ++ch)
+      px[i * 4 + ch] = static_cast<std::uint8_t>((chan[ch] * (255 - c.ink(x, y)) + 127) / 255);
+    px[i * 4 + 3] = 255;
+    for (const auto& [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}) {
+      if (nx < 0 || ny < 0 || nx >= w || ny >= h || !open(nx, ny)) continue;
+      const std::size_t j = static_cast<std::size_t>(ny) * w + nx;
+      if (!seen[j]) {
+        seen[j] = true;
+        todo.emplace_back(nx, ny);
+      }
+    }
+  }
+  return n;
+}
+
+// Random outlines (lines, and single inked pixels on both sides of the barrier's threshold) over
+// random paint (runs of every length from a small palette, and single odd pixels), on pages as
+// wide as one pixel and as wide as a whole number of 64-pixel words or just past one.
+TEST(PaintCanvasTest, FillsPaintWhatAPlainFloodPaintsAndUndoRedoGiveBackEveryPixel) {
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 9}, {64, 5}, {65, 33}, {128, 40}, {203, 131}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    std::mt19937 rng(static_cast<unsigned>(w * 1000 + h));
+    const auto uniform = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    OutlineSketch s(w, h);
+    for (int i = 0; i < 6; ++i)
+      s.line(static_cast<float>(uniform(w)), static_cast<float>(uniform(h)), static_cast<float>(uniform(w)),
+             static_cast<float>(uniform(h)), 1.0f + static_cast<float>(uniform(3)));
+    for (int i = 0; i < w * h / 20; ++i) s.tex.data()[static_cast<std::size_t>(uniform(w * h)) * 4 + 3] = uniform(256);
+    PaintCanvas c(w, h);
+    c.setOutline(s.tex);
+    Texture2D paint(w, h);
+    const std::uint32_t palette[3] = {0xFF0000FFu, 0xFFFFFFFFu, 0xFF336699u};
+    for (std::size_t i = 0; i < static_cast<std::size_t>(w) * h;) {
+      const std::uint32_t v = uniform(4) == 0 ? static_cast<std::uint32_t>(rng()) : palette[uniform(3)];
+      for (int run = 1 + uniform(uniform(2) ? 3 : 40); run > 0 && i < static_cast<std::size_t>(w) * h; --run, ++i)
+        std::memcpy(paint.data().data() + i * 4, &v, 4);
+    }
+    ASSERT_TRUE(c.loadPixels(paint));
+    for (int round = 0; round < 12; ++round) {
+      const int x = uniform(w), y = uniform(h);
+      const Color col(static_cast<float>(uniform(3)) / 2, static_cast<float>(uniform(5)) / 4, 1.0f);
+      const auto before = c.texture().data();
+      auto expected = before;
+      EXPECT_EQ(c.fill(x, y, col), referenceFill(expected, c, x, y, col)) << x << "," << y;
+      ASSERT_TRUE(c.texture().data() == expected) << "fill at " << x << "," << y;
+      if (round % 3 != 0 || expected == before) continue;
+      ASSERT_TRUE(c.undo());
+      ASSERT_TRUE(c.texture().data() == before) << "undo of the fill at " << x << "," << y;
+      ASSERT_TRUE(c.redo());
+      ASSERT_TRUE(c.texture().data() == expected) << "redo of the fill at " << x << "," << y;
+    }
+  }
+}
+
 TEST(PaintCanvasTest, AFastMoveLeavesAnUnbrokenStrokeThatDoesNotDarkenWhereItOverlaps) {
   PaintCanvas c(300, 300);
   c.beginStroke(PaintTool::Brush, kBlue, 10, {10, 150});
@@ -145,7 +220,7 @@ TEST(PaintCanvasTest, UndoTakesBackFillsStrokesAndClearsExactlyTwentyStepsDeep) 
     ASSERT_TRUE(c.undo()) << i;
     EXPECT_TRUE(c.texture().data() == before[static_cast<std::size_t>(i)]) << "step " << i;
   }
-  // The deltas are tiles, not pages: filling a small ring of a big page keeps a small part of it.
+  // Steps keep what they changed, not pages: filling a small ring of a big page keeps a small part of it.
   OutlineSketch s(1024, 1024);
   s.ring(100, 100, 70, 4);
   PaintCanvas d(1024, 1024);
