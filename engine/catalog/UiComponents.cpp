@@ -42,6 +42,7 @@ void registerUiComponents(ComponentRegistry& r) {
       .field("renderMode", &Canvas::renderMode)
       .field("sortingOrder", &Canvas::sortingOrder)
       .field("referenceResolution", &Canvas::referenceResolution)
+      .field("screenMatchMode", &Canvas::screenMatchMode)
       .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
   r.add<RectTransform>("RectTransform")
       .property("anchorMin", &RectTransform::anchorMin, &RectTransform::setAnchorMin)

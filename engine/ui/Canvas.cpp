@@ -13,6 +13,7 @@ float Canvas::scaleFactor() const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
   const auto& s = world().screen();
   const float w = std::max(1, s.width), h = std::max(1, s.height);
+  if (screenMatchMode == ScreenMatchMode::Shrink) return std::min(w / referenceResolution.x, h / referenceResolution.y);
   const float logW = std::log2(w / referenceResolution.x), logH = std::log2(h / referenceResolution.y);
   const float t = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   return std::exp2(logW + (logH - logW) * t);

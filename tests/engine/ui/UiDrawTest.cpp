@@ -151,6 +151,20 @@ TEST(UiDrawTest, AReferenceResolutionScalesCanvasUnitsToTheScreen) {
   EXPECT_FLOAT_EQ(img->transform()->position().x, 120.0f);  // world positions are screen pixels
 }
 
+// A 200 x 100 screen against a 100 x 100 reference: blending the two ratios would make a
+// reference-wide row 141 pixels on a screen 100 high; shrinking keeps the whole reference on it.
+TEST(UiDrawTest, AShrinkingCanvasKeepsTheWholeReferenceOnAScreenOfAnotherShape) {
+  UiScene s;
+  s.canvas->referenceResolution = {100, 100};
+  s.canvas->matchWidthOrHeight = 0.5f;
+  EXPECT_NEAR(s.canvas->scaleFactor(), 1.4142f, 1e-3f);
+  s.canvas->screenMatchMode = ScreenMatchMode::Shrink;
+  EXPECT_FLOAT_EQ(s.canvas->scaleFactor(), 1.0f);
+  s.canvas->referenceResolution = {400, 100};  // wider than the screen: the width decides
+  EXPECT_FLOAT_EQ(s.canvas->scaleFactor(), 0.5f);
+  EXPECT_FLOAT_EQ(s.canvas->canvasRect().width, 400.0f);
+}
+
 TEST(UiDrawTest, AButtonLooksNormalPressedOrDisabled) {
   UiScene s;
   Button* b = s.button("Button", {0, 0}, {40, 40}, nullptr);
