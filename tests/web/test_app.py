@@ -231,14 +231,18 @@ class AppTest(BrowserTest):
         self.started()
         self.assertEqual(self.pref("SOUND_ON"), 1)
 
-    def test_save_and_share_downloads_the_jpeg_and_then_the_png_where_files_cannot_be_shared(self):
+    def fill_and_export(self, folder):
+        """Fills the open picture's middle, taps SAVE & SHARE and waits for the JPEG's download."""
         self.open(f"?now={NOW}")
         page = self.open_page()
         self.page.tap(*centre(page))
+        self.page.downloads_into(folder)
+        self.tap("ExportButton")
+        self.page.wait_download()
+
+    def test_save_and_share_downloads_the_jpeg_and_then_the_png_where_files_cannot_be_shared(self):
         with tempfile.TemporaryDirectory() as folder:
-            self.page.downloads_into(folder)
-            self.tap("ExportButton")
-            self.page.wait_download()
+            self.fill_and_export(folder)
             jpegs = list(Path(folder).glob("*.jpg"))
             self.assertEqual(len(jpegs), 1, list(Path(folder).iterdir()))
             self.assertRegex(jpegs[0].name, r"^ColorBookPhoto_5-3-2026_3-30-\d\d_PM\.jpg$")
@@ -261,13 +265,8 @@ class AppTest(BrowserTest):
               window.sharedFiles.push({name: file.name, type: file.type, size: file.size,
                                        title: data.title, text: data.text});
             };""")
-        self.open(f"?now={NOW}")
-        page = self.open_page()
-        self.page.tap(*centre(page))
         with tempfile.TemporaryDirectory() as folder:
-            self.page.downloads_into(folder)
-            self.tap("ExportButton")
-            self.page.wait_download()
+            self.fill_and_export(folder)
             shared = self.page.wait_for("window.sharedFiles.length && window.sharedFiles")
             self.assertEqual([p.suffix for p in Path(folder).iterdir()], [".jpg"])
         self.assertEqual(len(shared), 1)
