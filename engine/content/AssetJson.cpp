@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/content/QuickJsonReader.hpp"
+
 namespace tw {
 
 namespace {
@@ -76,6 +78,7 @@ std::string jsonParseErrorText(const std::filesystem::path& file, const nlohmann
 }
 
 nlohmann::json parseJsonContent(const std::string& text, const std::filesystem::path& file) {
+  if (std::optional<nlohmann::json> quick = readJsonQuickly(text)) return std::move(*quick);
   try {
     try {
       return nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
