@@ -1,17 +1,20 @@
 #include "engine/content/QuickJsonReader.hpp"
 
-// Whitespace skipped sixteen bytes at a time where the processor has SSE2 (every x86-64).
-#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+// Whitespace skipped sixteen bytes at a time on x86-64 (which always has SSE2); elsewhere, the
+// browser's emulated SSE2 included, byte by byte.
+#if defined(__x86_64__) && !defined(RAPIDJSON_SSE2)
 #define RAPIDJSON_SSE2
 #endif
 #include <rapidjson/reader.h>
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace tw {
@@ -21,13 +24,15 @@ namespace {
 using nlohmann::json;
 
 // RapidJSON's events into an nlohmann document. Numbers come as their text and are converted as
-// nlohmann's lexer converts them, so that every value reads the same as before.
+// nlohmann's lexer converts them, so that every value reads the same as before. An array's items
+// wait on one list until it closes and are then moved into it at once: one allocation an array
+// rather than one each time it grows.
 class DocumentBuilder final : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, DocumentBuilder> {
  public:
   bool Null() { return put(json(nullptr)); }
   bool Bool(bool b) { return put(json(b)); }
   bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
-    std::optional<json> v = number(std::string(s, n));
+    std::optional<json> v = number(std::string_view(s, n));
     return v && put(std::move(*v));
   }
   bool String(const char* s, rapidjson::SizeType n, bool) {
@@ -37,18 +42,39 @@ class DocumentBuilder final : public rapidjson::BaseReaderHandler<rapidjson::UTF
   bool Key(const char* s, rapidjson::SizeType n, bool) {
     const std::string_view text(s, n);
     if (holdsSurrogate(text)) return false;
-    // A key given twice keeps its last value, as in nlohmann's documents.
-    key_ = &(*stack_.back())[std::string(text)];
+    open_.back().key.assign(text);
     return true;
   }
-  bool StartObject() { return open(json::object()); }
-  bool EndObject(rapidjson::SizeType) { return close(); }
-  bool StartArray() { return open(json::array()); }
-  bool EndArray(rapidjson::SizeType) { return close(); }
+  bool StartObject() {
+    open_.push_back({json::object(), 0, {}});
+    return true;
+  }
+  bool EndObject(rapidjson::SizeType) {
+    json done = std::move(open_.back().value);
+    open_.pop_back();
+    return put(std::move(done));
+  }
+  bool StartArray() {
+    open_.push_back({json(), items_.size(), {}});
+    return true;
+  }
+  bool EndArray(rapidjson::SizeType) {
+    const auto first = items_.begin() + static_cast<std::ptrdiff_t>(open_.back().firstItem);
+    json done(json::array_t(std::make_move_iterator(first), std::make_move_iterator(items_.end())));
+    items_.erase(first, items_.end());
+    open_.pop_back();
+    return put(std::move(done));
+  }
 
   json& document() { return root_; }
 
  private:
+  struct Open {
+    json value;             // an object, filled as its members come; null for an array
+    std::size_t firstItem;  // an array's first item on items_
+    std::string key;        // an object's member being read
+  };
+
   // RapidJSON writes an escaped lone surrogate (\udc00) as if it were a character, which
   // nlohmann refuses; in UTF-8 that is ED A0..BF, which no valid text holds.
   static bool holdsSurrogate(std::string_view s) {
@@ -59,57 +85,42 @@ class DocumentBuilder final : public rapidjson::BaseReaderHandler<rapidjson::UTF
 
   // Whole numbers without a sign unsigned, with one signed, both as doubles when they do not fit;
   // a number that is not finite even as a double is left to nlohmann's parser, which refuses it.
-  static std::optional<json> number(const std::string& token) {
-    const bool whole = token.find_first_of(".eE") == std::string::npos;
-    char* end = nullptr;
-    errno = 0;
-    if (whole && token[0] != '-') {
-      const unsigned long long u = std::strtoull(token.c_str(), &end, 10);
-      if (errno == 0) return json(static_cast<std::uint64_t>(u));
-    } else if (whole) {
-      const long long i = std::strtoll(token.c_str(), &end, 10);
-      if (errno == 0) return json(static_cast<std::int64_t>(i));
+  // from_chars rounds as strtod does (both exactly); strtod still reads what from_chars calls out
+  // of range (a number that underflows to zero, as nlohmann keeps it).
+  static std::optional<json> number(std::string_view token) {
+    const char* const begin = token.data();
+    const char* const end = begin + token.size();
+    if (token.find_first_of(".eE") == std::string_view::npos) {
+      if (token[0] != '-') {
+        std::uint64_t u = 0;
+        if (std::from_chars(begin, end, u).ec == std::errc{}) return json(u);
+      } else {
+        std::int64_t i = 0;
+        if (std::from_chars(begin, end, i).ec == std::errc{}) return json(i);
+      }
     }
-    const double d = std::strtod(token.c_str(), &end);
+    double d = 0;
+    if (std::from_chars(begin, end, d).ec != std::errc{}) d = std::strtod(std::string(token).c_str(), nullptr);
     if (!std::isfinite(d)) return std::nullopt;
     return json(d);
   }
 
+  // A finished value into what holds it: the array or object open around it, else the document.
   bool put(json v) {
-    if (stack_.empty()) {
+    if (open_.empty()) {
       root_ = std::move(v);
-    } else if (stack_.back()->is_array()) {
-      stack_.back()->push_back(std::move(v));
+    } else if (open_.back().value.is_null()) {
+      items_.push_back(std::move(v));
     } else {
-      *key_ = std::move(v);
+      // A key given twice keeps its last value, as in nlohmann's documents.
+      open_.back().value[std::move(open_.back().key)] = std::move(v);
     }
-    return true;
-  }
-
-  bool open(json empty) {
-    json* at = nullptr;
-    if (stack_.empty()) {
-      root_ = std::move(empty);
-      at = &root_;
-    } else if (stack_.back()->is_array()) {
-      stack_.back()->push_back(std::move(empty));
-      at = &stack_.back()->back();
-    } else {
-      *key_ = std::move(empty);
-      at = key_;
-    }
-    stack_.push_back(at);
-    return true;
-  }
-
-  bool close() {
-    stack_.pop_back();
     return true;
   }
 
   json root_;
-  std::vector<json*> stack_;  // the open objects and arrays, innermost last
-  json* key_ = nullptr;       // where the value of the object's last key goes
+  std::vector<Open> open_;   // the objects and arrays being read, innermost last
+  std::vector<json> items_;  // the items of the open arrays, in order
 };
 
 // Whether the text is UTF-8 as RFC 3629 has it: no overlong forms, no surrogates, nothing past
