@@ -100,7 +100,11 @@ class DocumentBuilder final : public rapidjson::BaseReaderHandler<rapidjson::UTF
       }
     }
     double d = 0;
+#if defined(__cpp_lib_to_chars)
     if (std::from_chars(begin, end, d).ec != std::errc{}) d = std::strtod(std::string(token).c_str(), nullptr);
+#else  // a standard library without from_chars for doubles (the browser's)
+    d = std::strtod(std::string(token).c_str(), nullptr);
+#endif
     if (!std::isfinite(d)) return std::nullopt;
     return json(d);
   }
