@@ -1,6 +1,6 @@
 #include "engine/prefs/SqliteRecordFile.hpp"
 
-#include <string_view>
+#include <string>
 
 #include "engine/core/Log.hpp"
 
@@ -9,30 +9,25 @@ namespace tw {
 namespace {
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-// A file with no page yet: its table is still to be made.
-bool emptyFile(sqlite3* db) {
-  bool empty = false;
+// The one value a pragma answers; empty when it answers nothing.
+std::string pragmaValue(sqlite3* db, const char* sql) {
+  std::string value;
   sqlite3_exec(
-      db, "PRAGMA page_count",
+      db, sql,
       [](void* out, int, char** values, char**) {
-        *static_cast<bool*>(out) = values[0] && std::string_view(values[0]) == "0";
+        if (values[0]) *static_cast<std::string*>(out) = values[0];
         return 0;
       },
-      &empty, nullptr);
-  return empty;
+      &value, nullptr);
+  return value;
 }
+
+// A file with no page yet: its table is still to be made.
+bool emptyFile(sqlite3* db) { return pragmaValue(db, "PRAGMA page_count") == "0"; }
 }  // namespace
 
 void SqliteRecordFile::appendThroughWal(sqlite3* db) {
-  bool wal = false;
-  sqlite3_exec(
-      db, "PRAGMA journal_mode=WAL",
-      [](void* out, int, char** values, char**) {
-        *static_cast<bool*>(out) = values[0] && std::string_view(values[0]) == "wal";
-        return 0;
-      },
-      &wal, nullptr);
-  if (wal) exec(db, "PRAGMA synchronous=NORMAL");
+  if (pragmaValue(db, "PRAGMA journal_mode=WAL") == "wal") exec(db, "PRAGMA synchronous=NORMAL");
 }
 
 sqlite3* SqliteRecordFile::open(const std::filesystem::path& file, const char* schema, const std::string& who,
