@@ -1,12 +1,10 @@
 #include "engine/content/QuickJsonReader.hpp"
 
-// Whitespace skipped sixteen bytes at a time on x86-64 (which always has SSE2); elsewhere, the
-// browser's emulated SSE2 included, byte by byte.
-#if defined(__x86_64__) && !defined(RAPIDJSON_SSE2)
-#define RAPIDJSON_SSE2
-#endif
+// Without RAPIDJSON_SSE2: its string and whitespace scans load whole aligned blocks, up to 15
+// bytes past the end of the text.
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -22,6 +20,9 @@ namespace tw {
 namespace {
 
 using nlohmann::json;
+
+// Nesting the reader takes (arrays and objects within each other).
+constexpr int kMaxDepth = 512;
 
 // RapidJSON's events into an nlohmann document. Numbers come as their text and are converted as
 // nlohmann's lexer converts them, so that every value reads the same as before. An array's items
@@ -171,17 +172,52 @@ bool validUtf8(std::string_view s) {
   return true;
 }
 
+// Whether the reader finds the text's strings, comments and nesting where nlohmann's parser
+// does, with no value deeper than kMaxDepth arrays and objects. Strings and comments are skipped
+// as the reader skips them, so it never goes deeper than this finds (after its first error it
+// stops). nlohmann ends a line comment at a carriage return too, the reader only at a newline:
+// a text with one inside a line comment is left to nlohmann.
+bool readAlike(std::string_view s) {
+  int depth = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '"') {
+      for (++i; i < s.size() && s[i] != '"'; ++i) i += s[i] == '\\' ? 1 : 0;
+    } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '/') {
+      const std::size_t end = std::min(s.find('\n', i), s.size());
+      const std::size_t cr = s.substr(i, end - i).find('\r');
+      // Past the \r of a \r\n, or the text's last byte, both read the same.
+      if (cr != std::string_view::npos && i + cr + 1 < end) return false;
+      i = end;
+    } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+      const std::size_t end = s.find("*/", i + 2);
+      i = end == std::string_view::npos ? s.size() : end + 1;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<nlohmann::json> readJsonQuickly(const std::string& text) {
   // The reader stops at a NUL byte as at the end of the text; nlohmann reads on and refuses it.
   if (text.find('\0') != std::string::npos || !validUtf8(text)) return std::nullopt;
-  // Iterative: a file nested without end costs heap, not stack.
+  // The reader recurses, a few hundred bytes of stack a level: deeper files (far deeper than any
+  // content, whose objects nest at most 200 deep, two levels each) go to nlohmann's parser, which
+  // does not. Its iterative mode keeps a stack of its own that does arithmetic on a null pointer
+  // at its first push (RapidJSON 1.1.0), and so does any mode that copies strings out: in place,
+  // in a copy of the text, it needs no stack at all.
+  if (!readAlike(text)) return std::nullopt;
   constexpr unsigned kFlags =
-      rapidjson::kParseIterativeFlag | rapidjson::kParseCommentsFlag | rapidjson::kParseNumbersAsStringsFlag;
+      rapidjson::kParseInsituFlag | rapidjson::kParseCommentsFlag | rapidjson::kParseNumbersAsStringsFlag;
+  std::string copy = text;
   DocumentBuilder builder;
   rapidjson::Reader reader;
-  rapidjson::StringStream in(text.c_str());
+  rapidjson::InsituStringStream in(copy.data());
   if (reader.Parse<kFlags>(in, builder).IsError()) return std::nullopt;
   return std::move(builder.document());
 }

@@ -44,6 +44,8 @@ TEST(QuickJsonReader, ReadsEdgeCasesAsNlohmannDoes) {
       R"(["\u00e9\u0000x", "\ud83d\ude00", "\"\\\/\b\f\n\r\t", "é😀"])",
       "// a comment\n{ /* inside */ \"a\" : [1, /* between */ 2] // to the end\n}",
       "{\"a\": 1} // at the end, with no newline",
+      "// a comment with its line ending of two bytes\r\n[1]\r\n",
+      "[1] // and a carriage return, last\r",
       R"("just a string")",
       "  \t\r\n[ ]\n",
       "3",
@@ -81,6 +83,9 @@ TEST(QuickJsonReader, LeavesWhatItCannotReadAlikeToNlohmann) {
       "[+1]",
       "[NaN]",
       "/* unterminated",
+      "// nlohmann ends a line comment at a carriage return\r 1",
+      "// and so reads what follows\r[1]",
+      "// here, a number and then another\r 1\n2",
       "{\"a\" /",
   };
   for (const std::string& text : cases) {
@@ -93,17 +98,23 @@ TEST(QuickJsonReader, LeavesWhatItCannotReadAlikeToNlohmann) {
   }
   EXPECT_FALSE(readJsonQuickly(R"(["\udc00"])"));
   EXPECT_FALSE(readJsonQuickly("[1e309]"));
+  EXPECT_FALSE(readJsonQuickly("// x\r 1\n2"));
   EXPECT_FALSE(readJsonQuickly(std::string("{}\0", 3)));
 }
 
-TEST(QuickJsonReader, NestsFarWithoutTheStack) {
-  const int depth = 200000;
-  const std::string text = std::string(depth, '[') + std::string(depth, ']');
-  const auto quick = readJsonQuickly(text);
-  ASSERT_TRUE(quick);
-  int levels = 0;
-  for (const json* j = &*quick; !j->empty(); j = &j->front()) ++levels;  // not ==, which recurses
-  EXPECT_EQ(levels, depth - 1);
+// Deep files are left to nlohmann's parser, whichever way their brackets hide in strings and
+// comments; content's own depth is read.
+TEST(QuickJsonReader, LeavesFilesNestedPastItsDepthToNlohmann) {
+  const auto nested = [](int depth, const std::string& inner) {
+    return std::string(depth, '[') + inner + std::string(depth, ']');
+  };
+  EXPECT_TRUE(readJsonQuickly(nested(400, "1")));
+  EXPECT_FALSE(readJsonQuickly(nested(200000, "")));
+  // Brackets in strings and comments are not nesting; a quote in a comment opens no string.
+  EXPECT_TRUE(readJsonQuickly(nested(400, "\"" + std::string(1000, '[') + "\"")));
+  EXPECT_TRUE(readJsonQuickly("[/* " + std::string(1000, '[') + " */ 1]"));
+  EXPECT_FALSE(readJsonQuickly("[// \"\n" + nested(1000, "") + ", \"\"]"));
+  EXPECT_FALSE(readJsonQuickly("[\"\\\"\", " + nested(1000, "") + "]"));  // an escaped quote ends no string
 }
 
 }  // namespace
