@@ -21,8 +21,9 @@ namespace {
 
 using nlohmann::json;
 
-// Nesting the reader takes (arrays and objects within each other).
-constexpr int kMaxDepth = 512;
+// Nesting the reader takes (arrays and objects within each other): eight times the deepest
+// shipped file's, and a few tens of kilobytes of stack where a thread has little.
+constexpr int kMaxDepth = 128;
 
 // RapidJSON's events into an nlohmann document. Numbers come as their text and are converted as
 // nlohmann's lexer converts them, so that every value reads the same as before. An array's items
@@ -206,9 +207,8 @@ bool readAlike(std::string_view s) {
 std::optional<nlohmann::json> readJsonQuickly(const std::string& text) {
   // The reader stops at a NUL byte as at the end of the text; nlohmann reads on and refuses it.
   if (text.find('\0') != std::string::npos || !validUtf8(text)) return std::nullopt;
-  // The reader recurses, a few hundred bytes of stack a level: deeper files (far deeper than any
-  // content, whose objects nest at most 200 deep, two levels each) go to nlohmann's parser, which
-  // does not. Its iterative mode keeps a stack of its own that does arithmetic on a null pointer
+  // The reader recurses, a few hundred bytes of stack a level: deeper files go to nlohmann's
+  // parser, which does not. Its iterative mode keeps a stack of its own that does arithmetic on a null pointer
   // at its first push (RapidJSON 1.1.0), and so does any mode that copies strings out: in place,
   // in a copy of the text, it needs no stack at all.
   if (!readAlike(text)) return std::nullopt;

@@ -108,10 +108,10 @@ TEST(QuickJsonReader, LeavesFilesNestedPastItsDepthToNlohmann) {
   const auto nested = [](int depth, const std::string& inner) {
     return std::string(depth, '[') + inner + std::string(depth, ']');
   };
-  EXPECT_TRUE(readJsonQuickly(nested(400, "1")));
+  EXPECT_TRUE(readJsonQuickly(nested(100, "1")));
   EXPECT_FALSE(readJsonQuickly(nested(200000, "")));
   // Brackets in strings and comments are not nesting; a quote in a comment opens no string.
-  EXPECT_TRUE(readJsonQuickly(nested(400, "\"" + std::string(1000, '[') + "\"")));
+  EXPECT_TRUE(readJsonQuickly(nested(100, "\"" + std::string(1000, '[') + "\"")));
   EXPECT_TRUE(readJsonQuickly("[/* " + std::string(1000, '[') + " */ 1]"));
   EXPECT_FALSE(readJsonQuickly("[// \"\n" + nested(1000, "") + ", \"\"]"));
   EXPECT_FALSE(readJsonQuickly("[\"\\\"\", " + nested(1000, "") + "]"));  // an escaped quote ends no string
