@@ -52,8 +52,12 @@ std::optional<std::string> FlockDataDirLock::acquire(const std::filesystem::path
   }
   fd_ = fd;
   // For an app that is refused, to name this one; failing to write it only loses the name.
+  // Written over the last holder's and then cut to its length: cutting a file to nothing first
+  // makes ext4 write it out to disk when it is closed (its guard for files replaced that way).
+  // A reader in between still reads one number, which ends at its newline.
   const std::string pid = std::to_string(::getpid()) + "\n";
-  if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, pid.data(), pid.size(), 0);
+  if (::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size()))
+    (void)!::ftruncate(fd, static_cast<off_t>(pid.size()));
   return std::nullopt;
 }
 

@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string_view>
+
+#include "engine/content/QuickJsonReader.hpp"
 
 namespace tw {
 
@@ -76,6 +78,7 @@ std::string jsonParseErrorText(const std::filesystem::path& file, const nlohmann
 }
 
 nlohmann::json parseJsonContent(const std::string& text, const std::filesystem::path& file) {
+  if (std::optional<nlohmann::json> quick = readJsonQuickly(text)) return std::move(*quick);
   try {
     try {
       return nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);
@@ -88,11 +91,15 @@ nlohmann::json parseJsonContent(const std::string& text, const std::filesystem::
 }
 
 nlohmann::json readJsonAsset(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
+  // Through stdio: a file stream and a string stream set up their locales at every file, more
+  // than reading a small file costs.
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
   if (!in) throw ContentError(file.string(), "", "", "a readable file; it cannot be opened");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parseJsonContent(ss.str(), file);
+  std::string text;
+  char chunk[16384];
+  // A read that fails part way leaves the text short, which the parser refuses, as the streams did.
+  for (std::size_t n = 0; (n = std::fread(chunk, 1, sizeof chunk, in.get())) > 0;) text.append(chunk, n);
+  return parseJsonContent(text, file);
 }
 
 }  // namespace tw

@@ -1,8 +1,6 @@
 #include "engine/content/SceneLoader.hpp"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
@@ -34,7 +32,7 @@ class FileBuilder final : public LoadContext {
       : world_(world), file_(std::move(file)), asTemplate_(asTemplate) {}
 
   std::vector<GameObject*> build() {
-    const json doc = parseFile();
+    const json doc = readJsonAsset(file_);
     std::vector<const json*> rootsJson;
     if (doc.is_object() && doc.contains("objects")) {
       if (!doc["objects"].is_array()) fail("", "objects", "an array of objects");
@@ -101,14 +99,6 @@ class FileBuilder final : public LoadContext {
 
   [[noreturn]] void fail(const std::string& path, const std::string& field, const std::string& expected) const {
     throw ContentError(file_.string(), path, field, expected);
-  }
-
-  json parseFile() const {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) fail("", "", "a readable file; it cannot be opened");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parseJsonContent(ss.str(), file_);
   }
 
   static std::string joinPath(const std::string& parent, const std::string& name) {

@@ -1,6 +1,6 @@
 #include "engine/prefs/SqliteRecordFile.hpp"
 
-#include <string_view>
+#include <string>
 
 #include "engine/core/Log.hpp"
 
@@ -9,22 +9,26 @@ namespace tw {
 namespace {
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-// WAL with synchronous=NORMAL, as the prefs store: a record is in the WAL (in the OS page cache)
-// when its insert returns, which survives the app being killed at any point; only a power loss
-// can drop the last ones. A rollback journal syncs each record to disk two or three times: for
-// analytics, most of a fast headless run's time. Where WAL cannot be had the rollback journal stays.
-void appendThroughWal(sqlite3* db) {
-  bool wal = false;
+// The one value a pragma answers; empty when it answers nothing.
+std::string pragmaValue(sqlite3* db, const char* sql) {
+  std::string value;
   sqlite3_exec(
-      db, "PRAGMA journal_mode=WAL",
+      db, sql,
       [](void* out, int, char** values, char**) {
-        *static_cast<bool*>(out) = values[0] && std::string_view(values[0]) == "wal";
+        if (values[0]) *static_cast<std::string*>(out) = values[0];
         return 0;
       },
-      &wal, nullptr);
-  if (wal) exec(db, "PRAGMA synchronous=NORMAL");
+      &value, nullptr);
+  return value;
 }
+
+// A file with no page yet: its table is still to be made.
+bool emptyFile(sqlite3* db) { return pragmaValue(db, "PRAGMA page_count") == "0"; }
 }  // namespace
+
+void SqliteRecordFile::appendThroughWal(sqlite3* db) {
+  if (pragmaValue(db, "PRAGMA journal_mode=WAL") == "wal") exec(db, "PRAGMA synchronous=NORMAL");
+}
 
 sqlite3* SqliteRecordFile::open(const std::filesystem::path& file, const char* schema, const std::string& who,
                                 const std::string& what, Appends appends) {
@@ -36,8 +40,11 @@ sqlite3* SqliteRecordFile::open(const std::filesystem::path& file, const char* s
   // default lets it grow with the file to 2 MB).
   const bool opened = sqlite3_open(where.c_str(), &db) == SQLITE_OK &&
                       sqlite3_busy_timeout(db, kBusyTimeoutMs) == SQLITE_OK && exec(db, "PRAGMA cache_size = -128");
-  // Before the table is made, which then needs no journal of its own.
-  if (opened && appends == Appends::Often) appendThroughWal(db);
+  // An empty file goes to WAL before its table is made, which then needs no journal of its own.
+  // A file with its table switches at its first append: switching a file that has pages (and
+  // back at close) writes its header through a rollback journal, four disk syncs and three, which
+  // a run that appends nothing would pay at every start.
+  if (opened && appends == Appends::Often && emptyFile(db)) appendThroughWal(db);
   if (opened && exec(db, schema)) return db;
   Debug::LogWarning(who + ": cannot open " + where + ": " + (db ? sqlite3_errmsg(db) : "out of memory") + "; " + what +
                     " kept in memory");
@@ -51,7 +58,8 @@ sqlite3* SqliteRecordFile::open(const std::filesystem::path& file, const char* s
 void SqliteRecordFile::close(sqlite3* db) {
   // At rest the file has its rollback journal again, so that it reads read-only anywhere, also
   // in a folder that cannot be written (WAL would need its shared-memory file there). Another
-  // connection still open keeps it in WAL; that is fine too.
+  // connection still open keeps it in WAL; that is fine too. A file that never left its rollback
+  // journal is not touched.
   exec(db, "PRAGMA journal_mode=DELETE");
   sqlite3_close(db);
 }

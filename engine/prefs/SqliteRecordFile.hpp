@@ -22,8 +22,9 @@ class SqliteRecordFile {
  public:
   // How long a read or an append waits for the other side's lock before it gives up.
   static constexpr int kBusyTimeoutMs = 2000;
-  // How often records come: a file appended to often is written through a WAL (see open),
-  // which costs a few disk syncs more to open and close than it saves on a handful of records.
+  // How often records come: a file appended to often is written through a WAL (see
+  // appendThroughWal), which costs a few disk syncs more to open and close than it saves on a
+  // handful of records.
   enum class Appends { Seldom, Often };
 
   // Opens FILE (an empty path: memory) and creates its table with `schema`. When the file cannot
@@ -33,6 +34,12 @@ class SqliteRecordFile {
                        const std::string& what, Appends appends = Appends::Seldom);
   // Closes a file opened by open().
   static void close(sqlite3* db);
+  // Before the first append to a file opened with Appends::Often: from then on its records go
+  // through a WAL with synchronous=NORMAL, as the prefs store's: a record is in the WAL (in the OS
+  // page cache) when its insert returns, which survives the app being killed at any point; only a
+  // power loss can drop the last ones. A rollback journal syncs each record to disk two or three
+  // times. Where WAL cannot be had the rollback journal stays.
+  static void appendThroughWal(sqlite3* db);
 
   // Reads a file read-only with `read(sqlite3*)`; no file reads as `empty`. An error is thrown
   // as std::runtime_error with SQLite's message. Beside a running app the read waits out the

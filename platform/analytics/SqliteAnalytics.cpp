@@ -58,6 +58,10 @@ void SqliteAnalytics::initialize() { initialized_ = true; }
 double SqliteAnalytics::realNow() const { return world_->time().realtimeSinceStartup; }
 
 void SqliteAnalytics::record(const std::string& kind, const std::vector<std::string>& fields) {
+  if (!throughWal_) {
+    SqliteRecordFile::appendThroughWal(db_);
+    throughWal_ = true;
+  }
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db_, "INSERT INTO events (game_time, wall_time, kind, fields) VALUES (?, ?, ?, ?)", -1, &st,
                          nullptr) != SQLITE_OK) {

@@ -56,6 +56,7 @@ class SqliteAnalytics final : public GameAnalytics {
   std::string build_;
   bool initialized_ = false;
   bool subscribed_ = false;
+  bool throughWal_ = false;  // switched at the first event, so a run without events writes nothing
   std::map<std::string, Timer> timers_;
 };
 

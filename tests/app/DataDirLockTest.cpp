@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/FlockDataDirLock.hpp"
 #include "tests/support/ChildProcess.hpp"
 #include "tests/support/RunApp.hpp"
 
@@ -69,6 +70,14 @@ TEST(DataDirLock, ASecondAppOnTheSameDirectoryIsRefusedWhileTheToolsWorkBesideTh
   first.stop();
   const RunResult after = runApp("--headless --seconds 0.1 --scene levels --data-dir " + data.string());
   EXPECT_EQ(after.status, 0) << after.output;
+}
+
+TEST(DataDirLock, TheHolderWritesItsPidOverALongerOneLeftBehind) {
+  TempDir dir;
+  writeFile(dir / FlockDataDirLock::kFileName, "1234567890123\n");
+  FlockDataDirLock lock;
+  ASSERT_FALSE(lock.acquire(dir.path()));
+  EXPECT_EQ(readFile(dir / FlockDataDirLock::kFileName), std::to_string(::getpid()) + "\n");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/core/World.hpp"
@@ -93,6 +95,38 @@ TEST(SqliteAnalytics, EveryEventOutlivesAKilledAppAndAClosedFileNeedsNothingBesi
   EXPECT_EQ(journalModeOf(file), "delete");
   EXPECT_FALSE(std::filesystem::exists(file.string() + "-wal"));
   EXPECT_FALSE(std::filesystem::exists(file.string() + "-shm"));
+  std::filesystem::remove(file);
+}
+
+std::string bytesOf(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(SqliteAnalytics, ARunThatRecordsNothingLeavesTheFileAsItWas) {
+  const auto file = std::filesystem::temp_directory_path() / ("tw-an-idle-" + std::to_string(::getpid()) + ".sqlite");
+  std::filesystem::remove(file);
+  {
+    World w;
+    SqliteAnalytics(w, file).addDesignEvent("FIRST");
+  }
+  const std::string before = bytesOf(file);
+  {
+    World w;
+    SqliteAnalytics a(w, file);
+    EXPECT_FALSE(std::filesystem::exists(file.string() + "-wal"));  // still its rollback journal
+  }
+  EXPECT_EQ(bytesOf(file), before);
+  {  // and the next events go through the WAL as before, read back after the first
+    World w;
+    SqliteAnalytics a(w, file);
+    a.addDesignEvent("SECOND");
+    EXPECT_TRUE(std::filesystem::exists(file.string() + "-wal"));
+  }
+  const auto events = SqliteAnalytics::readFile(file);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].fields, (std::vector<std::string>{"SECOND"}));
+  EXPECT_EQ(journalModeOf(file), "delete");
   std::filesystem::remove(file);
 }
 
