@@ -113,10 +113,7 @@ void SortingPlan::readFrom(const CourseObjects& course, float gateZ) {
     const int leftOpenTo = firstGate([&](float g) { return !(l.x - g > kOpen); });
     const int rightOpenFrom = firstGate([&](float g) { return l.x - g < -kOpen; });
     l.shutBy = gateRun(shutFrom, shutTo);
-    l.openBy = gateRun(0, leftOpenTo);
-    const Gates right = gateRun(rightOpenFrom, gateGrid().count);
-    l.openBy.bits[0] |= right.bits[0];
-    l.openBy.bits[1] |= right.bits[1];
+    l.openBy = gateRun(0, leftOpenTo) | gateRun(rightOpenFrom, gateGrid().count);
   }
 }
 

@@ -49,6 +49,7 @@ class SortingPlan {
   struct Gates {
     std::uint64_t bits[2] = {0, 0};
     [[nodiscard]] Gates operator&(const Gates& o) const { return {{bits[0] & o.bits[0], bits[1] & o.bits[1]}}; }
+    [[nodiscard]] Gates operator|(const Gates& o) const { return {{bits[0] | o.bits[0], bits[1] | o.bits[1]}}; }
     [[nodiscard]] bool any() const noexcept { return (bits[0] | bits[1]) != 0; }
   };
   struct Zone {
