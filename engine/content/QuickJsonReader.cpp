@@ -208,9 +208,9 @@ std::optional<nlohmann::json> readJsonQuickly(const std::string& text) {
   // The reader stops at a NUL byte as at the end of the text; nlohmann reads on and refuses it.
   if (text.find('\0') != std::string::npos || !validUtf8(text)) return std::nullopt;
   // The reader recurses, a few hundred bytes of stack a level: deeper files go to nlohmann's
-  // parser, which does not. Its iterative mode keeps a stack of its own that does arithmetic on a null pointer
-  // at its first push (RapidJSON 1.1.0), and so does any mode that copies strings out: in place,
-  // in a copy of the text, it needs no stack at all.
+  // parser, which does not. Its iterative mode keeps a stack of its own that does arithmetic on a
+  // null pointer at its first push (RapidJSON 1.1.0), and so does any mode that copies strings
+  // out: in place, in a copy of the text, it needs no stack at all.
   if (!readAlike(text)) return std::nullopt;
   constexpr unsigned kFlags =
       rapidjson::kParseInsituFlag | rapidjson::kParseCommentsFlag | rapidjson::kParseNumbersAsStringsFlag;

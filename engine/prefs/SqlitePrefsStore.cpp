@@ -188,6 +188,15 @@ fs::path withSuffix(const fs::path& p, std::string_view suffix) {
   return out;
 }
 
+// What every connection to a store file is set to before it reads anything.
+void startConnection(sqlite3* db) {
+  sqlite3_extended_result_codes(db, 1);
+  // Another process (the prefs tool, a second instance) may hold the write lock for a moment.
+  sqlite3_busy_timeout(db, 2000);
+  // A damaged file must stay as it was found, WAL included, so no checkpoint when we close it.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
 // Opens and checks one store file. Reads come first so that a file found damaged has not been
 // written to before it is moved aside.
 OpenResult tryOpen(const fs::path& file) {
@@ -198,11 +207,7 @@ OpenResult tryOpen(const fs::path& file) {
       sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   DbPtr db(raw);
   if (rc != SQLITE_OK) return fail(db.get(), rc, file);
-  sqlite3_extended_result_codes(db.get(), 1);
-  // Another process (the prefs tool, a second instance) may hold the write lock for a moment.
-  sqlite3_busy_timeout(db.get(), 2000);
-  // A damaged file must stay as it was found, WAL included, so no checkpoint when we close it.
-  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  startConnection(db.get());
 
   long long objects = 0;
   if ((rc = queryInt(db.get(), "SELECT count(*) FROM sqlite_schema", &objects)) != SQLITE_OK)
@@ -292,9 +297,7 @@ OpenResult tryOpenReadOnly(const fs::path& file) {
       (asItLies ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   DbPtr db(raw);
   if (rc != SQLITE_OK) return fail(db.get(), rc, file);
-  sqlite3_extended_result_codes(db.get(), 1);
-  sqlite3_busy_timeout(db.get(), 2000);
-  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  startConnection(db.get());
   if ((!asItLies && (rc = exec(db.get(), "PRAGMA locking_mode=EXCLUSIVE")) != SQLITE_OK) ||
       (rc = exec(db.get(), "PRAGMA query_only=1")) != SQLITE_OK)
     return fail(db.get(), rc, file);

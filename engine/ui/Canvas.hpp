@@ -30,8 +30,8 @@ struct EnumNames<ScreenMatchMode> {
 // The root of a UI drawn over the cameras (screen-space overlay). Its widgets are laid out in
 // canvas units: screen pixels divided by the scale factor, which follows the screen's size
 // against a reference resolution (when one is set) as a scaler would: blending between matching
-// width (0) and height (1) in log space, or shrinking to fit (ScreenMatchMode). Canvases draw in increasing
-// sortingOrder; a canvas inside another canvas is part of that one.
+// width (0) and height (1) in log space, or shrinking to fit (ScreenMatchMode). Canvases draw in
+// increasing sortingOrder; a canvas inside another canvas is part of that one.
 class Canvas : public Component {
  public:
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
