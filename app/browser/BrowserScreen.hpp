@@ -16,8 +16,6 @@ class BrowserScreen {
   bool measure();
   [[nodiscard]] int width() const noexcept { return width_; }
   [[nodiscard]] int height() const noexcept { return height_; }
-  [[nodiscard]] double cssWidth() const noexcept { return cssWidth_; }
-  [[nodiscard]] double cssHeight() const noexcept { return cssHeight_; }
 
   // A point in CSS pixels from the canvas's top left, in screen pixels (y up).
   [[nodiscard]] Vector2 fromCss(double x, double y) const;
