@@ -7,9 +7,7 @@
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string_view>
 
 #include "engine/content/QuickJsonReader.hpp"
@@ -60,9 +58,9 @@ std::string capOverflowingNumbers(const std::string& text) {
 
 // The file's bytes into `text`, false when it cannot be opened. A regular file is read at once: its
 // size from the descriptor, and a read of a byte more, which comes back short at its end (a start
-// reads some forty content files, and a loop of small reads until one returns nothing was three
-// system calls a file more). A read that fails part way leaves the text short, which the parser
-// refuses; so does a folder, which opens but cannot be read.
+// reads some thirty content files, and stdio's reads of 16 KB until one returned nothing were two
+// or three system calls a file more). A read that fails part way leaves the text short, which the
+// parser refuses; so does a folder, which opens but cannot be read.
 bool readWholeFile(const std::filesystem::path& file, std::string& text) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;

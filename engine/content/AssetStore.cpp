@@ -30,10 +30,9 @@ bool fileThere(const std::filesystem::path& f) {
   return std::filesystem::is_regular_file(st);
 }
 
-// Asset paths stay inside the assets folder: no absolute paths, no "..".
-// The parts are cut at '/' in the text itself: a start checks some two hundred asset paths, and a
-// filesystem path made of each (its parts split, each part its own string) cost more than the look
-// at the disk that follows.
+// Asset paths stay inside the assets folder: no absolute paths, no "..". The parts are cut at '/'
+// in the text itself: a start checks some two hundred asset paths, and a filesystem path made of
+// each (its parts split, each part its own string) cost more than the look at the disk after it.
 bool safeAssetPath(std::string_view p) {
   if (p.empty() || p.front() == '/' || p.find('\\') != std::string_view::npos) return false;
   for (std::size_t start = 0; start <= p.size();) {
