@@ -1,11 +1,13 @@
 #include "engine/content/AssetJson.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string_view>
 
 #include "engine/content/QuickJsonReader.hpp"
@@ -54,6 +56,33 @@ std::string capOverflowingNumbers(const std::string& text) {
   return out;
 }
 
+// The file's bytes into `text`, false when it cannot be opened. A regular file is read at once: its
+// size from the descriptor, and a read of a byte more, which comes back short at its end (a start
+// reads some thirty content files, and stdio's reads of 16 KB until one returned nothing were two
+// or three system calls a file more). A read that fails part way leaves the text short, which the
+// parser refuses; so does a folder, which opens but cannot be read.
+bool readWholeFile(const std::filesystem::path& file, std::string& text) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  constexpr std::size_t kPiece = 16384;
+  std::size_t want = regular ? static_cast<std::size_t>(st.st_size) + 1 : kPiece;
+  std::size_t have = 0;
+  for (;;) {
+    text.resize(have + want);
+    const ssize_t n = ::read(fd, text.data() + have, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    have += static_cast<std::size_t>(n);
+    if (regular && static_cast<std::size_t>(n) < want) break;
+    want = kPiece;
+  }
+  text.resize(have);
+  ::close(fd);
+  return true;
+}
+
 }  // namespace
 
 std::string jsonParseErrorText(const std::filesystem::path& file, const nlohmann::json::exception& e) {
@@ -91,14 +120,8 @@ nlohmann::json parseJsonContent(const std::string& text, const std::filesystem::
 }
 
 nlohmann::json readJsonAsset(const std::filesystem::path& file) {
-  // Through stdio: a file stream and a string stream set up their locales at every file, more
-  // than reading a small file costs.
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
-  if (!in) throw ContentError(file.string(), "", "", "a readable file; it cannot be opened");
   std::string text;
-  char chunk[16384];
-  // A read that fails part way leaves the text short, which the parser refuses, as the streams did.
-  for (std::size_t n = 0; (n = std::fread(chunk, 1, sizeof chunk, in.get())) > 0;) text.append(chunk, n);
+  if (!readWholeFile(file, text)) throw ContentError(file.string(), "", "", "a readable file; it cannot be opened");
   return parseJsonContent(text, file);
 }
 

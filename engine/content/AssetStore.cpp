@@ -1,5 +1,6 @@
 #include "engine/content/AssetStore.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <unordered_map>
 
@@ -29,12 +30,16 @@ bool fileThere(const std::filesystem::path& f) {
   return std::filesystem::is_regular_file(st);
 }
 
-// Asset paths stay inside the assets folder: no absolute paths, no "..".
+// Asset paths stay inside the assets folder: no absolute paths, no "..". The parts are cut at '/'
+// in the text itself: a start checks some two hundred asset paths, and a filesystem path made of
+// each (its parts split, each part its own string) cost more than the look at the disk after it.
 bool safeAssetPath(std::string_view p) {
   if (p.empty() || p.front() == '/' || p.find('\\') != std::string_view::npos) return false;
-  std::filesystem::path path{std::string(p)};
-  for (const auto& part : path)
-    if (part == "..") return false;
+  for (std::size_t start = 0; start <= p.size();) {
+    const std::size_t end = std::min(p.find('/', start), p.size());
+    if (p.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
   return true;
 }
 }  // namespace

@@ -1,13 +1,15 @@
 #include "engine/prefs/SqlitePrefsStore.hpp"
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <system_error>
 #include <utility>
@@ -127,14 +129,14 @@ OpenResult damaged(std::string reason) { return {nullptr, OpenFailure{true, std:
 
 int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
-// Runs a statement and collects the first column of every row as text.
-int queryColumn(sqlite3* db, const char* sql, std::vector<std::string>* rows) {
+// Runs a statement and collects one column (the first unless told) of every row as text.
+int queryColumn(sqlite3* db, const char* sql, std::vector<std::string>* rows, int column = 0) {
   sqlite3_stmt* raw = nullptr;
   int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
   StmtPtr stmt(raw);
   if (rc != SQLITE_OK) return rc;
   while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), column));
     rows->emplace_back(text ? text : "");
   }
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -161,7 +163,9 @@ std::optional<OpenResult> validate(sqlite3* db, const fs::path& file) {
   if (check.empty() || check[0] != "ok")
     return damaged("integrity check failed: " + (check.empty() ? std::string("no result") : check[0]));
   std::vector<std::string> columns;
-  if ((rc = queryColumn(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", &columns)) != SQLITE_OK)
+  // The pragma itself, whose rows come in column order, rather than a select from its table form,
+  // which SQLite builds as a virtual table first (a fifth of what opening the store cost).
+  if ((rc = queryColumn(db, "PRAGMA table_info(prefs)", &columns, 1)) != SQLITE_OK)
     return fail(db, rc, file);
   if (columns != std::vector<std::string>{"key", "type", "value"}) return damaged("wrong schema");
   return std::nullopt;
@@ -170,16 +174,19 @@ std::optional<OpenResult> validate(sqlite3* db, const fs::path& file) {
 // SQLite would rebuild the -shm index from a -wal beside a file before it finds that the file is
 // not a database at all; checking the header first leaves such a file and its side files as found.
 bool hasForeignHeader(const fs::path& file) {
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return false;
-  const auto size = fs::file_size(file, ec);
-  if (ec || size == 0) return false;                   // an empty file is a new database
+  // One open and its descriptor's type and size, rather than two looks by name and a buffered
+  // stream; without waiting, so that a pipe standing there is found out by its type.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;  // no file (a new store), or let SQLite report why it cannot be read
+  struct stat st {};
   static constexpr char kMagic[] = "SQLite format 3";  // with its NUL: 16 bytes
   char head[sizeof kMagic] = {};
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;  // let SQLite report why it cannot be read
-  in.read(head, sizeof head);
-  return in.gcount() != static_cast<std::streamsize>(sizeof head) || std::memcmp(head, kMagic, sizeof head) != 0;
+  // An empty file is a new database.
+  const bool foreign = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+                       (::pread(fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head) ||
+                        std::memcmp(head, kMagic, sizeof head) != 0);
+  ::close(fd);
+  return foreign;
 }
 
 fs::path withSuffix(const fs::path& p, std::string_view suffix) {
@@ -209,11 +216,16 @@ OpenResult tryOpen(const fs::path& file) {
   if (rc != SQLITE_OK) return fail(db.get(), rc, file);
   startConnection(db.get());
 
+  // The checks read in one transaction: one shared lock taken and given back for all five rather
+  // than one each (three locking calls and a look at the journal and the WAL at every statement).
+  // A connection closed on a failed check ends the transaction with it.
   long long objects = 0;
-  if ((rc = queryInt(db.get(), "SELECT count(*) FROM sqlite_schema", &objects)) != SQLITE_OK)
+  if ((rc = exec(db.get(), "BEGIN")) != SQLITE_OK ||
+      (rc = queryInt(db.get(), "SELECT count(*) FROM sqlite_schema", &objects)) != SQLITE_OK)
     return fail(db.get(), rc, file);
   if (objects != 0)
     if (auto bad = validate(db.get(), file)) return std::move(*bad);
+  if ((rc = exec(db.get(), "COMMIT")) != SQLITE_OK) return fail(db.get(), rc, file);
   // SQLite falls back to reading a file it may not write: a sound store is then used as it is.
   if (sqlite3_db_readonly(db.get(), "main") == 1) {
     if (objects == 0) return {nullptr, OpenFailure{false, "the file is empty and cannot be written"}};

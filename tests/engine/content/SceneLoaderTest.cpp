@@ -335,5 +335,33 @@ TEST_F(SceneLoaderTest, AMissingFileIsAContentError) {
   EXPECT_THROW(loadSceneFile(world, root / "none.json"), ContentError);
 }
 
+TEST_F(SceneLoaderTest, AnAssetPathStaysInsideTheAssetsFolder) {
+  write("paints/..red.json", R"({"color": [1, 0, 0, 1]})");
+  const std::string outside = "an asset path inside the assets folder";
+  const struct {
+    const char* path;
+    bool inside;
+  } cases[] = {
+      {"paints/red", true},
+      {"paints//red", true},
+      {"paints/..red", true},
+      {"paints/./red", true},
+      {"..", false},
+      {"../paints/red", false},
+      {"paints/../paints/red", false},
+      {"paints/red/..", false},
+      {"/paints/red", false},
+      {"paints\\red", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    const std::string why = assetsOf(world).assetMissing(typeid(Paint), c.path);
+    EXPECT_EQ(why.find(outside) == std::string::npos, c.inside) << c.path << ": " << why;
+    if (c.inside) {
+      EXPECT_EQ(why, "") << c.path;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tw
