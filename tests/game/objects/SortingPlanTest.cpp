@@ -40,12 +40,11 @@ TEST_F(SortingPlanTest, AMarbleShutInBeforeItsZoneIsLetThroughAndThenKept) {
 
 TEST_F(SortingPlanTest, APlanReadAgainFollowsItsLanesToWhereTheyAreNow) {
   // One plan read frame after frame, as its watchers read it, while the kept lane moves across.
+  marble(1, 4.0f, 9.0f);
+  zone(1, 4.0f, 6.3f, 12.0f);
   CourseObjects objects;
   objects.update(course);
   SortingPlan reused;
-  marble(1, 4.0f, 9.0f);
-  zone(1, 4.0f, 6.3f, 12.0f);
-  objects.update(course);
   for (float x : {4.0f, 1.0f, 7.0f, 4.0f}) {
     for (int i = 0; i < 2; ++i) course->transform()->GetChild(i)->setPosition({x, i == 0 ? 0.5f : 0.0f, 9.0f});
     reused.readFrom(objects, 6.0f);
