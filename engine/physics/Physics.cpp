@@ -35,8 +35,8 @@ std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& directi
 }
 
 std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, LayerMask layerMask,
-                                     QueryTriggerInteraction q) {
-  return world().overlapSphere(position, radius, layerMask, q);
+                                     QueryTriggerInteraction q, const Transform* ignoring) {
+  return world().overlapSphere(position, radius, layerMask, q, ignoring);
 }
 
 Vector3 gravity() { return world().gravity(); }

@@ -31,7 +31,8 @@ bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                                                  QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 [[nodiscard]] std::vector<Collider*> OverlapSphere(const Vector3& position, float radius,
                                                    LayerMask layerMask = LayerMask::All(),
-                                                   QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+                                                   QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal,
+                                                   const Transform* ignoring = nullptr);
 [[nodiscard]] Vector3 gravity();
 void setGravity(const Vector3& g);
 [[nodiscard]] bool queriesHitTriggers();

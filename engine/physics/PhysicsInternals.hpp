@@ -81,9 +81,7 @@ struct BodyRecord {
   btTransform com = btTransform::getIdentity();  // object frame to body (centre of mass) frame
   btTransform comInv = btTransform::getIdentity();
   btVector3 unitInertia{1, 1, 1};  // principal inertia per unit of mass
-  std::uint64_t structSig = 0;
-  std::uint64_t versionSig = 0;
-  std::uint64_t signedAt = 0;
+  std::uint64_t signedAt = 0;      // Transform::poseClock when its pose was last read or written
   Vector3 lossy{1, 1, 1};
   Vector3 lastPos;  // the transform pose the body last took or wrote
   Quaternion lastRot;

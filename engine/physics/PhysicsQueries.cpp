@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/physics/PhysicsInternals.hpp"
 
 namespace tw {
@@ -33,6 +34,17 @@ bool mayAccept(const PhysicsWorld::Impl& impl, const btBroadphaseProxy* proxy, L
   if (!tag) return false;
   if (tag->collider) return impl.accepts(*tag->collider, mask, triggers);
   return tag->body && !tag->body->removed && !tag->body->solids.empty();
+}
+
+bool below(const ColliderRecord& c, const Transform* t) { return c.collider->transform()->IsChildOf(t); }
+
+// Whether every collider a broadphase proxy holds lies on `t` or below it.
+bool allIgnored(const btBroadphaseProxy* proxy, const Transform* t) {
+  const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  const auto* tag = static_cast<const PhysicsTag*>(o->getUserPointer());
+  if (tag->collider) return below(*tag->collider, t);
+  const auto& solids = tag->body->solids;
+  return std::all_of(solids.begin(), solids.end(), [t](const ColliderRecord* c) { return below(*c, t); });
 }
 
 struct RayHitRecord {
@@ -135,7 +147,7 @@ std::vector<RaycastHit> PhysicsWorld::raycastAll(const Vector3& origin, const Ve
 }
 
 std::vector<Collider*> PhysicsWorld::overlapSphere(const Vector3& center, float radius, LayerMask layerMask,
-                                                   QueryTriggerInteraction q) {
+                                                   QueryTriggerInteraction q, const Transform* ignoring) {
   Impl& impl = *impl_;
   impl.prepare();
   btSphereShape sphere(std::max(radius, 0.0f));
@@ -144,9 +156,11 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vector3& center, float 
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
 
   struct Collector final : btCollisionWorld::ContactResultCallback {
-    Collector(const Impl& i, const btCollisionObject* p, LayerMask m, bool t)
-        : impl(i), probe(p), mask(m), triggers(t) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return mayAccept(impl, proxy, mask, triggers); }
+    Collector(const Impl& i, const btCollisionObject* p, LayerMask m, bool t, const Transform* x)
+        : impl(i), probe(p), mask(m), triggers(t), ignoring(x) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return mayAccept(impl, proxy, mask, triggers) && !(ignoring && allIgnored(proxy, ignoring));
+    }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {
       if (cp.getDistance() > 0.0f) return 0;
@@ -155,15 +169,16 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(const Vector3& center, float 
       int index = probeFirst ? index1 : index0;
       if (index < 0) index = other->m_index;
       ColliderRecord* c = impl.colliderAt(other->getCollisionObject(), index);
-      if (c && impl.accepts(*c, mask, triggers)) found.push_back(c);
+      if (c && impl.accepts(*c, mask, triggers) && !(ignoring && below(*c, ignoring))) found.push_back(c);
       return 0;
     }
     const Impl& impl;
     const btCollisionObject* probe;
     LayerMask mask;
     bool triggers;
+    const Transform* ignoring;
     std::vector<ColliderRecord*> found;
-  } cb(impl, &probe, layerMask, wantsTriggers(q, queriesHitTriggers_));
+  } cb(impl, &probe, layerMask, wantsTriggers(q, queriesHitTriggers_), ignoring);
   impl.world.contactTest(&probe, cb);
 
   std::sort(cb.found.begin(), cb.found.end(), [](const auto* a, const auto* b) { return a->order < b->order; });

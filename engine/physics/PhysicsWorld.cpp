@@ -697,19 +697,16 @@ void PhysicsWorld::Impl::placeTriggers(BodyRecord& b) {
   }
 }
 
-void PhysicsWorld::Impl::resign(BodyRecord& b) {
-  std::tie(b.structSig, b.versionSig) = chainSig(b.rb->transform(), nullptr);
-  b.signedAt = Transform::poseClock();
-}
+void PhysicsWorld::Impl::resign(BodyRecord& b) { b.signedAt = Transform::poseClock(); }
 
 void PhysicsWorld::Impl::detectChanges() {
   for (auto& up : bodies) {
     BodyRecord& b = *up;
     if (b.removed || !b.body) continue;
-    const auto sig = changedChainSig(b.rb->transform(), nullptr, b.signedAt);
-    if (!sig || (sig->first == b.structSig && sig->second == b.versionSig)) continue;
-    b.structSig = sig->first;
-    b.versionSig = sig->second;
+    // Every stamp on the chain was at most `signedAt` when it was taken: a later one is a write
+    // (or a re-parenting) since, which the pose below then shows, or not.
+    if (b.rb->transform()->chainStamp() <= b.signedAt) continue;
+    b.signedAt = Transform::poseClock();
     const Pose p = poseOf(b.rb->transform());
     const Vector3 lossy = absScale(p.scale);
     if (!(lossy == b.lossy)) {

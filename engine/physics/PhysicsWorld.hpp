@@ -13,6 +13,7 @@
 namespace tw {
 
 class Collider;
+class Transform;
 
 // The world's physics module on Bullet: rigid bodies, colliders, contact and trigger messages,
 // ray and overlap queries. Added by the app with world.addModule<PhysicsWorld>() before the
@@ -46,10 +47,13 @@ class PhysicsWorld final : public WorldModule {
                                                    float maxDistance = kInfinity,
                                                    LayerMask layerMask = LayerMask::All(),
                                                    QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-  // Every collider touching or inside the sphere, in creation order.
+  // Every collider touching or inside the sphere, in creation order. Colliders on `ignoring` or
+  // below it are left out before their shapes are tested (an object asking about what is around
+  // it need not pay for its own pieces).
   [[nodiscard]] std::vector<Collider*> overlapSphere(const Vector3& center, float radius,
                                                      LayerMask layerMask = LayerMask::All(),
-                                                     QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+                                                     QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal,
+                                                     const Transform* ignoring = nullptr);
   // Brings transform writes and new or changed colliders into the physics world now (queries
   // and steps do this themselves).
   void syncTransforms();

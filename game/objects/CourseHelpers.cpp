@@ -31,9 +31,8 @@ void GateRider::Update() {
 
 bool GateRider::bumped() const {
   const Vector3 at = transform()->position() + Vector3{0.0f, bumpHeight, 0.0f};
-  for (const Collider* c : Physics::OverlapSphere(at, bumpRadius, LayerMask::All(), QueryTriggerInteraction::Ignore))
-    if (!c->transform()->IsChildOf(transform())) return true;
-  return false;
+  return !Physics::OverlapSphere(at, bumpRadius, LayerMask::All(), QueryTriggerInteraction::Ignore, transform())
+              .empty();
 }
 
 void CollapseCycle::Update() {

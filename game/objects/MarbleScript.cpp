@@ -53,7 +53,11 @@ void MarbleScript::FixedUpdate() {
   const float dz = (moveForward ? 1.0f : -1.0f) * dt * m_DynamicSpeed;
   transform()->setPosition(transform()->position() + Vector3{0.0f, 0.0f, dz});
   const float spin = moveForward ? -150.0f * dt : 150.0f * dt;
-  rb->MoveRotation(rb->rotation() * Quaternion::Euler(0.0f, spin, 0.0f));
+  if (!(spin == spinDegrees_)) {  // the step's turn is the same step after step: made once
+    spinDegrees_ = spin;
+    spinTurn_ = Quaternion::Euler(0.0f, spin, 0.0f);
+  }
+  rb->MoveRotation(rb->rotation() * spinTurn_);
 }
 
 void MarbleScript::OnCollisionEnter(const Collision&) {

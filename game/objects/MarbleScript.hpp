@@ -1,8 +1,10 @@
 #pragma once
 
+#include <limits>
 #include <string>
 
 #include "engine/core/Component.hpp"
+#include "engine/math/Quaternion.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsReceiver.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -40,6 +42,8 @@ class MarbleScript : public MarbleZoneCounter {
   float moveSpeed = 2.5f;
   float m_DynamicSpeed = 0.0f;
   bool moveForward = true;
+  float spinDegrees_ = std::numeric_limits<float>::quiet_NaN();  // the turn spinTurn_ holds
+  Quaternion spinTurn_;
 };
 
 // The turning runner: pushed by a force through forward, left, back and right, advancing one

@@ -107,14 +107,24 @@ void SortingPlan::readFrom(const CourseObjects& course, float gateZ) {
     it->crossing = it->crossing || std::fabs(m.position.z - gateZ) < kCrossing;
   }
   for (Lane& l : lanes_) {
-    // l.x - g falls as g goes right: each test holds on a run of the positions, found by halving.
-    const int shutFrom = firstGate([&](float g) { return l.x - g < kShut; });
-    const int shutTo = firstGate([&](float g) { return !(l.x - g > -kShut); });
-    const int leftOpenTo = firstGate([&](float g) { return !(l.x - g > kOpen); });
-    const int rightOpenFrom = firstGate([&](float g) { return l.x - g < -kOpen; });
-    l.shutBy = gateRun(shutFrom, shutTo);
-    l.openBy = gateRun(0, leftOpenTo) | gateRun(rightOpenFrom, gateGrid().count);
+    const LaneGates& g = gatesAt(l.x);
+    l.shutBy = g.shutBy;
+    l.openBy = g.openBy;
   }
+}
+
+const SortingPlan::LaneGates& SortingPlan::gatesAt(float x) {
+  // Marbles mostly run along their lanes: the same x comes back frame after frame.
+  for (const LaneGates& g : gatesByX_)
+    if (g.x == x) return g;
+  if (gatesByX_.size() >= kKeptLanes) gatesByX_.clear();
+  // x - g falls as g goes right: each test holds on a run of the positions, found by halving.
+  const int shutFrom = firstGate([&](float g) { return x - g < kShut; });
+  const int shutTo = firstGate([&](float g) { return !(x - g > -kShut); });
+  const int leftOpenTo = firstGate([&](float g) { return !(x - g > kOpen); });
+  const int rightOpenFrom = firstGate([&](float g) { return x - g < -kOpen; });
+  return gatesByX_.emplace_back(
+      LaneGates{x, gateRun(shutFrom, shutTo), gateRun(0, leftOpenTo) | gateRun(rightOpenFrom, gateGrid().count)});
 }
 
 std::optional<float> SortingPlan::gateFor(Gates allowed, int openLane, float from, bool now) const {

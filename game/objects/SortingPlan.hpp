@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -62,6 +63,13 @@ class SortingPlan {
     bool crossing = false;  // a marble of it is at the gate now
     Gates shutBy, openBy;   // where the gate shuts it, and where it clearly leaves it open
   };
+  // Where the gate shuts and where it leaves open a lane at x, kept for the last few x seen.
+  struct LaneGates {
+    float x;
+    Gates shutBy, openBy;
+  };
+  static constexpr std::size_t kKeptLanes = 32;
+  const LaneGates& gatesAt(float x);
   // Positions `from` to `to` (exclusive).
   static Gates gateRun(int from, int to);
   [[nodiscard]] bool orderFrom(Gates kept, std::vector<int>& open, int depth) const;
@@ -72,6 +80,7 @@ class SortingPlan {
   std::vector<Marble> marbles_;
   std::vector<Lane> lanes_;
   std::vector<Zone> zones_;
+  std::vector<LaneGates> gatesByX_;
   float gateZ_ = 6.0f;
 };
 

@@ -126,6 +126,47 @@ TEST_F(Queries, OverlapSphereFindsEveryColliderTouchingTheSphereInCreationOrder)
   (void)edge;
 }
 
+TEST_F(Queries, OverlapSphereLeavesOutTheCollidersOnAndBelowTheTransformItIgnores) {
+  // A walker (a kinematic body with a box) carrying a figure of two pieces on a body of its own,
+  // beside a crate whose body holds two pieces, and a rock.
+  auto kinematic = [](GameObject* go) { go->AddComponent<Rigidbody>()->isKinematic = true; };
+  auto piece = [&](const std::string& name, GameObject* parent, const Vector3& local) {
+    GameObject* go = world.CreateGameObject(name);
+    go->transform()->SetParent(parent->transform());
+    go->transform()->setLocalPosition(local);
+    go->AddComponent<SphereCollider>()->radius = 0.2f;
+    return go;
+  };
+  GameObject* walker = box("walker", {0, 0, 0}, {1, 1, 1});
+  kinematic(walker);
+  GameObject* figure = world.CreateGameObject("figure");
+  figure->transform()->SetParent(walker->transform());
+  kinematic(figure);
+  piece("head", figure, {0, 0.6f, 0});
+  piece("foot", figure, {0, -0.6f, 0});
+  GameObject* crate = world.CreateGameObject("crate");
+  crate->transform()->setPosition({1.2f, 0, 0});
+  kinematic(crate);
+  GameObject* lid = piece("lid", crate, {0, 0.3f, 0});
+  piece("base", crate, {0, -0.3f, 0});
+  box("rock", {-1.2f, 0, 0}, {0.5f, 0.5f, 0.5f});
+  box("away", {0, 5, 0}, {1, 1, 1});
+
+  auto names = [](const std::vector<Collider*>& cs) {
+    std::vector<std::string> out;
+    for (Collider* c : cs) out.push_back(c->gameObject()->name());
+    return out;
+  };
+  const auto around = [&](const Transform* ignoring) {
+    return names(Physics::OverlapSphere({0, 0, 0}, 1.5f, LayerMask::All(), QueryTriggerInteraction::Ignore, ignoring));
+  };
+  EXPECT_EQ(around(nullptr), (std::vector<std::string>{"walker", "head", "foot", "lid", "base", "rock"}));
+  EXPECT_EQ(around(walker->transform()), (std::vector<std::string>{"lid", "base", "rock"}));
+  EXPECT_EQ(around(figure->transform()), (std::vector<std::string>{"walker", "lid", "base", "rock"}));
+  // One piece of a body: the body's other pieces are still found.
+  EXPECT_EQ(around(lid->transform()), (std::vector<std::string>{"walker", "head", "foot", "base", "rock"}));
+}
+
 TEST_F(Queries, AnInactiveObjectHasNoCollider) {
   GameObject* wall = box("wall", {0, 0, 3}, {1, 1, 1});
   EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));

@@ -38,6 +38,22 @@ TEST_F(SortingPlanTest, AMarbleShutInBeforeItsZoneIsLetThroughAndThenKept) {
   EXPECT_TRUE(shuts(4.0f, *back)) << *back;
 }
 
+TEST_F(SortingPlanTest, APlanReadAgainFollowsItsLanesToWhereTheyAreNow) {
+  // One plan read frame after frame, as its watchers read it, while the kept lane moves across.
+  marble(1, 4.0f, 9.0f);
+  zone(1, 4.0f, 6.3f, 12.0f);
+  CourseObjects objects;
+  objects.update(course);
+  SortingPlan reused;
+  for (float x : {4.0f, 1.0f, 7.0f, 4.0f}) {
+    for (int i = 0; i < 2; ++i) course->transform()->GetChild(i)->setPosition({x, i == 0 ? 0.5f : 0.0f, 9.0f});
+    reused.readFrom(objects, 6.0f);
+    const auto g = reused.nextGate(x);
+    ASSERT_TRUE(g) << x;
+    EXPECT_TRUE(shuts(x, *g)) << x << " " << *g;
+  }
+}
+
 TEST_F(SortingPlanTest, AMarbleAtTheGateKeepsItsLaneOpenUntilItIsThrough) {
   marble(1, 4.0f, 6.4f);  // just past the gate, which stands aside
   zone(1, 4.0f, 6.3f, 12.0f);
