@@ -41,8 +41,9 @@ constexpr auto kShare = [] {
   return t;
 }();
 
-// How far ahead of the painting the bytes of the region's spans are asked for (prefetchSpan).
-constexpr std::size_t kPrefetchSpans = 2;
+// How far ahead of the painting the bytes of the region's spans are asked for (prefetchSpan): on
+// half a page, three to eight spans ahead took about the same time, two 10 % more, none 3x.
+constexpr std::size_t kPrefetchSpans = 4;
 
 // Writes the colour under the ink of n pixels from `table`. Most of a region is bare paper, one
 // colour: sixteen pixels of it a test where SSE2 is there (SIMD128 in the browser), else eight.
