@@ -42,7 +42,8 @@ constexpr auto kShare = [] {
 }();
 
 // How far ahead of the painting the bytes of the region's spans are asked for (prefetchSpan): on
-// half a page, three to eight spans ahead took about the same time, two 10 % more, none 3x.
+// half a page, three to eight spans ahead took about the same time, two 10 % more, none at all
+// about three times as long.
 constexpr std::size_t kPrefetchSpans = 4;
 
 // Writes the colour under the ink of n pixels from `table`. Most of a region is bare paper, one
