@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tw {
 
 namespace {
@@ -22,10 +26,20 @@ inline std::size_t offset(const PixelSpan& s, int width) {
   return (static_cast<std::size_t>(s.y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(s.x0)) * 4;
 }
 
-// The end of the run of value v that starts at pixel i: eight pixels at a time where it is long.
+// The end of the run of value v that starts at pixel i: sixteen pixels a test where it is long
+// and SSE2 is there (SIMD128 in the browser), else eight.
 int runEnd(const std::uint8_t* px, int i, int n, std::uint32_t v) {
-  const std::uint64_t vv = std::uint64_t{v} * 0x100000001ull;
   int j = i + 1;
+#if defined(__SSE2__)
+  const __m128i v4 = _mm_set1_epi32(static_cast<int>(v));
+  for (; j + 16 <= n; j += 16) {
+    const auto* p = reinterpret_cast<const __m128i*>(px + static_cast<std::size_t>(j) * 4);
+    const __m128i a = _mm_cmpeq_epi32(_mm_loadu_si128(p), v4), b = _mm_cmpeq_epi32(_mm_loadu_si128(p + 1), v4);
+    const __m128i c = _mm_cmpeq_epi32(_mm_loadu_si128(p + 2), v4), d = _mm_cmpeq_epi32(_mm_loadu_si128(p + 3), v4);
+    if (_mm_movemask_epi8(_mm_and_si128(_mm_and_si128(a, b), _mm_and_si128(c, d))) != 0xFFFF) break;
+  }
+#endif
+  const std::uint64_t vv = std::uint64_t{v} * 0x100000001ull;
   for (; j + 8 <= n; j += 8) {
     const std::uint8_t* p = px + static_cast<std::size_t>(j) * 4;
     std::uint64_t a, b, c, d;
