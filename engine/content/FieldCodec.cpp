@@ -29,8 +29,10 @@ std::string jsonKind(const nlohmann::json& j) {
 }
 
 std::vector<float> readFloats(const nlohmann::json& j, std::size_t minCount, std::size_t maxCount, const char* what) {
-  if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
-    throw FieldError{std::string(what) + ", not " + jsonKind(j)};
+  if (!j.is_array()) throw FieldError{std::string(what) + ", not " + jsonKind(j)};
+  // An array of the wrong length says how many it held: "not an array" alone reads as a wrong type.
+  if (j.size() < minCount || j.size() > maxCount)
+    throw FieldError{std::string(what) + ", not an array of " + std::to_string(j.size())};
   std::vector<float> out;
   for (const auto& e : j) {
     if (!e.is_number()) throw FieldError{std::string(what) + " of numbers"};

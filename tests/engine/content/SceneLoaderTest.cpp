@@ -228,7 +228,7 @@ TEST_F(SceneLoaderTest, ABadFileIsRefusedWithFileObjectFieldAndWhatWasExpected) 
       {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
        ": object 'A', field 'components': a known component type, not 'Nope'"},
       {R"({"objects": [{"name": "A", "transform": {"position": [1, 2]}}]})",
-       ": object 'A', field 'transform.position': a 3-vector [x, y, z], not an array"},
+       ": object 'A', field 'transform.position': a 3-vector [x, y, z], not an array of 2"},
       {R"({"objects": [{"name": "A", "components": [{"type": "TestLabel", "finish": "Heavy"}]}]})",
        ": object 'A', field 'TestLabel.finish': one of Matte, Gloss, Satin, GlossAndSatin (or its number), not "
        "'Heavy'"},
