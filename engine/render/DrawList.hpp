@@ -19,7 +19,6 @@ class DrawList {
  public:
   // Starts a list for a picture `width` by `height`; what was added before is dropped.
   void begin(int width, int height);
-  [[nodiscard]] bool empty() const noexcept { return items_.empty(); }
 
   // As the rasterizer's: the clip is intersected with the picture.
   void setClip(const PixelRect& r);

@@ -95,6 +95,8 @@ void RenderModule::renderScreen() {
     }
   if (!first || first->clearFlags == CameraClearFlags::Depth || first->clearFlags == CameraClearFlags::Nothing)
     Rasterizer(screen_).clear(Color::black());
+  // The overlays go into the list first, so that the last camera on the screen draws them in
+  // its bands.
   overlay_.begin(screen_.width(), screen_.height());
   for (const Overlay& o : overlays_) world_.guarded([&] { o(overlay_); });
   std::size_t last = cams.size();
