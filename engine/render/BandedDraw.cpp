@@ -10,6 +10,7 @@
 
 #include "engine/core/Assert.hpp"
 #include "engine/core/WorkerPool.hpp"
+#include "engine/render/DrawList.hpp"
 
 namespace tw {
 
@@ -80,7 +81,7 @@ void BandedDraw::add(const RasterVertex& a, const RasterVertex& b, const RasterV
 }
 
 void BandedDraw::draw(PixelBuffer& target, Start start, bool depthInPicture, const Prepare& prepare,
-                      WorkerPool* threads) {
+                      const DrawList* over, WorkerPool* threads) {
   if (target.width() != width_ || target.height() != height_) return;
   for (State& s : states_) s.raster.texture = s.raster.texture ? &s.texture : nullptr;
   const auto threadCount = static_cast<std::size_t>(threads ? threads->threads() : 1);
@@ -102,7 +103,7 @@ void BandedDraw::draw(PixelBuffer& target, Start start, bool depthInPicture, con
                         depthInPicture ? nullptr : depth_.data() + own};
     for (int band = taken.fetch_add(1, std::memory_order_relaxed); band < bands;) {
       const int following = taken.fetch_add(1, std::memory_order_relaxed);
-      drawBand(planes, band, following < bands ? following : -1, prepare);
+      drawBand(planes, band, following < bands ? following : -1, prepare, over);
       band = following;
     }
   };
@@ -112,7 +113,8 @@ void BandedDraw::draw(PixelBuffer& target, Start start, bool depthInPicture, con
     drawBands(0);
 }
 
-void BandedDraw::drawBand(const Planes& planes, int band, int following, const Prepare& prepare) const {
+void BandedDraw::drawBand(const Planes& planes, int band, int following, const Prepare& prepare,
+                          const DrawList* over) const {
   const int first = band * rows_, end = std::min(first + rows_, height_);
   const std::size_t offset = static_cast<std::size_t>(first) * static_cast<std::size_t>(width_);
   const std::size_t pixels = static_cast<std::size_t>(end - first) * static_cast<std::size_t>(width_);
@@ -143,6 +145,7 @@ void BandedDraw::drawBand(const Planes& planes, int band, int following, const P
     const Entry& e = entries_[i];
     ras.fillCovering(e.v[0], e.v[1], e.v[2], states_[e.state].raster);
   }
+  if (over) over->drawInto(ras);
   if (planes.ownColor) streamOut(planes.color + offset, planes.ownColor, pixels);
 }
 

@@ -9,6 +9,7 @@
 
 namespace tw {
 
+class DrawList;
 class WorkerPool;
 
 // Triangles of a view put aside and then drawn band by band. A band of rows and its depth stay in
@@ -31,14 +32,15 @@ class BandedDraw {
   enum class Start { Cleared, Picture };
   // Draws the bands of `target` on the threads of `threads` (on the caller alone without it):
   // `prepare` clears a band through the rasterizer it is given (its clip is the band), then the
-  // band's triangles follow; it is called on those threads, several at once. The depth is the
+  // band's triangles follow, then what of `over` (the UI) falls in the band; `prepare` is called
+  // on those threads, several at once. The depth is the
   // picture's own plane when `depthInPicture` (read from it, or kept for later), else a band's
   // worth of our own for each thread. A cleared band is drawn in a band of colour of the
   // thread's own and then copied into the picture past the cache, so that the picture's old
   // pixels are never read: a store into memory that is not in the cache reads it first.
   using Prepare = std::function<void(Rasterizer&)>;
   void draw(PixelBuffer& target, Start start, bool depthInPicture, const Prepare& prepare,
-            WorkerPool* threads = nullptr);
+            const DrawList* over = nullptr, WorkerPool* threads = nullptr);
 
   // Rows a band holds for a picture this wide: colour and depth together about half a core's
   // level-2 cache.
@@ -62,7 +64,7 @@ class BandedDraw {
   };
 
   // Band `band`, asking for the pixels of band `following` (if any) while it is drawn.
-  void drawBand(const Planes& planes, int band, int following, const Prepare& prepare) const;
+  void drawBand(const Planes& planes, int band, int following, const Prepare& prepare, const DrawList* over) const;
 
   int width_ = 0;
   int height_ = 0;

@@ -95,6 +95,13 @@ void RenderModule::renderScreen() {
     }
   if (!first || first->clearFlags == CameraClearFlags::Depth || first->clearFlags == CameraClearFlags::Nothing)
     Rasterizer(screen_).clear(Color::black());
+  // The overlays go into the list first, so that the last camera on the screen draws them in
+  // its bands.
+  overlay_.begin(screen_.width(), screen_.height());
+  for (const Overlay& o : overlays_) world_.guarded([&] { o(overlay_); });
+  std::size_t last = cams.size();
+  for (std::size_t i = 0; i < cams.size(); ++i)
+    if (!cams[i]->targetTexture.get()) last = i;
   const SceneContents scene = contents();
   stats_ = {};
   for (std::size_t i = 0; i < cams.size(); ++i) {
@@ -104,13 +111,14 @@ void RenderModule::renderScreen() {
     while (next < cams.size() && cams[next]->targetTexture.get()) ++next;
     const bool nextReadsDepth = next < cams.size() && cams[next]->clearFlags == CameraClearFlags::Nothing;
     const SceneDrawer::Stats s = drawer_.draw(
-        *cams[i], screen_, scene, nextReadsDepth ? SceneDrawer::DepthAfter::Kept : SceneDrawer::DepthAfter::Dropped);
+        *cams[i], screen_, scene, nextReadsDepth ? SceneDrawer::DepthAfter::Kept : SceneDrawer::DepthAfter::Dropped,
+        i == last ? &overlay_ : nullptr);
     stats_.objects += s.objects;
     stats_.triangles += s.triangles;
   }
-  for (const Overlay& o : overlays_) {
+  if (last == cams.size()) {
     Rasterizer overlay(screen_);
-    world_.guarded([&] { o(overlay); });
+    overlay_.drawInto(overlay);
   }
   screenFrame_ = frame;
 }

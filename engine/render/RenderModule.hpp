@@ -8,6 +8,7 @@
 #include "engine/math/Color.hpp"
 #include "engine/math/Vector3.hpp"
 #include "engine/render/ActiveSet.hpp"
+#include "engine/render/DrawList.hpp"
 #include "engine/render/PixelBuffer.hpp"
 #include "engine/render/Rasterizer.hpp"
 #include "engine/render/SceneDrawer.hpp"
@@ -54,8 +55,9 @@ class RenderModule final : public WorldModule {
   // they already drew this frame.
   void refreshTexture(RenderTexture& texture);
 
-  // Drawn over the screen cameras, in the order added.
-  using Overlay = std::function<void(Rasterizer&)>;
+  // Drawn over the screen cameras, in the order added: put in the list before the cameras draw,
+  // and drawn in the bands of the last camera on the screen while each band is in the cache.
+  using Overlay = std::function<void(DrawList&)>;
   void addOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
 
   // Lighting: ambient light, and the sun used when the scene has no enabled directional light.
@@ -84,6 +86,7 @@ class RenderModule final : public WorldModule {
   SceneDrawer drawer_;
   SceneDrawer::Stats stats_;
   std::vector<Overlay> overlays_;
+  DrawList overlay_;  // what the overlays put aside this frame
   ActiveSet<Camera> cameras_;
   ActiveSet<MeshRenderer> meshes_;
   ActiveSet<TextMesh> texts_;

@@ -177,7 +177,7 @@ class Drawer {
     view_.planes[3] = Vector3{0, -f, -1}.normalized();
   }
 
-  SceneDrawer::Stats run(bool keepDepth, WorkerPool* threads) {
+  SceneDrawer::Stats run(bool keepDepth, const DrawList* over, WorkerPool* threads) {
     bands_.begin(target_.width(), target_.height());
     collect();
     // Far to near; opaque first so blended surfaces find everything behind them drawn.
@@ -204,7 +204,7 @@ class Drawer {
     const bool clearsColour =
         cam_.clearFlags == CameraClearFlags::Skybox || cam_.clearFlags == CameraClearFlags::SolidColor;
     bands_.draw(target_, clearsColour ? BandedDraw::Start::Cleared : BandedDraw::Start::Picture, depthInPicture,
-                clearBand, threads);
+                clearBand, over, threads);
     masks_.clear();
     return {static_cast<int>(items_.size()), pipe_.triangles};
   }
@@ -465,10 +465,10 @@ SceneDrawer::SceneDrawer(SceneDrawer&&) noexcept = default;
 SceneDrawer& SceneDrawer::operator=(SceneDrawer&&) noexcept = default;
 
 SceneDrawer::Stats SceneDrawer::draw(const Camera& camera, PixelBuffer& target, const SceneContents& scene,
-                                     DepthAfter depth) {
+                                     DepthAfter depth, const DrawList* over) {
   if (target.width() <= 0 || target.height() <= 0) return {};
   if (threads_ > 1 && !pool_) pool_ = std::make_unique<WorkerPool>(threads_ - 1);
-  return Drawer(camera, target, scene, *bands_).run(depth == DepthAfter::Kept, pool_.get());
+  return Drawer(camera, target, scene, *bands_).run(depth == DepthAfter::Kept, over, pool_.get());
 }
 
 void SceneDrawer::setThreads(int count) {

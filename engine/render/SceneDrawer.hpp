@@ -11,6 +11,7 @@ namespace tw {
 
 class BandedDraw;
 class Camera;
+class DrawList;
 class LineRenderer;
 class MeshRenderer;
 class ParticleSystem;
@@ -48,7 +49,9 @@ class SceneDrawer {
   SceneDrawer(SceneDrawer&&) noexcept;
   SceneDrawer& operator=(SceneDrawer&&) noexcept;
 
-  Stats draw(const Camera& camera, PixelBuffer& target, const SceneContents& scene, DepthAfter depth);
+  // With `over`, the view's bands are drawn with it (the UI) over them.
+  Stats draw(const Camera& camera, PixelBuffer& target, const SceneContents& scene, DepthAfter depth,
+             const DrawList* over = nullptr);
 
   // How many threads fill the picture (the caller and count - 1 workers, started when first
   // needed); 1 fills it on the caller alone. The picture is the same whatever the count.

@@ -10,7 +10,7 @@ namespace tw {
 void addDrawingModules(World& world) {
   auto& render = world.module<RenderModule>() ? *world.module<RenderModule>() : world.addModule<RenderModule>(world);
   auto& ui = world.module<UiEvents>() ? *world.module<UiEvents>() : world.addModule<UiEvents>(world);
-  render.addOverlay([&ui](Rasterizer& ras) { drawUi(ui.layout(), ras); });
+  render.addOverlay([&ui](DrawList& list) { drawUi(ui.layout(), list); });
 }
 
 }  // namespace tw

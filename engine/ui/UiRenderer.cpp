@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/render/DrawList.hpp"
 #include "engine/render/FontCache.hpp"
-#include "engine/render/Rasterizer.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/Texture2D.hpp"
 #include "engine/ui/Button.hpp"
@@ -31,7 +31,7 @@ const Button* stateButton(const UiNode& n, const Graphic& g) {
 
 // A quad of the node's own space: axis-aligned ones go through the rectangle paths, turned ones
 // through two triangles.
-void drawQuad(Rasterizer& ras, const Affine2D& m, const Rect& r, const TextureView* tex, float u0, float v0, float u1,
+void drawQuad(DrawList& list, const Affine2D& m, const Rect& r, const TextureView* tex, float u0, float v0, float u1,
               float v1, const Color& color) {
   if (m.axisAligned()) {
     float x0 = m.apply(r.min()).x, y0 = m.apply(r.min()).y, x1 = m.apply(r.max()).x, y1 = m.apply(r.max()).y;
@@ -45,9 +45,9 @@ void drawQuad(Rasterizer& ras, const Affine2D& m, const Rect& r, const TextureVi
       std::swap(v0, v1);
     }
     if (tex)
-      ras.blit(x0, y0, x1, y1, *tex, u0, v0, u1, v1, color);
+      list.blit(x0, y0, x1, y1, *tex, u0, v0, u1, v1, color);
     else
-      ras.fillRect(x0, y0, x1, y1, color);
+      list.fillRect(x0, y0, x1, y1, color);
     return;
   }
   RasterVertex q[4];
@@ -69,11 +69,11 @@ void drawQuad(Rasterizer& ras, const Affine2D& m, const Rect& r, const TextureVi
     smooth.bilinear = true;
     st.texture = &smooth;
   }
-  ras.triangle(q[0], q[1], q[2], st);
-  ras.triangle(q[0], q[2], q[3], st);
+  list.triangle(q[0], q[1], q[2], st);
+  list.triangle(q[0], q[2], q[3], st);
 }
 
-void drawImage(Rasterizer& ras, const UiNode& n, const Image& img) {
+void drawImage(DrawList& list, const UiNode& n, const Image& img) {
   Color color = img.color;
   const Sprite* sprite = img.sprite.get();
   if (const Button* b = stateButton(n, img)) {
@@ -89,16 +89,17 @@ void drawImage(Rasterizer& ras, const UiNode& n, const Image& img) {
     r.width *= f;
     u1 = f;
   }
-  const Texture2D* tex = sprite ? sprite->texture().get() : nullptr;
+  const std::shared_ptr<Texture2D> tex = sprite ? sprite->texture() : nullptr;
   if (tex) {
+    list.keep(tex);
     const TextureView view{tex->data().data(), tex->width(), tex->height(), 4, false};
-    drawQuad(ras, n.toScreen, r, &view, 0, 0, u1, 1, color);
+    drawQuad(list, n.toScreen, r, &view, 0, 0, u1, 1, color);
   } else {
-    drawQuad(ras, n.toScreen, r, nullptr, 0, 0, 1, 1, color);
+    drawQuad(list, n.toScreen, r, nullptr, 0, 0, 1, 1, color);
   }
 }
 
-void drawText(Rasterizer& ras, const UiNode& n, const Text& txt) {
+void drawText(DrawList& list, const UiNode& n, const Text& txt) {
   if (txt.text.empty()) return;
   Color color = txt.color;
   if (const Button* b = stateButton(n, txt)) color = color * b->stateColor();
@@ -145,6 +146,7 @@ void drawText(Rasterizer& ras, const UiNode& n, const Text& txt) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const auto mask = fonts.line(lines[i].text, px, style);
     if (!mask) continue;
+    list.keep(mask);
     const float w = static_cast<float>(mask->width), h = static_cast<float>(mask->height);
     float x = col == 0 ? 0.0f : col == 1 ? (rw - w) * 0.5f : rw - w;
     float y = top - skip * static_cast<float>(i) - h;
@@ -157,34 +159,35 @@ void drawText(Rasterizer& ras, const UiNode& n, const Text& txt) {
     if (outline && outlineColor.a > 0.0f && (ox > 0 || oy > 0)) {
       // The four shifted copies as one mask: one pass instead of four.
       if (const auto o = fonts.outline(lines[i].text, px, style, ox, oy)) {
+        list.keep(o);
         const TextureView ov = o->view(false);
-        drawQuad(ras, toScreen,
+        drawQuad(list, toScreen,
                  Rect{x - static_cast<float>(ox), y - static_cast<float>(oy), static_cast<float>(o->width),
                       static_cast<float>(o->height)},
                  &ov, 0, 0, 1, 1, outlineColor);
       }
     }
-    drawQuad(ras, toScreen, Rect{x, y, w, h}, &view, 0, 0, 1, 1, color);
+    drawQuad(list, toScreen, Rect{x, y, w, h}, &view, 0, 0, 1, 1, color);
   }
 }
 
 }  // namespace
 
-void drawUi(const std::vector<UiNode>& nodes, Rasterizer& ras) {
+void drawUi(const std::vector<UiNode>& nodes, DrawList& list) {
   for (const UiNode& n : nodes) {
     const Image* img = n.object->GetComponent<Image>();
     const Text* txt = n.object->GetComponent<Text>();
     if ((!img || !img->enabled()) && (!txt || !txt->enabled())) continue;
     if (n.clipped) {
-      ras.setClip(n.clip);
-      if (ras.clip().empty()) continue;
+      list.setClip(n.clip);
+      if (list.clip().empty()) continue;
     } else {
-      ras.resetClip();
+      list.resetClip();
     }
-    if (img && img->enabled()) drawImage(ras, n, *img);
-    if (txt && txt->enabled()) drawText(ras, n, *txt);
+    if (img && img->enabled()) drawImage(list, n, *img);
+    if (txt && txt->enabled()) drawText(list, n, *txt);
   }
-  ras.resetClip();
+  list.resetClip();
 }
 
 }  // namespace tw

@@ -14,6 +14,7 @@
 #include "engine/core/World.hpp"
 #include "engine/files/WholeFile.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/DrawList.hpp"
 #include "engine/render/ImageCodec.hpp"
 #include "engine/render/PixelBuffer.hpp"
 #include "engine/render/Rasterizer.hpp"
@@ -87,8 +88,11 @@ void drawCanvasInto(World& world, Canvas& canvas, PixelBuffer& target) {
     }
     nodes.push_back(m);
   }
+  DrawList list;
+  list.begin(target.width(), target.height());
+  drawUi(nodes, list);
   Rasterizer ras(target);
-  drawUi(nodes, ras);
+  list.drawInto(ras);
 }
 
 }  // namespace

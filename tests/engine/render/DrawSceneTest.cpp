@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/anim/LineRenderer.hpp"
+#include "engine/render/DrawList.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/ReadPixels.hpp"
 #include "engine/render/RenderTexture.hpp"
@@ -179,8 +180,11 @@ TEST(DrawSceneTest, TheCameraClearsToItsBackgroundOrItsSkyGradient) {
 }
 
 // Bands drawn on several threads give the picture one thread gives: a sky, solid, smooth and
-// see-through surfaces, text, and a second camera drawing against the depth the first left.
+// see-through surfaces, text, a second camera drawing against the depth the first left, and an
+// overlay drawn in the second camera's bands.
 TEST(DrawSceneTest, TheScreenIsTheSameWhateverTheNumberOfDrawThreads) {
+  std::vector<std::uint8_t> glyphs(61 * 23);
+  for (std::size_t i = 0; i < glyphs.size(); ++i) glyphs[i] = static_cast<std::uint8_t>(i * 29);
   std::vector<std::vector<std::uint8_t>> screens;
   for (const int threads : {1, 4}) {
     DrawScene s(96, 640);
@@ -198,6 +202,12 @@ TEST(DrawSceneTest, TheScreenIsTheSameWhateverTheNumberOfDrawThreads) {
     auto* second = s.world.CreateGameObject("Second Camera")->AddComponent<Camera>();
     second->depth = 1;
     second->clearFlags = CameraClearFlags::Nothing;
+    s.render->addOverlay([&glyphs](DrawList& ui) {
+      ui.fillRect(-4.0f, 300.3f, 100.0f, 351.7f, Color{0, 0, 0, 0.4f});
+      ui.setClip({10, 320, 80, 500});
+      ui.blit(5.0f, 310.0f, 90.0f, 410.0f, {glyphs.data(), 61, 23, 1, false}, 0, 0, 1, 1, Color::white());
+      ui.resetClip();
+    });
     s.frame();
     const PixelBuffer& screen = s.render->screen();
     screens.emplace_back(screen.bytes(), screen.bytes() + screen.pixelCount() * 4);

@@ -10,6 +10,7 @@
 
 #include "engine/core/WorkerPool.hpp"
 #include "engine/render/BandedDraw.hpp"
+#include "engine/render/DrawList.hpp"
 
 namespace tw {
 namespace {
@@ -78,6 +79,34 @@ void clearTo(Rasterizer& r) {
   r.clearDepth();
 }
 
+// A UI over the picture: panels opaque and see-through, text and pictures scaled and at their own
+// size, a turned textured quad, a clipped panel and one clipped away, several across band edges;
+// into a list or straight into a picture.
+template <class Ui>
+void addUi(Ui& ui, int width, int height, const TextureView& glyphs, const TextureView& picture) {
+  const auto w = static_cast<float>(width), h = static_cast<float>(height);
+  const int rows = BandedDraw::bandRows(width);
+  ui.fillRect(-3.0f, h - 30.5f, w + 3.0f, h - 2.0f, Color{0, 0, 0, 0.35f});
+  ui.fillRect(10.2f, static_cast<float>(rows) - 6.7f, 60.0f, static_cast<float>(rows) + 5.3f, Color::green());
+  ui.blit(4.0f, static_cast<float>(2 * rows) - 4.0f, 37.0f, static_cast<float>(2 * rows) + 5.0f, glyphs, 0, 0, 1, 1,
+          Color{1.0f, 0.8f, 0.2f, 0.9f});
+  ui.blit(20.0f, 5.0f, 20.0f + w * 0.6f, h * 0.7f, picture, 0.1f, 0.0f, 0.9f, 1.0f, Color{1, 1, 1, 0.8f});
+  RasterState st;
+  st.blend = BlendMode::Alpha;
+  st.texture = &picture;
+  const RasterVertex q[4] = {{w * 0.5f, 2.0f, 1, Color::white(), 0, 0},
+                             {w - 2.0f, h * 0.4f, 1, Color::white(), 1, 0},
+                             {w * 0.5f, h * 0.8f, 1, Color::white(), 1, 1},
+                             {2.0f, h * 0.4f, 1, Color{1, 1, 1, 0.6f}, 0, 1}};
+  ui.triangle(q[0], q[1], q[2], st);
+  ui.triangle(q[0], q[2], q[3], st);
+  ui.setClip({15, rows * 3 / 2, width - 15, rows * 3});
+  ui.fillRect(0.0f, 0.0f, w, h, Color{0.9f, 0.1f, 0.4f, 0.5f});
+  ui.setClip({0, height + 5, width, height + 40});
+  ui.fillRect(0.0f, 0.0f, w, h, Color::white());
+  ui.resetClip();
+}
+
 int differingPixels(const PixelBuffer& a, const PixelBuffer& b) {
   int n = 0;
   for (std::size_t i = 0; i < a.pixelCount(); ++i) n += a.pixels()[i] != b.pixels()[i];
@@ -135,15 +164,27 @@ TEST(BandedDrawTest, DrawsThePictureThatDrawingAtOnceDraws) {
   const auto texels = patternTexels();
   const TextureView texture{texels.data(), 16, 16, 4, true};
   const Scatter s = scatter(width, height, texture);
+  std::vector<std::uint8_t> mask(33 * 9);
+  for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = i % 11 < 4 ? 0 : static_cast<std::uint8_t>(i * 53);
+  const TextureView glyphs{mask.data(), 33, 9, 1, false}, picture{texels.data(), 16, 16, 4, false};
+  DrawList ui;
+  ui.begin(width, height);
+  addUi(ui, width, height, glyphs, picture);
 
   PixelBuffer atOnce(width, height);
   Rasterizer direct(atOnce);
   clearTo(direct);
   for (std::size_t t = 0; t < s.states.size(); ++t)
     direct.triangle(s.corners[3 * t], s.corners[3 * t + 1], s.corners[3 * t + 2], s.states[t]);
+  // The UI as a list gives what drawing it straight into the picture gives.
+  PixelBuffer straight = atOnce;
+  Rasterizer toStraight(straight);
+  addUi(toStraight, width, height, glyphs, picture);
+  ui.drawInto(direct);
+  EXPECT_EQ(differingPixels(atOnce, straight), 0);
 
   // On the caller alone, and on threads that take the bands as they come; each band cleared, or
-  // drawn over the picture as it was (the same gradient, drawn before).
+  // drawn over the picture as it was (the same gradient, drawn before); the UI over each band.
   WorkerPool pool(3);
   for (WorkerPool* threads : {static_cast<WorkerPool*>(nullptr), &pool})
     for (const BandedDraw::Start start : {BandedDraw::Start::Cleared, BandedDraw::Start::Picture})
@@ -174,7 +215,7 @@ TEST(BandedDrawTest, DrawsThePictureThatDrawingAtOnceDraws) {
         const auto clearDepth = [](Rasterizer& r) { r.clearDepth(); };
         bands.draw(banded, start, depthInPicture,
                    start == BandedDraw::Start::Picture ? BandedDraw::Prepare(clearDepth) : BandedDraw::Prepare(clearTo),
-                   threads);
+                   &ui, threads);
         EXPECT_EQ(recorded.size(), s.states.size());
         EXPECT_EQ(differingPixels(atOnce, banded), 0);
         if (depthInPicture) {
