@@ -165,8 +165,7 @@ std::optional<OpenResult> validate(sqlite3* db, const fs::path& file) {
   std::vector<std::string> columns;
   // The pragma itself, whose rows come in column order, rather than a select from its table form,
   // which SQLite builds as a virtual table first (a fifth of what opening the store cost).
-  if ((rc = queryColumn(db, "PRAGMA table_info(prefs)", &columns, 1)) != SQLITE_OK)
-    return fail(db, rc, file);
+  if ((rc = queryColumn(db, "PRAGMA table_info(prefs)", &columns, 1)) != SQLITE_OK) return fail(db, rc, file);
   if (columns != std::vector<std::string>{"key", "type", "value"}) return damaged("wrong schema");
   return std::nullopt;
 }
