@@ -98,13 +98,13 @@ CurlReachability::~CurlReachability() {
 }
 
 void CurlReachability::startCheck() {
-  status_ = kPending;
+  beginCheck();
   std::weak_ptr<bool> alive = alive_;
   if (settings_.url.empty()) {
     // Headless without a probe server: nothing is sent.
     world_->post(
         [this, alive] {
-          if (alive.lock()) deliver(kNoConnection);
+          if (alive.lock()) finishCheck(kNoConnection);
         },
         settings_.headlessAnswerDelay);
     return;
@@ -152,15 +152,7 @@ void CurlReachability::poll() {
 void CurlReachability::finish(const std::shared_ptr<Job>& job) {
   if (job->thread.joinable()) job->thread.join();
   std::erase(jobs_, job);
-  deliver(job->result);
-}
-
-void CurlReachability::deliver(int status) {
-  status_ = status;
-  if (handler_) {
-    auto h = handler_;  // the handler may replace itself
-    h();
-  }
+  finishCheck(job->result);
 }
 
 }  // namespace tw

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/OpenedApi.hpp"
-#include "platform/reachability/Reachability.hpp"
+#include "platform/reachability/ProbeReachability.hpp"
 
 namespace tw {
 
@@ -16,7 +16,7 @@ namespace tw {
 // in a window as soon as a frame sees it, so that no frame waits for the network. The probe is a
 // 204 request through libcurl, opened (the first of `libraryNames` that loads) on the first check
 // that asks a server; without it every check reports no connection.
-class CurlReachability final : public Reachability {
+class CurlReachability final : public ProbeReachability {
  public:
   static inline const std::vector<std::string> kLibraryNames = {"libcurl.so.4", "libcurl-gnutls.so.4"};
 
@@ -25,10 +25,7 @@ class CurlReachability final : public Reachability {
   CurlReachability(const CurlReachability&) = delete;
   CurlReachability& operator=(const CurlReachability&) = delete;
 
-  void selectProbe204() override {}
-  void setCheckFinishedHandler(std::function<void()> handler) override { handler_ = std::move(handler); }
   void startCheck() override;
-  [[nodiscard]] int status() const override { return status_; }
   [[nodiscard]] const ReachabilitySettings& settings() const { return settings_; }
 
  private:
@@ -42,13 +39,10 @@ class CurlReachability final : public Reachability {
   const Curl* curl();
   void finish(const std::shared_ptr<Job>& job);
   void poll();
-  void deliver(int status);
 
   World* world_;
   ReachabilitySettings settings_;
   std::vector<std::string> libraryNames_;
-  std::function<void()> handler_;
-  int status_ = kPending;
   std::vector<std::shared_ptr<Job>> jobs_;
   bool polling_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -28,7 +28,7 @@ FetchReachability::~FetchReachability() {
 }
 
 void FetchReachability::startCheck() {
-  status_ = kPending;
+  beginCheck();
   const int id = nextCheck++;
   checksOut()[id] = this;
   tintwhirl_probe(id, settings_.url.c_str(), settings_.timeoutSeconds);
@@ -41,16 +41,8 @@ void FetchReachability::answer(int id, int status) {
   checksOut().erase(it);
   // In the frame, as every other callback of the app arrives.
   self->world_->post([self, alive = std::weak_ptr<bool>(self->alive_), status] {
-    if (alive.lock()) self->deliver(status);
+    if (alive.lock()) self->finishCheck(status);
   });
-}
-
-void FetchReachability::deliver(int status) {
-  status_ = status;
-  if (handler_) {
-    auto h = handler_;  // the handler may replace itself
-    h();
-  }
 }
 
 }  // namespace tw

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/reachability/Reachability.hpp"
+#include "platform/reachability/ProbeReachability.hpp"
 
 namespace tw {
 
@@ -11,28 +11,21 @@ namespace tw {
 // queue. Without a probe URL it asks the page's own server (a public 204 endpoint is on another
 // origin, which a page may only ask when it allows it); a probe on another origin must answer
 // with Access-Control-Allow-Origin.
-class FetchReachability final : public Reachability {
+class FetchReachability final : public ProbeReachability {
  public:
   FetchReachability(World& world, ReachabilitySettings settings);
   ~FetchReachability() override;
   FetchReachability(const FetchReachability&) = delete;
   FetchReachability& operator=(const FetchReachability&) = delete;
 
-  void selectProbe204() override {}
-  void setCheckFinishedHandler(std::function<void()> handler) override { handler_ = std::move(handler); }
   void startCheck() override;
-  [[nodiscard]] int status() const override { return status_; }
 
   // The page's answer to check `id` (tintwhirl_probe_answer).
   static void answer(int id, int status);
 
  private:
-  void deliver(int status);
-
   World* world_;
   ReachabilitySettings settings_;
-  std::function<void()> handler_;
-  int status_ = kPending;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -19,34 +19,26 @@
 #include "platform/ads/SimulatedAdNetwork.hpp"
 #include "platform/analytics/GameAnalytics.hpp"
 #include "platform/notifications/LocalNotifications.hpp"
-#include "platform/reachability/Reachability.hpp"
+#include "platform/reachability/ProbeReachability.hpp"
 #include "tests/support/ShellServices.hpp"
 
 namespace tw::test {
 
 // A checker whose answers the test gives: each started check waits until `answer` is called.
-class ScriptedReachability final : public Reachability {
+class ScriptedReachability final : public ProbeReachability {
  public:
-  void selectProbe204() override {}
-  void setCheckFinishedHandler(std::function<void()> h) override { handler_ = std::move(h); }
   void startCheck() override {
     ++started;
-    status_ = kPending;
+    beginCheck();
     ++waiting;
   }
-  [[nodiscard]] int status() const override { return status_; }
   // Ends one waiting check with this status (as the checker would, on the main thread).
   void answer(int status) {
     if (waiting > 0) --waiting;
-    status_ = status;
-    if (handler_) handler_();
+    finishCheck(status);
   }
   int started = 0;
   int waiting = 0;
-
- private:
-  std::function<void()> handler_;
-  int status_ = kPending;
 };
 
 struct ShellOptions {
