@@ -11,8 +11,10 @@ const FieldInfo* ComponentType::field(std::string_view n) const {
 }
 
 ComponentRegistry& ComponentRegistry::instance() {
-  static ComponentRegistry r;
-  return r;
+  // Kept to the process's end: its descriptions (some thousand fields, strings and functions)
+  // hold nothing to give back but memory, which the exit frees at once.
+  static auto* r = new ComponentRegistry;
+  return *r;
 }
 
 ComponentType& ComponentRegistry::insert(ComponentType t) {
