@@ -51,6 +51,7 @@ class ComponentTypeBuilder;
 // The one description drives loading, copying and the error messages.
 class ComponentRegistry {
  public:
+  ComponentRegistry();
   static ComponentRegistry& instance();
 
   // Registers T under `name` (again: replaces). Fields are added on the returned builder.
