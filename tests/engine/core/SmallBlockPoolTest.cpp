@@ -75,9 +75,12 @@ TEST(SmallBlockPool, BlocksPastTheFirstPieceOfAddressSpaceAreWholeAndFreeable) {
   for (std::size_t i = 0; i < kBlocks; ++i)
     ASSERT_TRUE(made[i][0] == static_cast<unsigned char>(i) && made[i][kSize - 1] == made[i][0]) << i;
   for (unsigned char* p : made) SmallBlockPool::deallocate(p, kSize);
-  // Freed, they are taken again before any new chunk.
+  // Freed, they are taken again before any new chunk (heap blocks, under the address sanitizer,
+  // are kept from reuse a while).
   void* again = SmallBlockPool::allocate(kSize);
-  EXPECT_NE(std::find(made.begin(), made.end(), again), made.end());
+  if (!SmallBlockPool::kEveryBlockFromHeap) {
+    EXPECT_NE(std::find(made.begin(), made.end(), again), made.end());
+  }
   SmallBlockPool::deallocate(again, kSize);
 }
 
