@@ -49,7 +49,8 @@ void registerUiComponents(ComponentRegistry& r) {
       .property("anchorMax", &RectTransform::anchorMax, &RectTransform::setAnchorMax)
       .property("pivot", &RectTransform::pivot, &RectTransform::setPivot)
       .property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::setSizeDelta)
-      .property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition);
+      .property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition)
+      .fieldsBetween(&RectTransform::holdLayout, &RectTransform::releaseLayout);
   r.add<Text>("Text")
       .field("text", &Text::text)
       .field("fontSize", &Text::fontSize)

@@ -10,9 +10,20 @@ const FieldInfo* ComponentType::field(std::string_view n) const {
   return nullptr;
 }
 
+// Room for every type the app registers (some 140) from the start: the type index's hash is not
+// kept in its table, so each growth of the table hashed every type's mangled name again.
+ComponentRegistry::ComponentRegistry() {
+  constexpr std::size_t kTypes = 256;
+  types_.reserve(kTypes);
+  byName_.reserve(kTypes);
+  byType_.reserve(kTypes);
+}
+
 ComponentRegistry& ComponentRegistry::instance() {
-  static ComponentRegistry r;
-  return r;
+  // Kept to the process's end: its descriptions (some thousand fields, strings and functions)
+  // hold nothing to give back but memory, which the exit frees at once.
+  static auto* r = new ComponentRegistry;
+  return *r;
 }
 
 ComponentType& ComponentRegistry::insert(ComponentType t) {

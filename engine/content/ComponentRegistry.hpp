@@ -37,6 +37,9 @@ struct ComponentType {
   // The most components of this type one content file may make, copies of templates included;
   // 0 for no limit. For types whose cost grows with their number beyond what any file needs.
   std::size_t maxPerFile = 0;
+  // Called before and after the fields of one component are set, one after another, by a file or
+  // a copy (ComponentTypeBuilder::fieldsBetween); empty for most types.
+  std::function<void(Component&)> beforeFields, afterFields;
 
   [[nodiscard]] const FieldInfo* field(std::string_view n) const;
 };
@@ -48,6 +51,7 @@ class ComponentTypeBuilder;
 // The one description drives loading, copying and the error messages.
 class ComponentRegistry {
  public:
+  ComponentRegistry();
   static ComponentRegistry& instance();
 
   // Registers T under `name` (again: replaces). Fields are added on the returned builder.
@@ -94,6 +98,12 @@ class ComponentTypeBuilder {
     return *this;
   }
 
+  // `before` and `after` around the fields a file or a copy sets (ComponentType::beforeFields).
+  ComponentTypeBuilder& fieldsBetween(void (T::*before)(), void (T::*after)()) {
+    type_->beforeFields = [before](Component& c) { (static_cast<T&>(c).*before)(); };
+    type_->afterFields = [after](Component& c) { (static_cast<T&>(c).*after)(); };
+    return *this;
+  }
   // At most `n` of this type in one content file (ComponentType::maxPerFile).
   ComponentTypeBuilder& atMostPerFile(std::size_t n) {
     type_->maxPerFile = n;

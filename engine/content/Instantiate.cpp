@@ -71,8 +71,11 @@ GameObject* copyHierarchy(GameObject* original, bool asTemplate) {
   std::vector<CopyJob> jobs;
   GameObject* root = copyObject(original->world(), *original, nullptr, asTemplate, ctx, jobs);
   if (asTemplate) root->SetActive(original->activeSelf());
-  for (const CopyJob& job : jobs)
+  for (const CopyJob& job : jobs) {
+    if (job.type->beforeFields) job.type->beforeFields(*job.copy);
     for (const FieldInfo& f : job.type->fields) f.copy(*job.copy, *job.original, ctx);
+    if (job.type->afterFields) job.type->afterFields(*job.copy);
+  }
   return root;
 }
 }  // namespace detail

@@ -348,13 +348,24 @@ class FileBuilder final : public LoadContext {
                " components in one file, copies of templates included (" + std::to_string(total) + " by this object)");
   }
 
+  // A component's fields lie next to each other in the list: each run is bracketed by its type's
+  // beforeFields and afterFields.
   void applyFields() {
-    for (const PendingField& p : pending_) {
-      try {
-        p.field->load(*p.component, *p.value, *this);
-      } catch (const FieldError& e) {
-        fail(p.objectPath, p.type->name + "." + p.field->name, e.expected);
+    for (std::size_t i = 0; i < pending_.size();) {
+      const PendingField& first = pending_[i];
+      std::size_t end = i + 1;
+      while (end < pending_.size() && pending_[end].component == first.component) ++end;
+      if (first.type->beforeFields) first.type->beforeFields(*first.component);
+      for (; i < end; ++i) {
+        const PendingField& p = pending_[i];
+        try {
+          p.field->load(*p.component, *p.value, *this);
+        } catch (const FieldError& e) {
+          if (first.type->afterFields) first.type->afterFields(*first.component);
+          fail(p.objectPath, p.type->name + "." + p.field->name, e.expected);
+        }
       }
+      if (first.type->afterFields) first.type->afterFields(*first.component);
     }
   }
 

@@ -1,5 +1,9 @@
 #include "engine/core/SmallBlockPool.hpp"
 
+#if !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -94,9 +98,7 @@ struct Chunk {
     }
     return chunk;
   }
-  static std::byte* allocateChunks(std::size_t n) {
-    return static_cast<std::byte*>(::operator new (n* kChunkBytes, std::align_val_t{kChunkBytes}));
-  }
+  static std::byte* allocateChunks(std::size_t n);
   static Chunk* of(void* block) {
     auto* at = static_cast<std::byte*>(block);
     return reinterpret_cast<Chunk*>(at - (reinterpret_cast<std::uintptr_t>(at) & (kChunkBytes - 1)));
@@ -122,6 +124,40 @@ struct Chunk {
     return freeCount++ == 0;
   }
 };
+
+#if defined(__EMSCRIPTEN__)
+// The browser's memory is one growing heap, with no address space to set aside.
+std::byte* Chunk::allocateChunks(std::size_t n) {
+  return static_cast<std::byte*>(::operator new (n* kChunkBytes, std::align_val_t{kChunkBytes}));
+}
+#else
+// Chunks are cut, one after another, from address space set aside in large pieces: an aligned
+// 64 KiB from the heap is a mapping of its own (twice the size, with the heap's header on a page
+// of its own), so that a start that touches a few classes made a mapping and two page faults a
+// class. Only the pages a chunk uses are ever given memory.
+constexpr std::size_t kReserveBytes = std::size_t{16} * 1024 * 1024;
+
+struct Reserve {
+  std::mutex mutex;
+  std::byte* next = nullptr;
+  std::byte* end = nullptr;
+};
+
+std::byte* Chunk::allocateChunks(std::size_t n) {
+  static auto* reserve = new Reserve;  // never destroyed, as the chunks are kept
+  const std::size_t bytes = n * kChunkBytes;
+  const std::lock_guard lock(reserve->mutex);
+  if (static_cast<std::size_t>(reserve->end - reserve->next) < bytes) {
+    const std::size_t size = std::max(kReserveBytes, bytes) + kChunkBytes;
+    void* raw = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (raw == MAP_FAILED) throw std::bad_alloc();
+    auto* start = static_cast<std::byte*>(raw);
+    reserve->next = start + (kChunkBytes - (reinterpret_cast<std::uintptr_t>(start) & (kChunkBytes - 1))) % kChunkBytes;
+    reserve->end = start + size;
+  }
+  return std::exchange(reserve->next, reserve->next + bytes);
+}
+#endif
 
 // Chunks linked through nextWithFree, lowest address first.
 void insertByAddress(Chunk*& head, Chunk* chunk) {

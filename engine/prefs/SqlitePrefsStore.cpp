@@ -217,9 +217,11 @@ OpenResult tryOpen(const fs::path& file) {
 
   // The checks read in one transaction: one shared lock taken and given back for all five rather
   // than one each (three locking calls and a look at the journal and the WAL at every statement).
-  // A connection closed on a failed check ends the transaction with it.
+  // The header read takes the lock before any statement reads the schema, which would otherwise
+  // take and give back one of its own. A connection closed on a failed check ends the transaction
+  // with it.
   long long objects = 0;
-  if ((rc = exec(db.get(), "BEGIN")) != SQLITE_OK ||
+  if ((rc = exec(db.get(), "BEGIN")) != SQLITE_OK || (rc = exec(db.get(), "PRAGMA schema_version")) != SQLITE_OK ||
       (rc = queryInt(db.get(), "SELECT count(*) FROM sqlite_schema", &objects)) != SQLITE_OK)
     return fail(db.get(), rc, file);
   if (objects != 0)

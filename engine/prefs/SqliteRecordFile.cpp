@@ -37,15 +37,23 @@ sqlite3* SqliteRecordFile::open(const std::filesystem::path& file, const char* s
   sqlite3* db = nullptr;
   // Records are appended and read back whole by another process, so pages once written are not
   // needed again: a small page cache keeps memory flat however long the file grows (SQLite's
-  // default lets it grow with the file to 2 MB).
-  const bool opened = sqlite3_open(where.c_str(), &db) == SQLITE_OK &&
-                      sqlite3_busy_timeout(db, kBusyTimeoutMs) == SQLITE_OK && exec(db, "PRAGMA cache_size = -128");
-  // An empty file goes to WAL before its table is made, which then needs no journal of its own.
-  // A file with its table switches at its first append: switching a file that has pages (and
-  // back at close) writes its header through a rollback journal, four disk syncs and three, which
-  // a run that appends nothing would pay at every start.
-  if (opened && appends == Appends::Often && emptyFile(db)) appendThroughWal(db);
-  if (opened && exec(db, schema)) return db;
+  // default lets it grow with the file to 2 MB). The checks at open read in one transaction: each
+  // statement on its own takes the file's shared lock and gives it back, three locking calls and a
+  // look at the journal, the WAL and the file. The header read takes the lock before a statement
+  // reads the schema, which would otherwise take and give back one of its own.
+  bool opened = sqlite3_open(where.c_str(), &db) == SQLITE_OK &&
+                sqlite3_busy_timeout(db, kBusyTimeoutMs) == SQLITE_OK && exec(db, "BEGIN") &&
+                exec(db, "PRAGMA schema_version") && exec(db, "PRAGMA cache_size = -128");
+  // An empty file goes to WAL before its table is made, which then needs no journal of its own
+  // (and outside a transaction, where the journal can change). A file with its table switches at
+  // its first append: switching a file that has pages (and back at close) writes its header
+  // through a rollback journal, four disk syncs and three, which a run that appends nothing would
+  // pay at every start.
+  if (opened && appends == Appends::Often && emptyFile(db)) {
+    opened = exec(db, "COMMIT");
+    if (opened) appendThroughWal(db);
+  }
+  if (opened && exec(db, schema) && (sqlite3_get_autocommit(db) || exec(db, "COMMIT"))) return db;
   Debug::LogWarning(who + ": cannot open " + where + ": " + (db ? sqlite3_errmsg(db) : "out of memory") + "; " + what +
                     " kept in memory");
   sqlite3_close(db);

@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.hpp"
 
+#include <utility>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Canvas.hpp"
 
@@ -52,8 +54,17 @@ void RectTransform::adoptPlacement() {
 }
 
 void RectTransform::relayout() {
+  if (layoutHeld_) {
+    layoutPending_ = true;
+    return;
+  }
   if (isRootCanvasObject(*this)) return;
   layoutIn(parent() ? rectOf(*parent()) : Rect{});
+}
+
+void RectTransform::releaseLayout() {
+  layoutHeld_ = false;
+  if (std::exchange(layoutPending_, false)) relayout();
 }
 
 void RectTransform::setAnchorMin(Vector2 v) {

@@ -52,6 +52,11 @@ class RectTransform : public Transform {
   void layoutIn(const Rect& parentRect);
   // The canvas has just placed this (root) transform itself.
   void adoptPlacement();
+  // Between the two, setting the rectangle's values lays it out once, at the release, rather than
+  // at each value (a file or a copy sets five in a row, each a walk up to the canvas): the same
+  // values and the same local position at the end.
+  void holdLayout() { layoutHeld_ = true; }
+  void releaseLayout();
 
  private:
   void sync() const;
@@ -64,6 +69,8 @@ class RectTransform : public Transform {
   // Adopted from outside moves of the local position by sync(), hence mutable.
   mutable Vector2 anchoredPosition_{0.0f, 0.0f};
   mutable Vector2 placed_{0.0f, 0.0f};  // the local x, y this transform last set itself
+  bool layoutHeld_ = false;
+  bool layoutPending_ = false;  // a value was set while the layout was held
 };
 
 }  // namespace tw

@@ -61,6 +61,29 @@ INSTANTIATE_TEST_SUITE_P(SizesAndAlignments, Blocks,
                                            Request{100000, 0}, Request{24, 16}, Request{24, 64}, Request{200, 4096},
                                            Request{5000, 64}));
 
+// More blocks than one piece of set-aside address space holds: chunks from the next piece are
+// aligned as the first ones (a block finds its chunk by its address) and overlap nothing.
+TEST(SmallBlockPool, BlocksPastTheFirstPieceOfAddressSpaceAreWholeAndFreeable) {
+  constexpr std::size_t kSize = SmallBlockPool::kLargestBlock;
+  constexpr std::size_t kBlocks = std::size_t{24} * 1024 * 1024 / kSize;  // beyond 16 MB
+  std::vector<unsigned char*> made;
+  for (std::size_t i = 0; i < kBlocks; ++i) {
+    auto* p = static_cast<unsigned char*>(SmallBlockPool::allocate(kSize));
+    p[0] = p[kSize - 1] = static_cast<unsigned char>(i);
+    made.push_back(p);
+  }
+  for (std::size_t i = 0; i < kBlocks; ++i)
+    ASSERT_TRUE(made[i][0] == static_cast<unsigned char>(i) && made[i][kSize - 1] == made[i][0]) << i;
+  for (unsigned char* p : made) SmallBlockPool::deallocate(p, kSize);
+  // Freed, they are taken again before any new chunk (heap blocks, under the address sanitizer,
+  // are kept from reuse a while).
+  void* again = SmallBlockPool::allocate(kSize);
+  if (!SmallBlockPool::kEveryBlockFromHeap) {
+    EXPECT_NE(std::find(made.begin(), made.end(), again), made.end());
+  }
+  SmallBlockPool::deallocate(again, kSize);
+}
+
 // Runs `body` on a thread of its own, whose pools start empty.
 template <class Body>
 void onNewThread(Body body) {

@@ -52,5 +52,36 @@ TEST(UiRectTest, MovingTheTransformMovesTheRectangle) {
   EXPECT_FLOAT_EQ(child->anchoredPosition().x, 0.0f);
 }
 
+// Values set with the layout held end where they end set one by one, a move of the transform
+// before them adopted as it is without the hold; with nothing set the release moves nothing.
+TEST(UiRectTest, AHeldLayoutEndsWhereOneByOneEnds) {
+  UiScene s;
+  auto setAll = [](RectTransform* rt) {
+    rt->setAnchorMin({0.25f, 0});
+    rt->setAnchorMax({0.75f, 1});
+    rt->setPivot({0, 1});
+    rt->setSizeDelta({-10, 20});
+    rt->setOffsetMin({3, 4});
+  };
+  RectTransform* oneByOne = s.widget("OneByOne", {10, 5}, {20, 20});
+  RectTransform* held = s.widget("Held", {10, 5}, {20, 20});
+  for (RectTransform* rt : {oneByOne, held}) rt->setLocalPosition(rt->localPosition() + Vector3{7, -3, 0});
+  setAll(oneByOne);
+  held->holdLayout();
+  setAll(held);
+  held->releaseLayout();
+  EXPECT_EQ(held->localPosition(), oneByOne->localPosition());
+  EXPECT_EQ(held->anchoredPosition(), oneByOne->anchoredPosition());
+  EXPECT_EQ(held->rect().width, oneByOne->rect().width);
+  EXPECT_EQ(held->rect().y, oneByOne->rect().y);
+
+  RectTransform* untouched = s.widget("Untouched", {10, 5}, {20, 20});
+  const Vector3 placed = untouched->localPosition() + Vector3{1, 2, 0};
+  untouched->setLocalPosition(placed);
+  untouched->holdLayout();
+  untouched->releaseLayout();
+  EXPECT_EQ(untouched->localPosition(), placed);
+}
+
 }  // namespace
 }  // namespace tw
