@@ -194,6 +194,56 @@ TEST_F(Bodies, PiecesTakenOffAKinematicFigureStayPutUntilGivenABodyOfTheirOwn) {
   EXPECT_EQ(pieces[1]->transform()->position().y, 4.0f);
 }
 
+TEST_F(Bodies, ABodyMovedByItsScriptUnderAParentGoesWhereTheParentIsNow) {
+  // A script moves the body step after step; between moves its parent moves, it changes parents,
+  // and a parent further up moves.
+  GameObject* holder = world.CreateGameObject("holder");
+  GameObject* base = world.CreateGameObject("base");
+  GameObject* other = world.CreateGameObject("other");
+  other->transform()->setPosition({0, 0, 20});
+  GameObject* crate = box("crate", {0, 0, 0}, {1, 1, 1});
+  crate->AddComponent<Rigidbody>()->isKinematic = true;
+  crate->transform()->SetParent(holder->transform());
+  const struct {
+    std::function<void()> move;
+    Vector3 centre;
+  } cases[] = {
+      {[&] {
+         crate->transform()->setLocalPosition({1, 0, 0});
+       },
+       {1, 0, 0}},
+      {[&] {
+         holder->transform()->setPositionAndRotation({0, 2, 0}, Quaternion::Euler(0, 90, 0));
+         crate->transform()->setLocalPosition({2, 0, 0});
+       },
+       {0, 2, -2}},
+      {[&] {
+         crate->transform()->setLocalPosition({3, 0, 0});
+       },
+       {0, 2, -3}},
+      {[&] {
+         crate->transform()->SetParent(other->transform(), false);
+         world.DestroyImmediate(holder);
+       },
+       {3, 0, 20}},
+      {[&] { other->transform()->SetParent(base->transform(), false); }, {3, 0, 20}},
+      {[&] {
+         base->transform()->setPosition({0, 6, 0});
+       },
+       {3, 6, 20}},
+  };
+  for (const auto& c : cases) {
+    c.move();
+    steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(c.centre + Vector3{0, 10, 0}, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider->gameObject(), crate);
+    EXPECT_NEAR(hit.point.x, c.centre.x, 1e-4f);
+    EXPECT_NEAR(hit.point.y, c.centre.y + 0.5f, 1e-4f);
+    EXPECT_NEAR(hit.point.z, c.centre.z, 1e-4f);
+  }
+}
+
 TEST_F(Bodies, AnExplosionPushesAwayFromItsCentreAndHarderWhenNearer) {
   Rigidbody* near = ball("near", {2, 0, 0})->GetComponent<Rigidbody>();
   Rigidbody* far = ball("far", {0, 0, -4})->GetComponent<Rigidbody>();
