@@ -72,7 +72,10 @@ class SortingPlan {
   const LaneGates& gatesAt(float x);
   // Positions `from` to `to` (exclusive).
   static Gates gateRun(int from, int to);
-  [[nodiscard]] bool orderFrom(Gates kept, std::vector<int>& open, int depth) const;
+  // The first lane of an order of moves that opens every lane of `open` in turn while a gate
+  // position in `kept` still shuts the lanes left kept; -1 when there is none. `open` is as it
+  // was on return.
+  [[nodiscard]] int firstOfOrder(Gates kept, std::vector<int>& open, int depth) const;
   // The position in `allowed` nearest `from` that also leaves `openLane` open (and, `now`, keeps
   // each lane with a marble at the gate as it is).
   [[nodiscard]] std::optional<float> gateFor(Gates allowed, int openLane, float from, bool now) const;
@@ -81,6 +84,7 @@ class SortingPlan {
   std::vector<Lane> lanes_;
   std::vector<Zone> zones_;
   std::vector<LaneGates> gatesByX_;
+  mutable std::vector<int> openScratch_;  // nextGate's lanes to open, kept for its memory
   float gateZ_ = 6.0f;
 };
 
