@@ -693,6 +693,12 @@ void PhysicsWorld::Impl::teleport(BodyRecord& b, const Vector3& pos, const Quate
   if (b.kinematic) {
     b.body->setWorldTransform(target);
     b.body->setInterpolationWorldTransform(target);  // a jump, not a sweep: no velocity
+  } else if (PhysicsAccess::hasMovePosition(*b.rb) || PhysicsAccess::hasMoveRotation(*b.rb)) {
+    // The script's move places it again with setCenterOfMassTransform before the step, and
+    // before anything reads the rest of what that sets (the sweep's velocities, the inertia
+    // turned with the body): only the pose and the sweep's start, which the box below reads.
+    b.body->getWorldTransform() = target;
+    b.body->getInterpolationWorldTransform() = target;
   } else {
     b.body->setCenterOfMassTransform(target);
   }

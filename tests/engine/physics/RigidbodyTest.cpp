@@ -244,6 +244,25 @@ TEST_F(Bodies, ABodyMovedByItsScriptUnderAParentGoesWhereTheParentIsNow) {
   }
 }
 
+TEST_F(Bodies, AnImpulseAfterAMoveTurnsTheBodyByItsInertiaWhereTheMovePutIt) {
+  // A 4 x 1 x 1 box, moved by its script and turned by MoveRotation to lie along y, a query in
+  // between; the angular impulse about x then meets the inertia of a box long across x,
+  // 17 / 12, not the 2 / 12 of the box as it lay before (eight times the turn).
+  GameObject* bar = box("bar", {0, 0, 0}, {4, 1, 1});
+  auto* rb = bar->AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  rb->angularDrag = 0.0f;
+  steps(1);
+  bar->transform()->setPosition({0, 5, 0});
+  rb->MoveRotation(Quaternion::Euler(0, 0, 90));
+  RaycastHit hit;
+  EXPECT_TRUE(Physics::Raycast({0, 20, 0}, Vector3::down(), hit));
+  rb->AddTorque({1, 0, 0}, ForceMode::Impulse);
+  steps(1);
+  EXPECT_NEAR(rb->angularVelocity().x, 12.0f / 17.0f, 1e-3f);
+  EXPECT_NEAR(bar->transform()->position().y, 5.0f, 1e-4f);
+}
+
 TEST_F(Bodies, AnExplosionPushesAwayFromItsCentreAndHarderWhenNearer) {
   Rigidbody* near = ball("near", {2, 0, 0})->GetComponent<Rigidbody>();
   Rigidbody* far = ball("far", {0, 0, -4})->GetComponent<Rigidbody>();
