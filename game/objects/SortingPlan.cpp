@@ -72,7 +72,8 @@ void SortingPlan::readFrom(const CourseObjects& course, float gateZ) {
     const Transform& t = *e.object->transform();
     if (e.marbleColour) marbles_.push_back({t.position(), e.marbleColour, false});
     if (e.zoneColour) {
-      const Vector3 p = t.position(), s = t.lossyScale();
+      const ZonePlace& z = zonePlace(zones_.size(), *e.object);
+      const Vector3 p = z.position, s = z.scale;
       zones_.push_back({p.x - s.x / 2, p.x + s.x / 2, p.z - s.z / 2, p.z + s.z / 2, e.zoneColour});
     }
   }
@@ -111,6 +112,15 @@ void SortingPlan::readFrom(const CourseObjects& course, float gateZ) {
     l.shutBy = g.shutBy;
     l.openBy = g.openBy;
   }
+}
+
+const SortingPlan::ZonePlace& SortingPlan::zonePlace(std::size_t index, const GameObject& zone) {
+  if (index == zonePlaces_.size()) zonePlaces_.emplace_back();
+  ZonePlace& kept = zonePlaces_[index];
+  const Transform& t = *zone.transform();
+  if (kept.object != zone.instanceId() || t.chainStamp() > kept.at)
+    kept = {zone.instanceId(), Transform::poseClock(), t.position(), t.lossyScale()};
+  return kept;
 }
 
 const SortingPlan::LaneGates& SortingPlan::gatesAt(float x) {

@@ -54,6 +54,25 @@ TEST_F(SortingPlanTest, APlanReadAgainFollowsItsLanesToWhereTheyAreNow) {
   }
 }
 
+TEST_F(SortingPlanTest, APlanReadAgainSeesAZoneThatMovedToTheOtherSide) {
+  marble(1, 4.0f, 1.0f);
+  zone(1, 4.0f, 6.3f, 12.0f);
+  CourseObjects objects;
+  objects.update(course);
+  SortingPlan reused;
+  reused.readFrom(objects, 6.0f);
+  const auto through = reused.nextGate(4.0f);
+  ASSERT_TRUE(through);
+  EXPECT_TRUE(opens(4.0f, *through)) << *through;  // on its way to the zone beyond the gate
+  Transform* z = course->transform()->GetChild(1);
+  z->setPosition({4.0f, 0.0f, 3.5f});  // now before the gate, where the marble already is
+  z->setLocalScale({0.9f, 0.05f, 4.0f});
+  reused.readFrom(objects, 6.0f);
+  const auto kept = reused.nextGate(*through);
+  ASSERT_TRUE(kept);
+  EXPECT_TRUE(shuts(4.0f, *kept)) << *kept;
+}
+
 TEST_F(SortingPlanTest, AMarbleAtTheGateKeepsItsLaneOpenUntilItIsThrough) {
   marble(1, 4.0f, 6.4f);  // just past the gate, which stands aside
   zone(1, 4.0f, 6.3f, 12.0f);
