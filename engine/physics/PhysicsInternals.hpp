@@ -19,6 +19,10 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/physics/SphereBoxAlgorithm.hpp"
 
+namespace tw {
+class Transform;
+}  // namespace tw
+
 namespace tw::detail {
 
 struct BodyRecord;
@@ -47,6 +51,21 @@ struct Pose {
   Vector3 position;
   Quaternion rotation;
   Vector3 scale{1, 1, 1};
+};
+
+// World pose by folding the local values from the root down, over at most kPoseChain transforms
+// (no skew, as the physics shapes cannot take it anyway).
+inline constexpr int kPoseChain = 64;
+Pose poseOf(const Transform* t);
+// One step of that fold: `t` under a parent at `parent`.
+Pose poseUnder(const Pose& parent, const Transform& t);
+
+// A parent's world pose as of a moment on the transforms' clock (Transform::poseClock): scripts
+// move marbles step after step under parents that seldom move.
+struct KeptPose {
+  std::uint64_t of = 0;  // the parent's instance id (an address may come back for another one)
+  std::uint64_t at = 0;
+  Pose pose;
 };
 
 struct ColliderRecord {
@@ -82,6 +101,7 @@ struct BodyRecord {
   btTransform comInv = btTransform::getIdentity();
   btVector3 unitInertia{1, 1, 1};  // principal inertia per unit of mass
   std::uint64_t signedAt = 0;      // Transform::poseClock when its pose was last read or written
+  KeptPose parentPose;             // its object's parent, for the next read
   Vector3 lossy{1, 1, 1};
   Vector3 lastPos;  // the transform pose the body last took or wrote
   Quaternion lastRot;

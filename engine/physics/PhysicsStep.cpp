@@ -65,9 +65,12 @@ void PhysicsWorld::Impl::applyBodies(float dt) {
     bool& hasPos = PhysicsAccess::hasMovePosition(rb);
     bool& hasRot = PhysicsAccess::hasMoveRotation(rb);
     if (hasPos || hasRot) {
-      const btTransform current = body.getWorldTransform() * b.comInv;
-      const btVector3 pos = hasPos ? toBt(PhysicsAccess::movePosition(rb)) : current.getOrigin();
-      const btQuaternion rot = hasRot ? toBt(PhysicsAccess::moveRotation(rb).normalized()) : current.getRotation();
+      // What is not moved stays where the object is now (the body's pose less its centre of
+      // mass): of that, only the part kept is worked out.
+      const btTransform& now = body.getWorldTransform();
+      const btVector3 pos = hasPos ? toBt(PhysicsAccess::movePosition(rb)) : now(b.comInv.getOrigin());
+      const btQuaternion rot =
+          hasRot ? toBt(PhysicsAccess::moveRotation(rb).normalized()) : (now * b.comInv).getRotation();
       const btTransform target = btTransform(rot, pos) * b.com;
       if (b.kinematic) {
         body.setWorldTransform(target);  // Bullet derives the sweep velocity from the last pose

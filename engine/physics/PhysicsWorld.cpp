@@ -72,6 +72,21 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> changedChainSig(const Tra
   return chainSig(t, stop);
 }
 
+// The world pose of `t` when a transform from it up changed after `since`, nothing otherwise.
+// It is folded onto the parent's pose kept in `kept` while nothing above `t` changed: the same
+// sums in the same order as poseOf, so the same bits.
+std::optional<Pose> changedPose(const Transform& t, std::uint64_t since, detail::KeptPose& kept) {
+  const Transform* parent = t.parent();
+  std::uint64_t above = 0;
+  int depth = 1;
+  for (const Transform* p = parent; p; p = p->parent(), ++depth) above = std::max(above, p->version());
+  if (std::max(t.version(), above) <= since) return std::nullopt;
+  if (!parent || depth > detail::kPoseChain) return detail::poseOf(&t);
+  if (kept.of != parent->instanceId() || above > kept.at)
+    kept = {parent->instanceId(), Transform::poseClock(), detail::poseOf(parent)};
+  return detail::poseUnder(kept.pose, t);
+}
+
 Vector3 absScale(const Vector3& s) { return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}; }
 
 float dampingFor(float drag) {
@@ -115,19 +130,20 @@ btTransform transformOf(const Vector3& p, const Quaternion& q) { return btTransf
 
 namespace detail {
 
-// World pose by folding the local values from the root down (no skew, as the physics shapes
-// cannot take it anyway).
 Pose poseOf(const Transform* t) {
-  const Transform* chain[64];
+  const Transform* chain[kPoseChain];
   int n = 0;
-  for (const Transform* p = t; p && n < 64; p = p->parent()) chain[n++] = p;
+  for (const Transform* p = t; p && n < kPoseChain; p = p->parent()) chain[n++] = p;
   Pose pose;
-  for (int i = n - 1; i >= 0; --i) {
-    const Transform* c = chain[i];
-    pose.position = pose.position + pose.rotation * Vector3::Scale(pose.scale, c->localPosition());
-    pose.rotation = pose.rotation * c->localRotation();
-    pose.scale = Vector3::Scale(pose.scale, c->localScale());
-  }
+  for (int i = n - 1; i >= 0; --i) pose = poseUnder(pose, *chain[i]);
+  return pose;
+}
+
+Pose poseUnder(const Pose& parent, const Transform& t) {
+  Pose pose;
+  pose.position = parent.position + parent.rotation * Vector3::Scale(parent.scale, t.localPosition());
+  pose.rotation = parent.rotation * t.localRotation();
+  pose.scale = Vector3::Scale(parent.scale, t.localScale());
   return pose;
 }
 
@@ -677,6 +693,12 @@ void PhysicsWorld::Impl::teleport(BodyRecord& b, const Vector3& pos, const Quate
   if (b.kinematic) {
     b.body->setWorldTransform(target);
     b.body->setInterpolationWorldTransform(target);  // a jump, not a sweep: no velocity
+  } else if (PhysicsAccess::hasMovePosition(*b.rb) || PhysicsAccess::hasMoveRotation(*b.rb)) {
+    // The script's move places it again with setCenterOfMassTransform before the step, and
+    // before anything reads the rest of what that sets (the sweep's velocities, the inertia
+    // turned with the body): only the pose and the sweep's start, which the box below reads.
+    b.body->getWorldTransform() = target;
+    b.body->getInterpolationWorldTransform() = target;
   } else {
     b.body->setCenterOfMassTransform(target);
   }
@@ -705,9 +727,10 @@ void PhysicsWorld::Impl::detectChanges() {
     if (b.removed || !b.body) continue;
     // Every stamp on the chain was at most `signedAt` when it was taken: a later one is a write
     // (or a re-parenting) since, which the pose below then shows, or not.
-    if (b.rb->transform()->chainStamp() <= b.signedAt) continue;
+    const std::optional<Pose> changed = changedPose(*b.rb->transform(), b.signedAt, b.parentPose);
+    if (!changed) continue;
     b.signedAt = Transform::poseClock();
-    const Pose p = poseOf(b.rb->transform());
+    const Pose& p = *changed;
     const Vector3 lossy = absScale(p.scale);
     if (!(lossy == b.lossy)) {
       b.lossy = lossy;

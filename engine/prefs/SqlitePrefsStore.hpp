@@ -2,12 +2,12 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/prefs/PrefsStore.hpp"
@@ -85,8 +85,13 @@ class SqlitePrefsStore final : public PrefsStore {
   bool writeFailing_ = false;
   bool readOnly_ = false;
   std::string whyReadOnly_;
-  // Keys as last read or written here; nullopt: known to be absent.
-  mutable std::map<std::string, std::optional<Entry>, std::less<>> cache_;
+  // Keys as last read or written here; nullopt: known to be absent. Hashed, as scripts read a
+  // few keys every frame; looked up by the caller's view without making a string.
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+  };
+  mutable std::unordered_map<std::string, std::optional<Entry>, KeyHash, std::equal_to<>> cache_;
   long long seenVersion_ = -1;  // data_version when cache_ was last known good
 };
 

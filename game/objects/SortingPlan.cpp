@@ -72,7 +72,8 @@ void SortingPlan::readFrom(const CourseObjects& course, float gateZ) {
     const Transform& t = *e.object->transform();
     if (e.marbleColour) marbles_.push_back({t.position(), e.marbleColour, false});
     if (e.zoneColour) {
-      const Vector3 p = t.position(), s = t.lossyScale();
+      const ZonePlace& z = zonePlace(zones_.size(), *e.object);
+      const Vector3 p = z.position, s = z.scale;
       zones_.push_back({p.x - s.x / 2, p.x + s.x / 2, p.z - s.z / 2, p.z + s.z / 2, e.zoneColour});
     }
   }
@@ -113,6 +114,15 @@ void SortingPlan::readFrom(const CourseObjects& course, float gateZ) {
   }
 }
 
+const SortingPlan::ZonePlace& SortingPlan::zonePlace(std::size_t index, const GameObject& zone) {
+  if (index == zonePlaces_.size()) zonePlaces_.emplace_back();
+  ZonePlace& kept = zonePlaces_[index];
+  const Transform& t = *zone.transform();
+  if (kept.object != zone.instanceId() || t.chainStamp() > kept.at)
+    kept = {zone.instanceId(), Transform::poseClock(), t.position(), t.lossyScale()};
+  return kept;
+}
+
 const SortingPlan::LaneGates& SortingPlan::gatesAt(float x) {
   // Marbles mostly run along their lanes: the same x comes back frame after frame.
   for (const LaneGates& g : gatesByX_)
@@ -144,25 +154,26 @@ std::optional<float> SortingPlan::gateFor(Gates allowed, int openLane, float fro
   return best;
 }
 
-bool SortingPlan::orderFrom(Gates kept, std::vector<int>& open, int depth) const {
-  if (open.empty()) return kept.any();
-  if (depth > 8) return false;
+int SortingPlan::firstOfOrder(Gates kept, std::vector<int>& open, int depth) const {
+  if (depth > 8) return -1;
   for (std::size_t k = 0; k < open.size(); ++k) {
-    const Lane& lane = lanes_[static_cast<std::size_t>(open[k])];
-    if (!(kept & lane.openBy).any()) continue;
-    std::vector<int> openNext = open;
-    openNext.erase(openNext.begin() + static_cast<std::ptrdiff_t>(k));
-    if (orderFrom(kept & lane.shutBy, openNext, depth + 1)) {
-      open = {open[k]};  // the first lane of a working order
-      return true;
-    }
+    const int lane = open[k];
+    const Lane& l = lanes_[static_cast<std::size_t>(lane)];
+    if (!(kept & l.openBy).any()) continue;
+    const Gates next = kept & l.shutBy;
+    // Tried in place: the lane leaves the list for the orders after it and comes back.
+    open.erase(open.begin() + static_cast<std::ptrdiff_t>(k));
+    const bool works = open.empty() ? next.any() : firstOfOrder(next, open, depth + 1) >= 0;
+    open.insert(open.begin() + static_cast<std::ptrdiff_t>(k), lane);
+    if (works) return lane;
   }
-  return false;
+  return -1;
 }
 
 std::optional<float> SortingPlan::nextGate(float gateX) const {
   Gates kept = gateRun(0, gateGrid().count);  // every position, then those that shut every kept lane
-  std::vector<int> open;
+  std::vector<int>& open = openScratch_;
+  open.clear();
   for (std::size_t i = 0; i < lanes_.size(); ++i)
     if (lanes_[i].kept)
       kept = kept & lanes_[i].shutBy;
@@ -170,8 +181,8 @@ std::optional<float> SortingPlan::nextGate(float gateX) const {
       open.push_back(static_cast<int>(i));
   int first = -1;
   if (!open.empty()) {
-    if (!orderFrom(kept, open, 0)) return std::nullopt;
-    first = open.front();
+    first = firstOfOrder(kept, open, 0);
+    if (first < 0) return std::nullopt;
   } else if (!kept.any()) {
     return std::nullopt;
   }

@@ -70,9 +70,21 @@ class SortingPlan {
   };
   static constexpr std::size_t kKeptLanes = 32;
   const LaneGates& gatesAt(float x);
+  // Where a zone is and how large, as of a moment on the transforms' clock: zones hold still
+  // while marbles run, and a plan is read every frame.
+  struct ZonePlace {
+    std::uint64_t object = 0;  // the zone's instance id
+    std::uint64_t at = 0;      // Transform::poseClock when read
+    Vector3 position, scale;
+  };
+  // The place of the zone read `index`-th this time, read again only when something moved it.
+  const ZonePlace& zonePlace(std::size_t index, const GameObject& zone);
   // Positions `from` to `to` (exclusive).
   static Gates gateRun(int from, int to);
-  [[nodiscard]] bool orderFrom(Gates kept, std::vector<int>& open, int depth) const;
+  // The first lane of an order of moves that opens every lane of `open` in turn while a gate
+  // position in `kept` still shuts the lanes left kept; -1 when there is none. `open` is as it
+  // was on return.
+  [[nodiscard]] int firstOfOrder(Gates kept, std::vector<int>& open, int depth) const;
   // The position in `allowed` nearest `from` that also leaves `openLane` open (and, `now`, keeps
   // each lane with a marble at the gate as it is).
   [[nodiscard]] std::optional<float> gateFor(Gates allowed, int openLane, float from, bool now) const;
@@ -81,6 +93,8 @@ class SortingPlan {
   std::vector<Lane> lanes_;
   std::vector<Zone> zones_;
   std::vector<LaneGates> gatesByX_;
+  std::vector<ZonePlace> zonePlaces_;     // by the order of the zones in the last read
+  mutable std::vector<int> openScratch_;  // nextGate's lanes to open, kept for its memory
   float gateZ_ = 6.0f;
 };
 

@@ -194,6 +194,75 @@ TEST_F(Bodies, PiecesTakenOffAKinematicFigureStayPutUntilGivenABodyOfTheirOwn) {
   EXPECT_EQ(pieces[1]->transform()->position().y, 4.0f);
 }
 
+TEST_F(Bodies, ABodyMovedByItsScriptUnderAParentGoesWhereTheParentIsNow) {
+  // A script moves the body step after step; between moves its parent moves, it changes parents,
+  // and a parent further up moves.
+  GameObject* holder = world.CreateGameObject("holder");
+  GameObject* base = world.CreateGameObject("base");
+  GameObject* other = world.CreateGameObject("other");
+  other->transform()->setPosition({0, 0, 20});
+  GameObject* crate = box("crate", {0, 0, 0}, {1, 1, 1});
+  crate->AddComponent<Rigidbody>()->isKinematic = true;
+  crate->transform()->SetParent(holder->transform());
+  const struct {
+    std::function<void()> move;
+    Vector3 centre;
+  } cases[] = {
+      {[&] {
+         crate->transform()->setLocalPosition({1, 0, 0});
+       },
+       {1, 0, 0}},
+      {[&] {
+         holder->transform()->setPositionAndRotation({0, 2, 0}, Quaternion::Euler(0, 90, 0));
+         crate->transform()->setLocalPosition({2, 0, 0});
+       },
+       {0, 2, -2}},
+      {[&] {
+         crate->transform()->setLocalPosition({3, 0, 0});
+       },
+       {0, 2, -3}},
+      {[&] {
+         crate->transform()->SetParent(other->transform(), false);
+         world.DestroyImmediate(holder);
+       },
+       {3, 0, 20}},
+      {[&] { other->transform()->SetParent(base->transform(), false); }, {3, 0, 20}},
+      {[&] {
+         base->transform()->setPosition({0, 6, 0});
+       },
+       {3, 6, 20}},
+  };
+  for (const auto& c : cases) {
+    c.move();
+    steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(c.centre + Vector3{0, 10, 0}, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider->gameObject(), crate);
+    EXPECT_NEAR(hit.point.x, c.centre.x, 1e-4f);
+    EXPECT_NEAR(hit.point.y, c.centre.y + 0.5f, 1e-4f);
+    EXPECT_NEAR(hit.point.z, c.centre.z, 1e-4f);
+  }
+}
+
+TEST_F(Bodies, AnImpulseAfterAMoveTurnsTheBodyByItsInertiaWhereTheMovePutIt) {
+  // A 4 x 1 x 1 box, moved by its script and turned by MoveRotation to lie along y, a query in
+  // between; the angular impulse about x then meets the inertia of a box long across x,
+  // 17 / 12, not the 2 / 12 of the box as it lay before (eight times the turn).
+  GameObject* bar = box("bar", {0, 0, 0}, {4, 1, 1});
+  auto* rb = bar->AddComponent<Rigidbody>();
+  rb->useGravity = false;
+  rb->angularDrag = 0.0f;
+  steps(1);
+  bar->transform()->setPosition({0, 5, 0});
+  rb->MoveRotation(Quaternion::Euler(0, 0, 90));
+  RaycastHit hit;
+  EXPECT_TRUE(Physics::Raycast({0, 20, 0}, Vector3::down(), hit));
+  rb->AddTorque({1, 0, 0}, ForceMode::Impulse);
+  steps(1);
+  EXPECT_NEAR(rb->angularVelocity().x, 12.0f / 17.0f, 1e-3f);
+  EXPECT_NEAR(bar->transform()->position().y, 5.0f, 1e-4f);
+}
+
 TEST_F(Bodies, AnExplosionPushesAwayFromItsCentreAndHarderWhenNearer) {
   Rigidbody* near = ball("near", {2, 0, 0})->GetComponent<Rigidbody>();
   Rigidbody* far = ball("far", {0, 0, -4})->GetComponent<Rigidbody>();

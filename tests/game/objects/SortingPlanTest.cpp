@@ -11,6 +11,8 @@ namespace {
 class SortingPlanTest : public CourseFixture {
  protected:
   GameObject* course = object("Course");
+  CourseObjects objects;
+  SortingPlan reused;
 
   void marble(int colour, float x, float z) {
     object("Marble_" + std::to_string(colour), {x, 0.5f, z}, "MARBLE_" + std::to_string(colour), course);
@@ -21,6 +23,12 @@ class SortingPlanTest : public CourseFixture {
     z->transform()->setLocalScale({0.9f, 0.05f, z1 - z0});
   }
   [[nodiscard]] SortingPlan plan() const { return SortingPlan::read(*course->transform(), 6.0f); }
+  // The next gate from `gateX` of one plan read again frame after frame, as its watchers read it.
+  std::optional<float> nextGateReadAgain(float gateX) {
+    objects.update(course);
+    reused.readFrom(objects, 6.0f);
+    return reused.nextGate(gateX);
+  }
   static bool shuts(float lane, float g) { return std::fabs(lane - g) < SortingPlan::kShut; }
   static bool opens(float lane, float g) { return std::fabs(lane - g) > SortingPlan::kOpen; }
 };
@@ -42,16 +50,26 @@ TEST_F(SortingPlanTest, APlanReadAgainFollowsItsLanesToWhereTheyAreNow) {
   // One plan read frame after frame, as its watchers read it, while the kept lane moves across.
   marble(1, 4.0f, 9.0f);
   zone(1, 4.0f, 6.3f, 12.0f);
-  CourseObjects objects;
-  objects.update(course);
-  SortingPlan reused;
   for (float x : {4.0f, 1.0f, 7.0f, 4.0f}) {
     for (int i = 0; i < 2; ++i) course->transform()->GetChild(i)->setPosition({x, i == 0 ? 0.5f : 0.0f, 9.0f});
-    reused.readFrom(objects, 6.0f);
-    const auto g = reused.nextGate(x);
+    const auto g = nextGateReadAgain(x);
     ASSERT_TRUE(g) << x;
     EXPECT_TRUE(shuts(x, *g)) << x << " " << *g;
   }
+}
+
+TEST_F(SortingPlanTest, APlanReadAgainSeesAZoneThatMovedToTheOtherSide) {
+  marble(1, 4.0f, 1.0f);
+  zone(1, 4.0f, 6.3f, 12.0f);
+  const auto through = nextGateReadAgain(4.0f);
+  ASSERT_TRUE(through);
+  EXPECT_TRUE(opens(4.0f, *through)) << *through;  // on its way to the zone beyond the gate
+  Transform* z = course->transform()->GetChild(1);
+  z->setPosition({4.0f, 0.0f, 3.5f});  // now before the gate, where the marble already is
+  z->setLocalScale({0.9f, 0.05f, 4.0f});
+  const auto kept = nextGateReadAgain(*through);
+  ASSERT_TRUE(kept);
+  EXPECT_TRUE(shuts(4.0f, *kept)) << *kept;
 }
 
 TEST_F(SortingPlanTest, AMarbleAtTheGateKeepsItsLaneOpenUntilItIsThrough) {
