@@ -10,6 +10,7 @@
 #endif
 
 #include "engine/core/Assert.hpp"
+#include "engine/core/SpinWait.hpp"
 #include "engine/core/WorkerPool.hpp"
 #include "engine/render/DrawList.hpp"
 
@@ -46,12 +47,6 @@ void streamOut(std::uint32_t* dst, const std::uint32_t* src, std::size_t n) {
   _mm_sfence();
 #else
   std::memcpy(dst, src, n * sizeof(std::uint32_t));
-#endif
-}
-
-void pause() {
-#if defined(__SSE2__)
-  _mm_pause();
 #endif
 }
 
@@ -158,14 +153,10 @@ void BandedDraw::fillParts(const Fill& fill, std::atomic<int>& taken, std::atomi
 }
 
 void BandedDraw::waitForParts(const std::atomic<int>& filled) const {
-  // The wait is the last parts' filling, a part at most: short enough to spin through, letting
-  // another thread in now and then should this core be shared.
-  for (int spins = 0; filled.load(std::memory_order_acquire) < partCount_; ++spins) {
-    if (spins % 64 == 63)
-      std::this_thread::yield();
-    else
-      pause();
-  }
+  // The wait is the last parts' filling, a part at most: spun through, letting another thread in
+  // now and then should this core be shared.
+  const auto done = [&] { return filled.load(std::memory_order_acquire) >= partCount_; };
+  while (!spinUntil(done, std::chrono::microseconds(50))) std::this_thread::yield();
 }
 
 void BandedDraw::drawBand(const Planes& planes, int band, int following, const Prepare& prepare,
