@@ -60,7 +60,6 @@ class BandedDraw {
   // until draw() are its own.
   void begin(int width, int height, int parts = 1);
   [[nodiscard]] Part& part(int index) { return parts_[static_cast<std::size_t>(index)]; }
-  [[nodiscard]] int parts() const noexcept { return partCount_; }
   // What a band's colour is before its triangles: all of it written by `prepare` (a clear to a
   // colour or a gradient), or the picture's own, which `prepare` may change.
   enum class Start { Cleared, Picture };
