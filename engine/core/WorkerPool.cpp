@@ -4,6 +4,8 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/core/SpinWait.hpp"
+
 namespace tw {
 
 WorkerPool::WorkerPool(int workers) {
@@ -46,6 +48,9 @@ void WorkerPool::run(const std::function<void(int thread)>& job) {
   }
   started_.notify_all();
   call(0, job);
+  // The workers mostly end their share within microseconds of the caller; a job that runs on
+  // is waited for asleep.
+  spinUntil([this] { return busy_.load(std::memory_order_acquire) == 0; }, std::chrono::microseconds(50));
   std::exception_ptr failure;
   {
     std::unique_lock lock(mutex_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -43,7 +44,9 @@ class WorkerPool {
   std::condition_variable finished_;
   const std::function<void(int)>* job_ = nullptr;
   std::uint64_t jobsStarted_ = 0;  // so that each worker takes each job once
-  int busy_ = 0;                   // workers still in the current job
+  // Workers still in the current job: changed under the mutex, read without it while the caller
+  // spins a little before it sleeps.
+  std::atomic<int> busy_ = 0;
   bool stopping_ = false;
   std::exception_ptr failure_;
 };

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "engine/core/Assert.hpp"
+#include "engine/core/SpinWait.hpp"
 #include "engine/core/WorkerPool.hpp"
 #include "engine/render/DrawList.hpp"
 
@@ -52,10 +54,19 @@ void streamOut(std::uint32_t* dst, const std::uint32_t* src, std::size_t n) {
 
 int BandedDraw::bandRows(int width) { return std::max(8, kBandBytes / (8 * std::max(width, 1))); }
 
-void BandedDraw::begin(int width, int height) {
+void BandedDraw::begin(int width, int height, int parts) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
   rows_ = bandRows(width_);
+  partCount_ = std::max(parts, 1);
+  if (parts_.size() < static_cast<std::size_t>(partCount_)) parts_.resize(static_cast<std::size_t>(partCount_));
+  for (int p = 0; p < partCount_; ++p) part(p).begin(width_, height_, rows_);
+}
+
+void BandedDraw::Part::begin(int width, int height, int rows) {
+  width_ = width;
+  height_ = height;
+  rows_ = rows;
   entries_.clear();
   states_.clear();
   const std::size_t bands = static_cast<std::size_t>((height_ + rows_ - 1) / rows_);
@@ -63,12 +74,12 @@ void BandedDraw::begin(int width, int height) {
   for (auto& b : bands_) b.clear();
 }
 
-void BandedDraw::setState(const RasterState& st) {
+void BandedDraw::Part::setState(const RasterState& st) {
   if (!states_.empty() && sameState(states_.back().raster, states_.back().texture, st)) return;
   states_.push_back({st, st.texture ? *st.texture : TextureView{}});
 }
 
-void BandedDraw::add(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
+void BandedDraw::Part::add(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c) {
   TW_ASSERT(!states_.empty(), "a triangle is added before any state is set");
   const RasterState& st = states_.back().raster;
   Rasterizer::record(a, b, c, st);
@@ -80,10 +91,19 @@ void BandedDraw::add(const RasterVertex& a, const RasterVertex& b, const RasterV
     bands_[static_cast<std::size_t>(band)].push_back(index);
 }
 
-void BandedDraw::draw(PixelBuffer& target, Start start, bool depthInPicture, const Prepare& prepare,
-                      const DrawList* over, WorkerPool* threads) {
-  if (target.width() != width_ || target.height() != height_) return;
+void BandedDraw::Part::keepTextures() {
   for (State& s : states_) s.raster.texture = s.raster.texture ? &s.texture : nullptr;
+}
+
+void BandedDraw::draw(PixelBuffer& target, Start start, bool depthInPicture, const Prepare& prepare,
+                      const DrawList* over, WorkerPool* threads, const Fill& fill) {
+  if (target.width() != width_ || target.height() != height_) return;
+  // Triangles are recorded on the recording thread alone, and in their order there.
+  const bool fillHere = fill && (!threads || Rasterizer::recording());
+  if (fillHere)
+    for (int p = 0; p < partCount_; ++p) fill(p);
+  if (!fill || fillHere)
+    for (int p = 0; p < partCount_; ++p) part(p).keepTextures();
   const auto threadCount = static_cast<std::size_t>(threads ? threads->threads() : 1);
   const bool ownColor = start == Start::Cleared;
   // Each thread's bands on cache lines of their own.
@@ -94,10 +114,15 @@ void BandedDraw::draw(PixelBuffer& target, Start start, bool depthInPicture, con
   if (!depthInPicture) depth_.resize(bandPixels * threadCount);
   float* const pictureDepth = depthInPicture ? target.depth() : nullptr;
   const int bands = (height_ + rows_ - 1) / rows_;
+  std::atomic<int> partsTaken{0}, partsFilled{fillHere || !fill ? partCount_ : 0};
   // Bands are taken in order from a shared count, each thread knowing the band it takes next
   // before it draws the one it has, so that it can ask for that band's pixels meanwhile.
   std::atomic<int> taken{0};
   const auto drawBands = [&](int thread) {
+    if (partsFilled.load(std::memory_order_acquire) < partCount_) {
+      fillParts(fill, partsTaken, partsFilled);
+      waitForParts(partsFilled);
+    }
     const std::size_t own = bandPixels * static_cast<std::size_t>(thread);
     const Planes planes{target.pixels(), ownColor ? color_.data() + own : nullptr, pictureDepth,
                         depthInPicture ? nullptr : depth_.data() + own};
@@ -111,6 +136,27 @@ void BandedDraw::draw(PixelBuffer& target, Start start, bool depthInPicture, con
     threads->run(drawBands);
   else
     drawBands(0);
+}
+
+void BandedDraw::fillParts(const Fill& fill, std::atomic<int>& taken, std::atomic<int>& filled) {
+  for (int p = taken.fetch_add(1, std::memory_order_relaxed); p < partCount_;
+       p = taken.fetch_add(1, std::memory_order_relaxed)) {
+    // Counted as filled even if filling it throws, so that no thread waits for it for ever (the
+    // pool throws it again once all have returned).
+    struct Done {
+      std::atomic<int>& filled;
+      ~Done() { filled.fetch_add(1, std::memory_order_release); }
+    } done{filled};
+    fill(p);
+    part(p).keepTextures();
+  }
+}
+
+void BandedDraw::waitForParts(const std::atomic<int>& filled) const {
+  // The wait is the last parts' filling, a part at most: spun through, letting another thread in
+  // now and then should this core be shared.
+  const auto done = [&] { return filled.load(std::memory_order_acquire) >= partCount_; };
+  while (!spinUntil(done, std::chrono::microseconds(50))) std::this_thread::yield();
 }
 
 void BandedDraw::drawBand(const Planes& planes, int band, int following, const Prepare& prepare,
@@ -137,13 +183,19 @@ void BandedDraw::drawBand(const Planes& planes, int band, int following, const P
     nextEnd = planes.color +
               static_cast<std::size_t>(std::min(nextFirst + rows_, height_)) * static_cast<std::size_t>(width_);
   }
-  const auto& entries = bands_[static_cast<std::size_t>(band)];
+  const auto b = static_cast<std::size_t>(band);
+  std::size_t triangles = 0;
+  for (int p = 0; p < partCount_; ++p) triangles += parts_[static_cast<std::size_t>(p)].bands_[b].size();
   const std::size_t lines = static_cast<std::size_t>(nextEnd - next) / kWordsPerLine;
-  const std::size_t perTriangle = entries.empty() ? 0 : lines / entries.size() + 1;
-  for (const std::uint32_t i : entries) {
-    for (std::size_t k = 0; k < perTriangle && next < nextEnd; ++k, next += kWordsPerLine) __builtin_prefetch(next, 1);
-    const Entry& e = entries_[i];
-    ras.fillCovering(e.v[0], e.v[1], e.v[2], states_[e.state].raster);
+  const std::size_t perTriangle = triangles == 0 ? 0 : lines / triangles + 1;
+  for (int p = 0; p < partCount_; ++p) {
+    const Part& part = parts_[static_cast<std::size_t>(p)];
+    for (const std::uint32_t i : part.bands_[b]) {
+      for (std::size_t k = 0; k < perTriangle && next < nextEnd; ++k, next += kWordsPerLine)
+        __builtin_prefetch(next, 1);
+      const Entry& e = part.entries_[i];
+      ras.fillCovering(e.v[0], e.v[1], e.v[2], part.states_[e.state].raster);
+    }
   }
   if (over) over->drawInto(ras);
   if (planes.ownColor) streamOut(planes.color + offset, planes.ownColor, pixels);

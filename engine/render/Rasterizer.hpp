@@ -98,6 +98,7 @@ class Rasterizer {
   // draw is also appended to `out`; null stops. For comparing with other renderers on the same
   // triangles.
   static void recordTriangles(std::vector<RecordedTriangle>* out) { recorder_ = out; }
+  [[nodiscard]] static bool recording() noexcept { return recorder_ != nullptr; }
   static void record(const RasterVertex& a, const RasterVertex& b, const RasterVertex& c, const RasterState& s) {
     if (recorder_)
       recorder_->push_back({{a, b, c}, s.texture != nullptr, s.blend == BlendMode::Alpha, s.depthTest, s.depthWrite});

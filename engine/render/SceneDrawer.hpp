@@ -53,8 +53,9 @@ class SceneDrawer {
   Stats draw(const Camera& camera, PixelBuffer& target, const SceneContents& scene, DepthAfter depth,
              const DrawList* over = nullptr);
 
-  // How many threads fill the picture (the caller and count - 1 workers, started when first
-  // needed); 1 fills it on the caller alone. The picture is the same whatever the count.
+  // How many threads shape the objects and fill the picture (the caller and count - 1 workers,
+  // started when first needed); 1 does it all on the caller. The picture is the same whatever
+  // the count.
   void setThreads(int count);
   [[nodiscard]] int threads() const noexcept { return threads_; }
 

@@ -185,43 +185,59 @@ TEST(BandedDrawTest, DrawsThePictureThatDrawingAtOnceDraws) {
 
   // On the caller alone, and on threads that take the bands as they come; each band cleared, or
   // drawn over the picture as it was (the same gradient, drawn before); the UI over each band.
+  // The triangles put aside in one part before the draw, or in three filled by the draw on the
+  // threads that then draw the bands (on the caller alone while it records).
   WorkerPool pool(3);
   for (WorkerPool* threads : {static_cast<WorkerPool*>(nullptr), &pool})
     for (const BandedDraw::Start start : {BandedDraw::Start::Cleared, BandedDraw::Start::Picture})
-      for (const bool depthInPicture : {false, true}) {
-        SCOPED_TRACE(testing::Message() << "pool: " << !!threads
-                                        << ", cleared: " << (start == BandedDraw::Start::Cleared)
-                                        << ", depth in picture: " << depthInPicture);
-        PixelBuffer banded(width, height);
-        Rasterizer before(banded);
-        if (start == BandedDraw::Start::Picture)
-          clearTo(before);
-        else
-          before.clear(Color::green());
-        BandedDraw bands;
-        std::vector<RecordedTriangle> recorded;
-        Rasterizer::recordTriangles(&recorded);
-        bands.begin(width, height);
-        for (std::size_t t = 0; t < s.states.size(); ++t) {
-          RasterState st = s.states[t];
-          // The drawer's state dies before the draw: the bands must keep their own copy of it.
-          TextureView copy = texture;
-          if (st.texture) st.texture = &copy;
-          bands.setState(st);
-          bands.add(s.corners[3 * t], s.corners[3 * t + 1], s.corners[3 * t + 2]);
-          copy = {};
-        }
-        Rasterizer::recordTriangles(nullptr);
-        const auto clearDepth = [](Rasterizer& r) { r.clearDepth(); };
-        bands.draw(banded, start, depthInPicture,
-                   start == BandedDraw::Start::Picture ? BandedDraw::Prepare(clearDepth) : BandedDraw::Prepare(clearTo),
-                   &ui, threads);
-        EXPECT_EQ(recorded.size(), s.states.size());
-        EXPECT_EQ(differingPixels(atOnce, banded), 0);
-        if (depthInPicture) {
-          for (std::size_t i = 0; i < atOnce.pixelCount(); ++i) ASSERT_EQ(atOnce.depth()[i], banded.depth()[i]) << i;
-        }
-      }
+      for (const bool depthInPicture : {false, true})
+        for (const bool filled : {false, true})
+          for (const bool record : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << "pool: " << !!threads << ", cleared: " << (start == BandedDraw::Start::Cleared)
+                         << ", depth in picture: " << depthInPicture << ", filled: " << filled
+                         << ", recorded: " << record);
+            PixelBuffer banded(width, height);
+            Rasterizer before(banded);
+            if (start == BandedDraw::Start::Picture)
+              clearTo(before);
+            else
+              before.clear(Color::green());
+            BandedDraw bands;
+            std::vector<RecordedTriangle> recorded;
+            if (record) Rasterizer::recordTriangles(&recorded);
+            const int parts = filled ? 3 : 1;
+            bands.begin(width, height, parts);
+            const auto fill = [&](int part) {
+              const std::size_t count = s.states.size();
+              for (std::size_t t = count * static_cast<std::size_t>(part) / static_cast<std::size_t>(parts);
+                   t < count * static_cast<std::size_t>(part + 1) / static_cast<std::size_t>(parts); ++t) {
+                RasterState st = s.states[t];
+                // The drawer's state dies before the draw: the bands must keep their own copy of it.
+                TextureView copy = texture;
+                if (st.texture) st.texture = &copy;
+                bands.part(part).setState(st);
+                bands.part(part).add(s.corners[3 * t], s.corners[3 * t + 1], s.corners[3 * t + 2]);
+                copy = {};
+              }
+            };
+            if (!filled) fill(0);
+            const auto clearDepth = [](Rasterizer& r) { r.clearDepth(); };
+            bands.draw(
+                banded, start, depthInPicture,
+                start == BandedDraw::Start::Picture ? BandedDraw::Prepare(clearDepth) : BandedDraw::Prepare(clearTo),
+                &ui, threads, filled ? BandedDraw::Fill(fill) : BandedDraw::Fill());
+            Rasterizer::recordTriangles(nullptr);
+            if (record) {
+              ASSERT_EQ(recorded.size(), s.states.size());
+              for (std::size_t t = 0; t < recorded.size(); ++t) ASSERT_EQ(recorded[t].v[0].x, s.corners[3 * t].x) << t;
+            }
+            EXPECT_EQ(differingPixels(atOnce, banded), 0);
+            if (depthInPicture) {
+              for (std::size_t i = 0; i < atOnce.pixelCount(); ++i)
+                ASSERT_EQ(atOnce.depth()[i], banded.depth()[i]) << i;
+            }
+          }
 }
 
 // A corner at infinity or NaN (a projection gone wrong) draws nothing, at once or in bands.
@@ -241,8 +257,8 @@ TEST(RasterizerTest, ATriangleWithACornerNotFiniteDrawsNothing) {
       ras.triangle(v[0], v[1], v[2], st);
       BandedDraw bands;
       bands.begin(64, 64);
-      bands.setState(st);
-      bands.add(v[0], v[1], v[2]);
+      bands.part(0).setState(st);
+      bands.part(0).add(v[0], v[1], v[2]);
       bands.draw(banded, BandedDraw::Start::Cleared, false, clearTo);
       EXPECT_EQ(differingPixels(direct, clean), 0) << bad << " at corner " << corner;
       EXPECT_EQ(differingPixels(banded, clean), 0) << bad << " at corner " << corner;
