@@ -32,11 +32,15 @@ void stretch(GameObject* go) {
   r.setSizeDelta({0, 0});
 }
 
+// A line of text across its parent, 40 units in from either side.
 Text* label(World& world, GameObject* parent, const std::string& name, const std::string& text, int size, Vector2 pos,
-            Vector2 box, const Color& color) {
+            float height, const Color& color) {
   GameObject* go = uiObject(world, name, parent);
-  rect(go).setAnchoredPosition(pos);
-  rect(go).setSizeDelta(box);
+  RectTransform& r = rect(go);
+  r.setAnchorMin({0, 0.5f});
+  r.setAnchorMax({1, 0.5f});
+  r.setAnchoredPosition(pos);
+  r.setSizeDelta({-80, height});
   auto* t = go->AddComponent<Text>();
   t->text = text;
   t->fontSize = size;
@@ -70,7 +74,12 @@ void RecordingShare::showSheet(const ShareRequest& request) {
   if (GameObject* old = w.Find("ShareSheet")) w.Destroy(old);
   GameObject* sheet = uiObject(w, "ShareSheet", nullptr);
   stretch(sheet);
-  sheet->AddComponent<Canvas>()->sortingOrder = 50;
+  auto* canvas = sheet->AddComponent<Canvas>();
+  canvas->sortingOrder = 50;
+  // Laid out for a 1080x1920 screen and shrunk to fit any other whole, as the app's own canvases
+  // are: in screen pixels, the message's long links ran off a narrow screen.
+  canvas->referenceResolution = {1080, 1920};
+  canvas->screenMatchMode = ScreenMatchMode::Shrink;
   sheet->AddComponent<Image>()->color = Color(0, 0, 0, 0.6f);
 
   GameObject* card = uiObject(w, "Card", sheet);
@@ -79,15 +88,13 @@ void RecordingShare::showSheet(const ShareRequest& request) {
   cr.setAnchorMax({1, 0});
   cr.setPivot({0.5f, 0});
   cr.setSizeDelta({0, 520});
-  cr.setAnchoredPosition({0, 160});  // above the banner
+  cr.setAnchoredPosition({0, 180});  // above the banner, which grows more with a wide screen
   card->AddComponent<Image>()->color = Color(0.97f, 0.97f, 0.97f, 1);
-  // The sheet is laid out in pixels of the screen (no reference resolution).
-  const float wScreen = static_cast<float>(w.screen().width);
-  Text* title = label(w, card, "Title", request.title, 40, {0, 200}, {wScreen - 80, 70}, Color(0.1f, 0.1f, 0.1f, 1));
+  Text* title = label(w, card, "Title", request.title, 40, {0, 200}, 70, Color(0.1f, 0.1f, 0.1f, 1));
   title->fontStyle = FontStyle::Bold;
-  label(w, card, "File", std::filesystem::path(request.path).filename().string(), 26, {0, 130}, {wScreen - 80, 50},
+  label(w, card, "File", std::filesystem::path(request.path).filename().string(), 26, {0, 130}, 50,
         Color(0.3f, 0.3f, 0.3f, 1));
-  label(w, card, "Message", request.message, 24, {0, 20}, {wScreen - 80, 150}, Color(0.2f, 0.2f, 0.2f, 1));
+  label(w, card, "Message", request.message, 24, {0, 20}, 150, Color(0.2f, 0.2f, 0.2f, 1));
 
   GameObject* close = uiObject(w, "ShareSheetCloseButton", card);
   rect(close).setAnchoredPosition({0, -180});
@@ -98,7 +105,7 @@ void RecordingShare::showSheet(const ShareRequest& request) {
   button->AddListener([&w, sheetRef] {
     if (GameObject* s = sheetRef.get()) w.Destroy(s);
   });
-  label(w, close, "Label", "CLOSE", 36, {0, 0}, {300, 90}, Color::white())->fontStyle = FontStyle::Bold;
+  label(w, close, "Label", "CLOSE", 36, {0, 0}, 90, Color::white())->fontStyle = FontStyle::Bold;
   if (headless_) w.Destroy(sheet, kHeadlessSheetSeconds);
 }
 
