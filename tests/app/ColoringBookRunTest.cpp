@@ -3,6 +3,7 @@
 // the share record, and the painted page after a restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -266,6 +267,45 @@ TEST(ColoringBookRun, AFastStrokePaintsPanModeOnlyPansTheChoiceShowsAndRedoBring
   EXPECT_EQ(around(*undone, thumb, 60, green), 0);
   EXPECT_GT(around(*redone, thumb, 60, green), 121 * 121 / 3);
 }
+
+// The share sheet's card, from the first row of its light grey to the last: its text (the file
+// name and the message, whose links are long words) stays clear of the screen's edges.
+class ShareSheetRun : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShareSheetRun, TheSheetsTextIsWholeOnScreen) {
+  const std::string resolution = GetParam();
+  TempDir dir;
+  writeFile(dir / "script.json",
+            "[\n" + click(0.3, "StartButton") + click(0.6, "ExportButton") +
+                event(1.8, "\"type\": \"screenshot\", \"file\": \"" + (dir / "sheet.png").string() + "\"") +
+                R"({"t": 1.9, "type": "quit"}])");
+  const RunResult r = runApp("--headless --scene coloring --seconds 5 --now 2026-05-03T10:00:00 --resolution " +
+                             resolution + " --data-dir " + dir.str() + " --script " + (dir / "script.json").string());
+  ASSERT_EQ(r.status, 0) << r.output;
+  const auto shot = decodePngFile(dir / "sheet.png");
+  ASSERT_NE(shot, nullptr) << r.output;
+  const int w = shot->width();
+  const auto cardGrey = [](const Color& c) { return c.r > 0.95f && c.r < 0.99f && c.g > 0.95f && c.b > 0.95f; };
+  const auto ink = [](const Color& c) { return c.r < 0.5f && c.g < 0.5f && c.b < 0.5f; };
+  const int edge = std::max(2, w / 100);
+  int cardRows = 0, inkInside = 0, inkAtEdges = 0;
+  for (int y = 0; y < shot->height(); ++y) {
+    if (!cardGrey(shot->GetPixel(edge, y)) && !cardGrey(shot->GetPixel(w - 1 - edge, y)) &&
+        !cardGrey(shot->GetPixel(w / 2, y)))
+      continue;
+    ++cardRows;
+    for (int x = 0; x < w; ++x) {
+      if (!ink(shot->GetPixel(x, y))) continue;
+      (x < edge || x >= w - edge ? inkAtEdges : inkInside) += 1;
+    }
+  }
+  ASSERT_GT(cardRows, shot->height() / 8) << "no sheet to see";
+  EXPECT_GT(inkInside, w) << "no text on the sheet";
+  EXPECT_EQ(inkAtEdges, 0) << "text runs off the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ShareSheetRun, ::testing::Values("333x777", "540x960", "720x1280", "2048x2732"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace tw::test
