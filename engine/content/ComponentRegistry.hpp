@@ -42,6 +42,22 @@ struct ComponentType {
   std::function<void(Component&)> beforeFields, afterFields;
 
   [[nodiscard]] const FieldInfo* field(std::string_view n) const;
+  // Runs `set`, which sets fields of `c` one after another, between beforeFields and afterFields
+  // (afterFields also when `set` throws).
+  template <class Set>
+  void settingFields(Component& c, Set&& set) const {
+    if (!beforeFields) {
+      set();
+      return;
+    }
+    beforeFields(c);
+    struct After {
+      const ComponentType& type;
+      Component& c;
+      ~After() { type.afterFields(c); }
+    } after{*this, c};
+    set();
+  }
 };
 
 template <class T>

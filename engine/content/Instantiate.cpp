@@ -71,11 +71,10 @@ GameObject* copyHierarchy(GameObject* original, bool asTemplate) {
   std::vector<CopyJob> jobs;
   GameObject* root = copyObject(original->world(), *original, nullptr, asTemplate, ctx, jobs);
   if (asTemplate) root->SetActive(original->activeSelf());
-  for (const CopyJob& job : jobs) {
-    if (job.type->beforeFields) job.type->beforeFields(*job.copy);
-    for (const FieldInfo& f : job.type->fields) f.copy(*job.copy, *job.original, ctx);
-    if (job.type->afterFields) job.type->afterFields(*job.copy);
-  }
+  for (const CopyJob& job : jobs)
+    job.type->settingFields(*job.copy, [&] {
+      for (const FieldInfo& f : job.type->fields) f.copy(*job.copy, *job.original, ctx);
+    });
   return root;
 }
 }  // namespace detail

@@ -355,17 +355,16 @@ class FileBuilder final : public LoadContext {
       const PendingField& first = pending_[i];
       std::size_t end = i + 1;
       while (end < pending_.size() && pending_[end].component == first.component) ++end;
-      if (first.type->beforeFields) first.type->beforeFields(*first.component);
-      for (; i < end; ++i) {
-        const PendingField& p = pending_[i];
-        try {
-          p.field->load(*p.component, *p.value, *this);
-        } catch (const FieldError& e) {
-          if (first.type->afterFields) first.type->afterFields(*first.component);
-          fail(p.objectPath, p.type->name + "." + p.field->name, e.expected);
+      first.type->settingFields(*first.component, [&] {
+        for (; i < end; ++i) {
+          const PendingField& p = pending_[i];
+          try {
+            p.field->load(*p.component, *p.value, *this);
+          } catch (const FieldError& e) {
+            fail(p.objectPath, p.type->name + "." + p.field->name, e.expected);
+          }
         }
-      }
-      if (first.type->afterFields) first.type->afterFields(*first.component);
+      });
     }
   }
 
