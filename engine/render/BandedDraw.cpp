@@ -98,12 +98,10 @@ void BandedDraw::Part::keepTextures() {
 void BandedDraw::draw(PixelBuffer& target, Start start, bool depthInPicture, const Prepare& prepare,
                       const DrawList* over, WorkerPool* threads, const Fill& fill) {
   if (target.width() != width_ || target.height() != height_) return;
-  // Triangles are recorded on the recording thread alone, and in their order there.
-  const bool fillHere = fill && (!threads || Rasterizer::recording());
-  if (fillHere)
-    for (int p = 0; p < partCount_; ++p) fill(p);
-  if (!fill || fillHere)
-    for (int p = 0; p < partCount_; ++p) part(p).keepTextures();
+  // Parts filled before the call are only made whole here; triangles are recorded on the
+  // recording thread alone, and in their order there.
+  std::atomic<int> partsTaken{0}, partsFilled{0};
+  if (!fill || !threads || Rasterizer::recording()) fillParts(fill, partsTaken, partsFilled);
   const auto threadCount = static_cast<std::size_t>(threads ? threads->threads() : 1);
   const bool ownColor = start == Start::Cleared;
   // Each thread's bands on cache lines of their own.
@@ -114,7 +112,6 @@ void BandedDraw::draw(PixelBuffer& target, Start start, bool depthInPicture, con
   if (!depthInPicture) depth_.resize(bandPixels * threadCount);
   float* const pictureDepth = depthInPicture ? target.depth() : nullptr;
   const int bands = (height_ + rows_ - 1) / rows_;
-  std::atomic<int> partsTaken{0}, partsFilled{fillHere || !fill ? partCount_ : 0};
   // Bands are taken in order from a shared count, each thread knowing the band it takes next
   // before it draws the one it has, so that it can ask for that band's pixels meanwhile.
   std::atomic<int> taken{0};
@@ -147,7 +144,7 @@ void BandedDraw::fillParts(const Fill& fill, std::atomic<int>& taken, std::atomi
       std::atomic<int>& filled;
       ~Done() { filled.fetch_add(1, std::memory_order_release); }
     } done{filled};
-    fill(p);
+    if (fill) fill(p);
     part(p).keepTextures();
   }
 }

@@ -91,7 +91,8 @@ class BandedDraw {
     float* pictureDepth;      // null: in ownDepth
     float* ownDepth;
   };
-  // Fills the parts not yet taken, one at a time, until none is left.
+  // Fills the parts not yet taken (by `fill`, when given) and makes each whole, one at a time,
+  // until none is left.
   void fillParts(const Fill& fill, std::atomic<int>& taken, std::atomic<int>& filled);
   void waitForParts(const std::atomic<int>& filled) const;
   // Band `band`, asking for the pixels of band `following` (if any) while it is drawn.

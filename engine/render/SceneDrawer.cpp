@@ -449,6 +449,7 @@ class Drawer {
     if (!visible(view_, centre, it.radius)) return;
     it.depth = centre.z;
     it.blended = blended;
+    if (kind == 0) it.detail = detailFor(it);
     items_.push_back(it);
   }
 
@@ -490,13 +491,10 @@ class Drawer {
 
   // The sorted objects cut into runs of about the same work, several for each thread so that a
   // thread woken late, or slowed, leaves work to the others; the start of each run, then the end.
-  std::vector<std::size_t> split(int threads) {
+  [[nodiscard]] std::vector<std::size_t> split(int threads) const {
     std::vector<std::size_t> work(items_.size());
     std::size_t total = 0;
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-      if (items_[i].kind == 0) items_[i].detail = detailFor(items_[i]);
-      total += work[i] = workOf(items_[i]);
-    }
+    for (std::size_t i = 0; i < items_.size(); ++i) total += work[i] = workOf(items_[i]);
     const std::size_t parts =
         threads <= 1 ? 1
                      : std::clamp<std::size_t>(kPartsPerThread * static_cast<std::size_t>(threads), 1, items_.size());
