@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,7 +16,9 @@ namespace tw::test {
 
 // A probe server of the test's own on 127.0.0.1 at an ephemeral port. It answers every request
 // with an empty 204, with 200 and a body, or keeps the connection open without a word; or it
-// stops listening, so that connections are refused. The answer can change while it runs.
+// stops listening, so that connections are refused. The answer can change while it runs. A
+// stopped server keeps its port until it is destroyed, so that a server started after it cannot
+// be given the same port and answer what should be refused.
 class ProbeServer {
  public:
   enum class Mode { NoContent, OkWithBody, Silent };
@@ -24,10 +27,8 @@ class ProbeServer {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     int one = 1;
     ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
+    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
+    sockaddr_in a = loopback(0);
     ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
     socklen_t len = sizeof a;
     ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
@@ -35,16 +36,25 @@ class ProbeServer {
     ::listen(fd_, 16);
     thread_ = std::thread([this] { serve(); });
   }
-  ~ProbeServer() { stop(); }
+  ~ProbeServer() {
+    stop();
+    if (holder_ >= 0) ::close(holder_);
+  }
   ProbeServer(const ProbeServer&) = delete;
   ProbeServer& operator=(const ProbeServer&) = delete;
 
   void setMode(Mode m) { mode_ = m; }
   // Answers request i with modes[i], the last one repeating (set before the first request).
   void setSequence(std::vector<Mode> modes) { sequence_ = std::move(modes); }
-  // Closes the listening socket: later connections are refused.
+  // Closes the listening socket: later connections are refused. The port stays taken by a
+  // socket bound to it that never listens, bound while the listening one still holds it.
   void stop() {
     if (stopping_.exchange(true)) return;
+    holder_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    int one = 1;
+    ::setsockopt(holder_, SOL_SOCKET, SO_REUSEPORT, &one, sizeof one);
+    const sockaddr_in at = loopback(port_);
+    ::bind(holder_, reinterpret_cast<const sockaddr*>(&at), sizeof at);
     ::shutdown(fd_, SHUT_RDWR);
     ::close(fd_);
     if (thread_.joinable()) thread_.join();
@@ -56,6 +66,13 @@ class ProbeServer {
   [[nodiscard]] int requests() const { return requests_; }
 
  private:
+  static sockaddr_in loopback(int port) {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    return a;
+  }
   void serve() {
     while (!stopping_) {
       const int c = ::accept(fd_, nullptr, nullptr);
@@ -86,6 +103,7 @@ class ProbeServer {
 
   std::atomic<Mode> mode_;
   int fd_ = -1;
+  int holder_ = -1;  // keeps the port once stopped
   int port_ = 0;
   std::atomic<bool> stopping_{false};
   std::atomic<int> requests_{0};
